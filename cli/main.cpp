@@ -1,0 +1,96 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/console_reporter.h"
+#include "core/game_record.h"
+#include "core/report.h"
+
+using namespace zellmar;
+
+namespace {
+
+const Subcommand kSubcommands[] = {
+    {"board",
+     "show a position as a text diagram",
+     "usage: zellmar-cli board --moves M\n"
+     "\n"
+     "Shows the position as a diagram: columns A-O, rows f..1 as in the point\n"
+     "texts, X for Black, O for White, the last move in brackets.\n",
+     {"--moves"},
+     {},
+     cmdBoard},
+    {"analyse",
+     "line analysis and point values of every point",
+     "usage: zellmar-cli analyse --moves M [--forbid]\n"
+     "\n"
+     "Prints 450 lines, for x = 0..14, y = 0..14, Black then White:\n"
+     "  <POINT> <black|white> gook=<code> K6=.. KL4=.. K4=.. K3=.. KS3=.. K2=.. value=<V> "
+     "shape=<S>\n"
+     "--forbid switches the forbidden-move rule for Black on.\n",
+     {"--moves"},
+     {"--forbid"},
+     cmdAnalyse},
+};
+
+constexpr const char* kMovesHelp =
+    "\n"
+    "Move lists (--moves): points separated by blanks or commas, each a column\n"
+    "letter a-o (any case) and a row, decimal 1-15 or the row character 1-9, a-f\n"
+    "(\"h8 i9 J10\", \"h8,ia,j7\"). Stones alternate Black, White, from Black.\n"
+    "\"--moves -\" reads the list from standard input.\n";
+
+void printHelp() {
+    std::printf("usage: zellmar-cli <command> [options]\n\nZellmar, Gomoku (15x15, free style) "
+                "without a window.\n\ncommands:\n");
+    for (const Subcommand& s : kSubcommands) std::printf("  %-10s %s\n", s.name, s.summary);
+    std::printf("\n\"zellmar-cli <command> --help\" describes one command.\n%s", kMovesHelp);
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+    for (const auto& e : list)
+        if (e == s) return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+        !std::strcmp(argv[1], "help")) {
+        printHelp();
+        return argc < 2 ? kExitBadInput : 0;
+    }
+    const Subcommand* sub = nullptr;
+    for (const Subcommand& s : kSubcommands)
+        if (!std::strcmp(argv[1], s.name)) sub = &s;
+    if (!sub)
+        return fail(std::string("unknown command \"") + argv[1] + "\" (see zellmar-cli --help)");
+
+    Options opts;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s%s", sub->usage,
+                        contains(sub->valueOptions, "--moves") ? kMovesHelp : "");
+            return 0;
+        }
+        if (contains(sub->flagOptions, a)) {
+            opts.flags.insert(a);
+        } else if (contains(sub->valueOptions, a)) {
+            if (i + 1 >= argc) return fail(a + " needs a value");
+            opts.values[a] = argv[++i];
+        } else {
+            return fail("unknown option \"" + a + "\" for " + sub->name + " (see zellmar-cli " +
+                        sub->name + " --help)");
+        }
+    }
+
+    ConsoleReporter console;
+    setReporter(&console);
+    initGameRecord();
+    const int status = sub->run(opts);
+    setReporter(nullptr);
+    return status;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zellmar {
+
+// Exit status for bad input on the command line or in a move list.
+constexpr int kExitBadInput = 2;
+
+struct Options {
+    std::map<std::string, std::string> values; // "--moves" -> "h8 i9"
+    std::set<std::string> flags;               // "--forbid"
+
+    bool has(const std::string& name) const { return values.count(name) || flags.count(name); }
+    std::string value(const std::string& name, const std::string& fallback = "") const;
+};
+
+struct Subcommand {
+    const char* name;
+    const char* summary;
+    const char* usage; // full help text
+    std::vector<std::string> valueOptions;
+    std::vector<std::string> flagOptions;
+    int (*run)(const Options&);
+};
+
+// Prints "error: <what>" on stderr and gives the bad-input exit status.
+int fail(const std::string& what);
+
+// Reads an integer option within [lo, hi]; false (after printing the error) otherwise.
+bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out);
+
+// Sets up the position of --moves (the move list, or standard input for "-").
+// Without --moves the board is empty. False after printing the error.
+bool loadPosition(const Options& o);
+
+} // namespace zellmar

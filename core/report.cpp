@@ -1,0 +1,90 @@
+#include "core/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace zellmar {
+
+namespace {
+
+class SilentReporter final : public Reporter {
+  public:
+    void appendLog(std::string_view) override {}
+    void repaintBoard() override {}
+    void setHint(std::string_view) override {}
+    void messageBox(std::string_view, std::string_view, bool) override {}
+    void beep() override {}
+};
+
+SilentReporter silent;
+std::atomic<Reporter*> current{&silent};
+
+std::mutex viewMutex;
+ViewSnapshot view;
+
+} // namespace
+
+void setReporter(Reporter* r) {
+    current = r ? r : &silent;
+}
+Reporter& reporter() {
+    return *current.load();
+}
+
+void AppendLog(std::string_view text) {
+    reporter().appendLog(text);
+}
+void setHint(std::string_view text) {
+    reporter().setHint(text);
+}
+void messageBox(std::string_view text, std::string_view caption, bool infoIcon) {
+    reporter().messageBox(text, caption, infoIcon);
+}
+void errorBox(std::string_view text, long caption) {
+    reporter().messageBox(text, std::to_string(caption), false);
+}
+void beep() {
+    reporter().beep();
+}
+
+std::string format(const char* fmt, ...) {
+    char small[512];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(small, sizeof small, fmt, ap);
+    va_end(ap);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n), '\0');
+    va_start(ap, fmt);
+    std::vsnprintf(out.data(), out.size() + 1, fmt, ap);
+    va_end(ap);
+    return out;
+}
+
+void RefreshBoardView() {
+    {
+        std::lock_guard<std::mutex> lock(viewMutex);
+        for (int x = 0; x < kBoardSize; ++x)
+            std::memcpy(&view.board[cellIndex(x, 0)], &_5.board[cellIndex(x, 0)], kBoardSize);
+        std::memcpy(_5.viewBoard, view.board, sizeof view.board);
+        view.stepCount = _5.stepCount;
+        std::memcpy(view.steps, _5.steps, sizeof view.steps);
+    }
+    reporter().repaintBoard();
+}
+
+ViewSnapshot viewSnapshot() {
+    std::lock_guard<std::mutex> lock(viewMutex);
+    return view;
+}
+
+void resetViewSnapshot() {
+    std::lock_guard<std::mutex> lock(viewMutex);
+    std::memset(&view, 0, sizeof view);
+    std::memset(_5.viewBoard, 0, sizeof _5.viewBoard);
+}
+
+} // namespace zellmar

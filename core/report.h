@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/game_record.h"
+
+// Everything the game core and the search say to the user goes through one
+// Reporter: the window, the command-line front end and the tests each provide
+// their own. Every call may come from any thread.
+namespace zellmar {
+
+class Reporter {
+  public:
+    virtual ~Reporter() = default;
+    // Appends one complete text (line ends included) to the log.
+    virtual void appendLog(std::string_view text) = 0;
+    // The board view snapshot changed: repaint the board.
+    virtual void repaintBoard() = 0;
+    // Replaces the text of the hint box under the board.
+    virtual void setHint(std::string_view text) = 0;
+    // Modal box with an OK button; blocks the calling thread only.
+    virtual void messageBox(std::string_view text, std::string_view caption, bool infoIcon) = 0;
+    virtual void beep() = 0;
+};
+
+// Without an installed reporter everything is silently dropped.
+void setReporter(Reporter* r);
+Reporter& reporter();
+
+void AppendLog(std::string_view text);
+void setHint(std::string_view text);
+void messageBox(std::string_view text, std::string_view caption, bool infoIcon);
+// Consistency report: the message as text, a decimal number as caption.
+void errorBox(std::string_view text, long caption);
+void beep();
+
+// printf-style formatting into a std::string, for log lines and boxes.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// What the window paints: the board and the move list as of the last refresh.
+struct ViewSnapshot {
+    uint8_t board[kBoardBytes];
+    int32_t stepCount;
+    MoveRecord steps[kMoveListSize];
+};
+
+// Copies the live Board (and the move list) into the view and asks for a repaint.
+void RefreshBoardView();
+ViewSnapshot viewSnapshot();
+void resetViewSnapshot();
+
+} // namespace zellmar

@@ -1,0 +1,124 @@
+#include "search/point_values.h"
+
+#include <algorithm>
+
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/line_analysis.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr int kWindowScore[7] = {0, 1, 12, 14, 13, 100, 35}; // n = -1 .. 5
+
+inline int cellOrEdge(int x, int y) {
+    return onBoard(x, y) ? cell(x, y) : -1;
+}
+
+} // namespace
+
+int windowScore(int c, int x, int y) {
+    const int other = OPPOSE(c);
+    int sum = 0;
+    for (int d = 0; d < 4; ++d) {
+        const int dx = kDirDx[d], dy = kDirDy[d];
+        for (int back = 4; back >= 0; --back) {
+            const int x0 = x - back * dx, y0 = y - back * dy;
+            if (!onBoard(x0, y0) || !onBoard(x0 + 4 * dx, y0 + 4 * dy)) continue;
+            int n = 0;
+            for (int i = 0; i < 5; ++i) {
+                const int v = cell(x0 + i * dx, y0 + i * dy);
+                if (v == other) {
+                    n = -1;
+                    break;
+                }
+                if (v == c) ++n;
+            }
+            sum += kWindowScore[n + 1];
+        }
+    }
+    return sum;
+}
+
+int patternScore(int c, int x, int y) {
+    const uint8_t code = gook(x, y, c, OPPOSE(c));
+    _5.RE = static_cast<int8_t>(code);
+    if (code == kGookBlocked) return 0;
+    if (code == kGookFive) return 100;
+    return 100 * (_5.K6 + _5.KL4) + 5 * _5.K3 + 4 * (_5.K4 + _5.KS3 + _5.K2);
+}
+
+int pointValue(int x, int y, int c) {
+    const int o = OPPOSE(c);
+    const int a1 = patternScore(c, x, y);
+    const int a2 = patternScore(o, x, y);
+    const int w1 = windowScore(c, x, y);
+    const int w2 = windowScore(o, x, y);
+    return (a1 * w1 + a2 * w2) / 10;
+}
+
+int shapeScore(int x, int y, int c) {
+    int s = 0;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            const int n = cellOrEdge(x + dx, y + dy);
+            const int beyond = cellOrEdge(x + 2 * dx, y + 2 * dy);
+            if (n == c) {
+                s += beyond == c ? 4 : beyond == 0 ? 3 : 1;
+            } else if (n == 0) {
+                s += beyond == c ? 2 : beyond == 0 ? 1 : 0;
+            }
+        }
+    }
+    return s;
+}
+
+void selectCandidates(int c, Candidates& out) {
+    RankEntry* rank = _5.ranking;
+    bool occupied[225];
+    for (int x = 0; x < kBoardSize; ++x) {
+        for (int y = 0; y < kBoardSize; ++y) {
+            const int i = x * kBoardSize + y;
+            occupied[i] = cell(x, y) != 0;
+            rank[i] = {occupied[i] ? 0 : pointValue(x, y, c), static_cast<uint8_t>(x),
+                       static_cast<uint8_t>(y)};
+        }
+    }
+    auto index = [](const RankEntry& e) { return e.x * kBoardSize + e.y; };
+    std::sort(rank, rank + 225, [&](const RankEntry& a, const RankEntry& b) {
+        if (a.value != b.value) return a.value > b.value;
+        const int ia = index(a), ib = index(b);
+        if (occupied[ia] != occupied[ib]) return !occupied[ia];
+        return ia < ib;
+    });
+
+    const int width = std::clamp(_5.width, 1, 225);
+    long sum = 0;
+    for (int i = 0; i < width; ++i) sum += rank[i].value;
+    const long avg = sum / width;
+
+    bool marked[225] = {};
+    out.count = 0;
+    auto take = [&](int x, int y) {
+        marked[x * kBoardSize + y] = true;
+        out.x[out.count] = static_cast<uint8_t>(x);
+        out.y[out.count] = static_cast<uint8_t>(y);
+        ++out.count;
+    };
+    for (int i = 0; i < width; ++i) {
+        if (occupied[index(rank[i])]) continue;
+        if (i < 5 || rank[i].value >= avg) take(rank[i].x, rank[i].y);
+    }
+    for (int x = 0; x < kBoardSize; ++x) {
+        for (int y = 0; y < kBoardSize; ++y) {
+            if (cell(x, y) != 0 || marked[x * kBoardSize + y]) continue;
+            if (static_cast<int8_t>(gook(x, y, blackchess, whitechess)) > 3 ||
+                static_cast<int8_t>(gook(x, y, whitechess, blackchess)) > 3)
+                take(x, y);
+        }
+    }
+}
+
+} // namespace zellmar

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// How good an empty point is: room for fives (W), what a stone there makes at
+// once (A), both mixed for attack and defence (V), the local shape (S), and
+// the candidate points the proof-number search expands.
+namespace zellmar {
+
+// Room for fives of colour c through (x, y): the scores of the up to twenty
+// five-cell windows that contain the point.
+int windowScore(int c, int x, int y);
+
+// Pattern score of a stone of colour c at (x, y); stores gook's code in RE.
+int patternScore(int c, int x, int y);
+
+// Value of (x, y) for the side c to move; 0 for an occupied point.
+int pointValue(int x, int y, int c);
+
+// Local shape score over the eight neighbours, 0..32.
+int shapeScore(int x, int y, int c);
+
+struct Candidates {
+    int count;
+    uint8_t x[225];
+    uint8_t y[225];
+};
+
+// The points the search weighs for side c: the best-valued prefix of the
+// ranking (at least five, the rest at or above the average of the first
+// `width`), then every other point where either colour makes a four.
+// Equal values keep board order (x outer, y inner); occupied points rank
+// after all empty ones and are never delivered.
+void selectCandidates(int c, Candidates& out);
+
+} // namespace zellmar

@@ -1,0 +1,39 @@
+#include "tests/process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace zellmar::testing {
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+ProcessResult runProcess(const std::string& commandLine, const std::string& input) {
+    char dir[] = "/tmp/zellmar-proc-XXXXXX";
+    if (!mkdtemp(dir)) return {-1, "", "mkdtemp failed"};
+    const std::string base = dir;
+    const std::string in = base + "/in", out = base + "/out", err = base + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string cmd = "(" + commandLine + ") <" + in + " >" + out + " 2>" + err;
+    const int raw = std::system(cmd.c_str());
+    ProcessResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    rmdir(dir);
+    return r;
+}
+
+} // namespace zellmar::testing

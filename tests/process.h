@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace zellmar::testing {
+
+struct ProcessResult {
+    int status; // exit status, -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command line with the given standard input, capturing both outputs.
+ProcessResult runProcess(const std::string& commandLine, const std::string& input = "");
+
+} // namespace zellmar::testing

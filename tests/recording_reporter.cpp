@@ -1,0 +1,80 @@
+#include "tests/recording_reporter.h"
+
+#include "core/game_record.h"
+
+namespace zellmar::testing {
+
+void RecordingReporter::appendLog(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_ += text;
+}
+void RecordingReporter::repaintBoard() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++repaints_;
+}
+void RecordingReporter::setHint(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hint_ = text;
+}
+void RecordingReporter::messageBox(std::string_view text, std::string_view caption, bool icon) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    boxes_.push_back({std::string(text), std::string(caption), icon});
+}
+void RecordingReporter::beep() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++beeps_;
+}
+
+std::string RecordingReporter::log() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
+}
+
+std::vector<std::string> RecordingReporter::logLines() const {
+    const std::string text = log();
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        current += text[i];
+        if (text[i] == '\n') {
+            lines.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+std::vector<Box> RecordingReporter::boxes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_;
+}
+std::string RecordingReporter::hint() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hint_;
+}
+int RecordingReporter::repaints() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return repaints_;
+}
+int RecordingReporter::beeps() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return beeps_;
+}
+void RecordingReporter::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_.clear();
+    boxes_.clear();
+    hint_.clear();
+    repaints_ = beeps_ = 0;
+}
+
+ReporterScope::ReporterScope() {
+    setReporter(&reporter);
+    initGameRecord();
+}
+ReporterScope::~ReporterScope() {
+    setReporter(nullptr);
+}
+
+} // namespace zellmar::testing

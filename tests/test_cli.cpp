@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "tests/process.h"
+
+namespace zellmar {
+namespace {
+
+using testing::runProcess;
+
+const std::string kCli = ZELLMAR_CLI;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+TEST(CliAnalyse, PrintsFourHundredFiftyLinesInBoardOrder) {
+    const auto r = runProcess(kCli + " analyse --moves 'h8 i9 j10'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 450u);
+    const std::regex shape(
+        R"(([A-O][1-9a-f]) (black|white) gook=(\d+) K6=\d+ KL4=\d+ K4=\d+ K3=\d+ KS3=\d+ K2=\d+ value=\d+ shape=\d+)");
+    for (const auto& l : out) EXPECT_TRUE(std::regex_match(l, shape)) << l;
+    EXPECT_EQ(out[0].substr(0, 9), "Af black ");
+    EXPECT_EQ(out[1].substr(0, 9), "Af white ");
+    EXPECT_EQ(out[2].substr(0, 9), "Ae black ");
+    EXPECT_EQ(out[449].substr(0, 9), "O1 white ");
+    // H8 is occupied: code 255, zero counters, value 0.
+    EXPECT_EQ(out[(7 * 15 + 7) * 2],
+              "H8 black gook=255 K6=0 KL4=0 K4=0 K3=0 KS3=0 K2=0 value=0 shape=7");
+}
+
+TEST(CliAnalyse, ForbidSwitchesTheRuleForBlack) {
+    const std::string moves = " --moves 'f8 a1 g8 a2 h6 a3 h7 a5'"; // double three at H8
+    const auto freeStyle = runProcess(kCli + " analyse" + moves);
+    const auto renju = runProcess(kCli + " analyse --forbid" + moves);
+    ASSERT_EQ(freeStyle.status, 0);
+    ASSERT_EQ(renju.status, 0);
+    const auto a = lines(freeStyle.out), b = lines(renju.out);
+    const size_t h8 = (7 * 15 + 7) * 2;
+    EXPECT_NE(a[h8].find("gook=3 "), std::string::npos) << a[h8];
+    EXPECT_NE(b[h8].find("gook=255 "), std::string::npos) << b[h8];
+    EXPECT_NE(b[h8 + 1].find("gook=0 "), std::string::npos) << "White is never forbidden";
+}
+
+TEST(CliInput, BadInputGivesOneErrorLineAndStatusTwo) {
+    const char* bad[] = {
+        " analyse --moves 'h8 z9'", " board --moves 'h8 h8'", " board --moves 'h8 i'",
+        " analyse --moves",         " analyse --bogus",       " nosuchcommand",
+    };
+    for (const char* args : bad) {
+        const auto r = runProcess(kCli + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        const auto err = lines(r.err);
+        ASSERT_EQ(err.size(), 1u) << args << ": " << r.err;
+        EXPECT_EQ(err[0].rfind("error: ", 0), 0u) << err[0];
+    }
+}
+
+TEST(CliBoard, DiagramWithLabelsAndLastMove) {
+    const auto r = runProcess(kCli + " board --moves -", "h8 i9\nj7\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_GE(out.size(), 17u);
+    EXPECT_EQ(out[0], "    A B C D E F G H I J K L M N O");
+    EXPECT_EQ(out[1].substr(0, 3), " f ");
+    EXPECT_EQ(out[7], " 9  . . . . . . . . O . . . . . .  9");
+    EXPECT_EQ(out[8], " 8  . . . . . . . X . . . . . . .  8");
+    EXPECT_EQ(out[9], " 7  . . . . . . . . .[X]. . . . .  7");
+    EXPECT_EQ(out[15].substr(0, 3), " 1 ");
+    EXPECT_EQ(out[17], "move 3: J7, White to move");
+}
+
+TEST(CliHelp, DescribesCommands) {
+    const auto all = runProcess(kCli + " --help");
+    EXPECT_EQ(all.status, 0);
+    EXPECT_NE(all.out.find("analyse"), std::string::npos);
+    const auto one = runProcess(kCli + " analyse --help");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("--forbid"), std::string::npos);
+}
+
+} // namespace
+} // namespace zellmar

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/point_text.h"
+#include "tests/recording_reporter.h"
+
+namespace zellmar {
+namespace {
+
+using testing::ReporterScope;
+
+TEST(PointText, WritesColumnLetterAndHexRow) {
+    ReporterScope scope;
+    const struct {
+        int x, y;
+        const char* text;
+    } cases[] = {{0, 0, "Af"}, {14, 14, "O1"}, {7, 7, "H8"}, {0, 6, "A9"}, {0, 5, "Aa"}};
+    for (const auto& c : cases) EXPECT_EQ(pointText(c.x, c.y), c.text) << c.x << "," << c.y;
+    EXPECT_TRUE(scope.reporter.boxes().empty());
+}
+
+TEST(PointText, OutOfRangeRaisesErrorBoxAndGivesZero) {
+    ReporterScope scope;
+    EXPECT_EQ(columnLetter(15), 0);
+    EXPECT_EQ(rowChar(-1), 0);
+    const auto boxes = scope.reporter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "di_cover_1:ERROR,OUT OF RANGE");
+    EXPECT_EQ(boxes[0].caption, "15");
+    EXPECT_EQ(boxes[1].caption, "-1");
+}
+
+TEST(Colour, NamesAndOpposite) {
+    EXPECT_STREQ(colourName(1), "黑");
+    EXPECT_STREQ(colourName(2), "白");
+    EXPECT_STREQ(colourName(0), " ");
+    EXPECT_STREQ(colourName(3), " ");
+    EXPECT_EQ(OPPOSE(1), 2);
+    EXPECT_EQ(OPPOSE(2), 1);
+    EXPECT_EQ(OPPOSE(0), 1);
+}
+
+TEST(GameRecord, StartUpValues) {
+    ReporterScope scope;
+    EXPECT_EQ(_5.steps[0].x, 0xFF);
+    EXPECT_EQ(_5.steps[0].y, 0xFF);
+    EXPECT_EQ(_5.first, 'C');
+    EXPECT_EQ(_5.turn, blackchess);
+    EXPECT_EQ(_5.playerColor, whitechess);
+    EXPECT_EQ(_5.computerColor, blackchess);
+    EXPECT_EQ(_5.width, 30);
+    EXPECT_EQ(_5.killTime, 60);
+}
+
+TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
+    ReporterScope scope;
+    cell(3, 4) = 1;
+    _5.stepCount = 5;
+    _5.replaySize = 7;
+    _5.steps[0] = {0xFF, 0xFF, 0};
+    _5.attackMarks[cellIndex(2, 2)] = 1;
+    _5.turn = whitechess;
+    _5.width = 40;
+    _5.forbidNext = 1;
+
+    _5.firstNext = 'P';
+    resetForNewGame();
+    EXPECT_EQ(_5.forbid, 1);
+    EXPECT_EQ(_5.first, 'P');
+    EXPECT_EQ(_5.stepCount, 0);
+    EXPECT_EQ(_5.replaySize, 0);
+    EXPECT_EQ(_5.steps[0].x, 0);
+    EXPECT_EQ(cell(3, 4), 0);
+    EXPECT_EQ(_5.attackMarks[cellIndex(2, 2)], 0);
+    EXPECT_EQ(_5.turn, blackchess);
+    EXPECT_EQ(_5.playerColor, blackchess);
+    EXPECT_EQ(_5.computerColor, whitechess);
+    EXPECT_EQ(_5.width, 40) << "settings survive a new game";
+
+    _5.firstNext = 'C';
+    resetForNewGame();
+    EXPECT_EQ(_5.playerColor, whitechess);
+    EXPECT_EQ(_5.computerColor, blackchess);
+    EXPECT_TRUE(scope.reporter.boxes().empty());
+}
+
+TEST(GameRecord, NewGameWithUnknownFirstKeepsRoles) {
+    ReporterScope scope;
+    _5.playerColor = blackchess;
+    _5.computerColor = whitechess;
+    _5.firstNext = 'Q';
+    resetForNewGame();
+    const auto boxes = scope.reporter.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, " _5.first!='C'|'P' ");
+    EXPECT_EQ(boxes[0].caption, "X");
+    EXPECT_EQ(_5.playerColor, blackchess);
+    EXPECT_EQ(_5.computerColor, whitechess);
+}
+
+TEST(GameRecord, CellWritesNeverTouchTheSixteenthByte) {
+    ReporterScope scope;
+    for (int x = 0; x < 15; ++x)
+        for (int y = 0; y < 15; ++y) cell(x, y) = 2;
+    for (int x = 0; x < 15; ++x) EXPECT_EQ(_5.board[x * 16 + 15], 0) << x;
+}
+
+} // namespace
+} // namespace zellmar

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/line_analysis.h"
+#include "search/point_values.h"
+#include "tests/positions.h"
+#include "tests/recording_reporter.h"
+
+namespace zellmar {
+namespace {
+
+using testing::put;
+using testing::ReporterScope;
+
+TEST(WindowScore, CountsOnlyWindowsOnTheBoard) {
+    ReporterScope scope;
+    EXPECT_EQ(windowScore(1, 0, 0), 3);  // row, column, diagonal: one empty window each
+    EXPECT_EQ(windowScore(1, 7, 7), 20); // twenty empty windows
+    put(1, {{3, 7}, {4, 7}, {5, 7}, {6, 7}});
+    // x = 3..7 holds four own stones (100); x = 4..8 three (13), 5..9 two (14),
+    // 6..10 one (12), 7..11 none (1); 15 empty windows on the other lines.
+    EXPECT_EQ(windowScore(1, 7, 7), 100 + 13 + 14 + 12 + 1 + 15);
+    // The point's own stone counts too: five (35), four (100), ... and one
+    // stone in each of the 15 windows of the other lines (12).
+    put(1, {{7, 7}});
+    EXPECT_EQ(windowScore(1, 7, 7), 35 + 100 + 13 + 14 + 12 + 15 * 12);
+    EXPECT_EQ(windowScore(2, 7, 7), 0); // every window holds a Black stone
+}
+
+TEST(PatternScore, FiveForbiddenAndCounts) {
+    ReporterScope scope;
+    put(1, {{3, 7}, {4, 7}, {5, 7}, {6, 7}});
+    EXPECT_EQ(patternScore(1, 7, 7), 100);
+    EXPECT_EQ(_5.RE, 1);
+    ReporterScope forbidden;
+    put(1, {{5, 7}, {6, 7}, {7, 5}, {7, 6}});
+    _5.forbid = 1;
+    EXPECT_EQ(patternScore(1, 7, 7), 0);
+    EXPECT_EQ(_5.RE, -1);
+    _5.forbid = 0;
+    EXPECT_EQ(patternScore(1, 7, 7), 5 * 2);
+}
+
+TEST(PointValue, MixesAttackAndDefenceAndIsZeroWhenOccupied) {
+    ReporterScope scope;
+    put(1, {{6, 7}});
+    put(2, {{8, 8}});
+    const int a1 = patternScore(1, 7, 7), a2 = patternScore(2, 7, 7);
+    const int w1 = windowScore(1, 7, 7), w2 = windowScore(2, 7, 7);
+    EXPECT_EQ(pointValue(7, 7, 1), (a1 * w1 + a2 * w2) / 10);
+    EXPECT_EQ(_5.RE, static_cast<int8_t>(gook(7, 7, 2, 1))) << "RE holds the opponent's code";
+    EXPECT_EQ(pointValue(6, 7, 1), 0);
+    EXPECT_EQ(pointValue(6, 7, 2), 0);
+}
+
+TEST(ShapeScore, NeighbourTable) {
+    ReporterScope scope;
+    EXPECT_EQ(shapeScore(7, 7, 1), 8); // eight empty neighbours with empty cells beyond
+    EXPECT_EQ(shapeScore(0, 0, 1), 3); // three directions on the board
+    put(1, {{8, 7}, {9, 7}});          // own, own: 4
+    put(1, {{6, 7}});                  // own, empty: 3
+    put(1, {{7, 8}});
+    put(2, {{7, 9}}); // own, other: 1
+    put(1, {{7, 5}}); // empty, own: 2
+    put(2, {{5, 5}}); // empty, other: 0
+    put(2, {{8, 6}}); // other: 0
+    // remaining directions (7,6)->(7,5) empty,empty: 1; (8,8)->(9,9): 1
+    EXPECT_EQ(shapeScore(7, 7, 1), 4 + 3 + 1 + 2 + 0 + 0 + 1 + 1);
+}
+
+std::set<std::pair<int, int>> asSet(const Candidates& c) {
+    std::set<std::pair<int, int>> s;
+    for (int i = 0; i < c.count; ++i) s.insert({c.x[i], c.y[i]});
+    return s;
+}
+
+TEST(Candidates, NarrowWidthStillTakesFiveBest) {
+    ReporterScope scope;
+    put(1, {{7, 7}});
+    put(2, {{8, 6}});
+    _5.width = 15;
+    Candidates c;
+    selectCandidates(1, c);
+    ASSERT_GE(c.count, 5);
+    for (int i = 1; i < c.count; ++i)
+        EXPECT_GE(pointValue(c.x[i - 1], c.y[i - 1], 1), pointValue(c.x[i], c.y[i], 1));
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(cell(c.x[i], c.y[i]), 0);
+}
+
+TEST(Candidates, EveryFourPointOfEitherSideIsACandidate) {
+    ReporterScope scope;
+    // A White three far from the action: its four points have low values.
+    put(2, {{0, 12}, {0, 13}, {0, 14}});
+    put(1, {{7, 7}, {8, 8}, {6, 8}, {8, 6}});
+    put(2, {{9, 9}, {5, 9}});
+    Candidates c;
+    selectCandidates(1, c);
+    const auto s = asSet(c);
+    EXPECT_TRUE(s.count({0, 11})) << "White's four point";
+    EXPECT_TRUE(s.count({0, 10}));
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(cell(c.x[i], c.y[i]), 0);
+}
+
+TEST(Candidates, NearlyFullBoardNeverDeliversAnOccupiedPoint) {
+    ReporterScope scope;
+    for (int x = 0; x < 15; ++x)
+        for (int y = 0; y < 15; ++y) cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
+    cell(3, 3) = 0;
+    cell(10, 12) = 0;
+    Candidates c;
+    selectCandidates(1, c);
+    EXPECT_EQ(asSet(c), (std::set<std::pair<int, int>>{{3, 3}, {10, 12}}));
+}
+
+TEST(Candidates, EqualValuesKeepBoardOrder) {
+    ReporterScope scope;
+    put(1, {{7, 7}});
+    Candidates c;
+    selectCandidates(2, c);
+    ASSERT_GE(c.count, 5);
+    for (int i = 1; i < c.count; ++i) {
+        const int before = pointValue(c.x[i - 1], c.y[i - 1], 2);
+        const int v = pointValue(c.x[i], c.y[i], 2);
+        if (before == v) {
+            EXPECT_LT(c.x[i - 1] * 15 + c.y[i - 1], c.x[i] * 15 + c.y[i]) << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace zellmar
