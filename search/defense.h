@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/line_analysis.h"
+
+// Does a four or a live three win by force? The defender answers only on the
+// cells of the threat's own template; the attacker continues only on the four
+// lines through the first attack point.
+namespace zellmar {
+
+// Threats the attacker may still use: 3 threes and fours (VCT), 4 fours only
+// (VCF), 5 nothing but an immediate five.
+extern int8_t judge;
+// defense calls at this depth or deeper give up (10 or 14, set by the callers).
+extern int32_t depthLimit;
+
+// Answer offsets per template index (offset + 1 in 4-bit fields, lowest first).
+constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1,
+                                         0x2,   0x3,   0x4,   0x5,   0};
+
+constexpr uint8_t kThreatWins = 255;
+constexpr uint8_t kThreatHeld = 1;
+
+// The attacker's stone stands at (x, y); rec is gook's line record for it and
+// kind is 4 (answer the fours) or 3 (answer the live threes). 255 when every
+// answer fails, 1 when one holds or the depth limit is reached.
+uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, LineRecord rec);
+
+// With the defender's answer on the Board: 1 when the attacker has a winning
+// continuation on the lines through (x, y), 255 when none was found.
+uint8_t continueAttack(int x, int y, int attacker, int defender, int depth);
+
+} // namespace zellmar
