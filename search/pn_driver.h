@@ -12,4 +12,7 @@ PNNode* findroot(PNNode* node, PNNode* found, int step);
 int SameMoveList();
 void SaveMoveList();
 
+// Releases the kept tree, so that the next search starts afresh.
+void releaseSearchTree();
+
 } // namespace zellmar

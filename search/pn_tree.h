@@ -16,8 +16,8 @@ constexpr int32_t kInfinity = 10000;
 
 struct PNNode {
     PNNode* parent;
-    PNNode* right; // next brother
-    PNNode* child; // first child
+    PNNode* right;  // next brother
+    PNNode* child;  // first child
     int8_t data[3]; // x, y, colour of the node's stone
     int32_t proof;
     int32_t disproof;
@@ -32,8 +32,14 @@ struct PNNode {
 // budget or memory is exhausted. Release with freeNode.
 PNNode* allocNode();
 void freeNode(PNNode* node);
-// Nodes that may still be allocated; 0 means no limit but memory.
+// At most this many nodes may be alive at once, as if memory held no more;
+// 0 means no limit but memory. Released nodes make room again.
 void setNodeBudget(uint64_t nodes);
+// Nodes allocated and not yet released.
+uint64_t liveNodes();
+
+// EvaluateNode calls since start-up, for measuring the search's speed.
+extern uint64_t evaluateNodeCalls;
 
 PNNode* AddChildNode(int x, int y, PNNode* previous, PNNode* parent);
 void GenerateAllChildren(PNNode* node);
