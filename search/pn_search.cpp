@@ -206,12 +206,14 @@ void ReportRootChildren(PNNode* root, int mode) {
     }
     if (!turnMatchesRoot(root)) errorBox(" inter pn _5.turn!=root->data[2]", 2);
     if (tick) {
+        // Cleared before the hint goes out, so that a tick arriving while it
+        // is shown asks for the next line.
+        secondTick = 0;
         setHint(
             format("[提示]:计算机在思考中，，P %d D %d，用时%d/%d秒，产生节点数%d，\r\n当前%s棋的"
                    "最佳下子列表:%s  ",
                    _5.rootProof, _5.rootDisproof, busySeconds.load(), _5.killTime,
                    static_cast<int>(_5.pnnode), colourName(_5.turn), list.c_str()));
-        secondTick = 0;
     }
     if (mode == 2) {
         setHint("");

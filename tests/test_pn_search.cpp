@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/setup.h"
+#include "search/pn_search.h"
+#include "search/pn_tree.h"
+#include "tests/pn_helpers.h"
+#include "tests/positions.h"
+#include "tests/recording_reporter.h"
+
+namespace zellmar {
+namespace {
+
+using testing::children;
+using testing::expectSoundTree;
+using testing::KeptTreeScope;
+using testing::makeNode;
+using testing::put;
+using testing::ReporterScope;
+using testing::StepLimiter;
+using testing::TempCurrentDirectory;
+
+// A fresh root for the last move, as the driver makes it.
+PNNode* rootOfLastMove() {
+    const MoveRecord& m = _5.steps[_5.stepCount];
+    PNNode* root = makeNode(nullptr, m.x, m.y, m.color, 0, 0);
+    root->evaluated = 0;
+    root->value = 0;
+    _5.pnnode = 0;
+    return root;
+}
+
+int expandedNodes(const PNNode* node) {
+    int n = node->expanded == _bool_true ? 1 : 0;
+    for (const PNNode* c : children(node)) n += expandedNodes(c);
+    return n;
+}
+
+struct Kid {
+    int proof, disproof;
+    uint32_t size;
+};
+
+PNNode* treeOf(int rootColour, int proof, int disproof, const std::vector<Kid>& kids) {
+    PNNode* root = makeNode(nullptr, 7, 7, rootColour, proof, disproof);
+    int x = 0;
+    for (const Kid& k : kids) {
+        PNNode* c = makeNode(root, x++, 0, OPPOSE(rootColour), k.proof, k.disproof);
+        c->nodenumofsubtree = k.size;
+    }
+    return root;
+}
+
+TEST(PNSelect, MostProvingChildRules) {
+    const struct {
+        const char* what;
+        int rootColour, proof, disproof;
+        std::vector<Kid> kids;
+        int chosen;
+        const char* box; // consistency report expected on the way, or null
+    } cases[] = {
+        {"or: equal proof, smallest subtree",
+         whitechess,
+         2,
+         12,
+         {{3, 1, 1}, {2, 4, 5}, {2, 4, 3}, {2, 4, 3}},
+         2,
+         nullptr},
+        {"or: a disproved child is passed over",
+         whitechess,
+         10000,
+         2,
+         {{10000, 0, 1}, {10000, 2, 9}},
+         1,
+         nullptr},
+        {"and: equal disproof, earlier on equal size",
+         blackchess,
+         12,
+         2,
+         {{4, 3, 2}, {1, 2, 7}, {9, 2, 7}},
+         1,
+         nullptr},
+        {"and: a proved child is passed over",
+         blackchess,
+         5,
+         10000,
+         {{0, 10000, 1}, {5, 10000, 4}},
+         1,
+         nullptr},
+        {"or: a child below the node's proof is reported",
+         whitechess,
+         2,
+         2,
+         {{1, 1, 1}, {2, 1, 1}},
+         1,
+         " SelectMostProving node->proof>p->proof  "},
+    };
+    for (const auto& c : cases) {
+        ReporterScope scope;
+        PNNode* root = treeOf(c.rootColour, c.proof, c.disproof, c.kids);
+        PNNode* chosen = SelectMostProving(root);
+        ASSERT_NE(chosen, nullptr) << c.what;
+        EXPECT_EQ(chosen, children(root)[c.chosen]) << c.what;
+        EXPECT_EQ(cell(7, 7), c.rootColour) << c.what;
+        for (int x = 0; x < static_cast<int>(c.kids.size()); ++x)
+            EXPECT_EQ(cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
+        const auto boxes = scope.reporter.boxes();
+        if (c.box) {
+            ASSERT_FALSE(boxes.empty()) << c.what;
+            EXPECT_EQ(boxes[0].text, c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << c.what;
+        }
+        FreeTree(root);
+    }
+}
+
+TEST(PNSelect, DescendsToAnUnexpandedNodeWithThePathOnTheBoard) {
+    ReporterScope scope;
+    PNNode* root = treeOf(whitechess, 2, 3, {{5, 1, 1}, {2, 2, 3}});
+    PNNode* mid = children(root)[1];
+    PNNode* a = makeNode(mid, 3, 3, whitechess, 1, 2);
+    PNNode* b = makeNode(mid, 4, 4, whitechess, 1, 2);
+    a->nodenumofsubtree = 2;
+    EXPECT_EQ(SelectMostProving(root), b);
+    EXPECT_EQ(cell(7, 7), whitechess);
+    EXPECT_EQ(cell(1, 0), blackchess);
+    EXPECT_EQ(cell(4, 4), whitechess);
+    EXPECT_EQ(cell(3, 3), 0);
+    EXPECT_EQ(cell(0, 0), 0);
+    FreeTree(root);
+}
+
+TEST(PNSelect, NoQualifyingChildIsDumpedAndLeavesTheBoardClean) {
+    ReporterScope scope;
+    TempCurrentDirectory dir;
+    PNNode* root = treeOf(whitechess, 2, 3, {{2, 3, 1}});
+    PNNode* mid = root->child;
+    makeNode(mid, 3, 3, whitechess, 4, 1); // and-node mid has disproof 3: no child matches
+    makeNode(mid, 4, 4, whitechess, 4, 1);
+    EXPECT_EQ(SelectMostProving(root), nullptr);
+    const auto boxes = scope.reporter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, " SelectMostProving tempp==NULL  ");
+    EXPECT_EQ(boxes[1].text, " SelectMostProving node==NULL  ");
+    EXPECT_EQ(dir.dumpFile(), "\n [=============== print_layer_up ================================"
+                              "\n(3,3),or,4,1-2 "
+                              "\n(0,0),and,2,3-2 ||(3,3),or,4,1-2-> (4,4),or,4,1-2-> "
+                              "\n(7,7),or,2,3-2 ||(0,0),and,2,3-2-> "
+                              "\n==]");
+    EXPECT_EQ(cell(7, 7), 0) << "the stones of the descent are lifted again";
+    EXPECT_EQ(cell(0, 0), 0);
+    FreeTree(root);
+}
+
+// Black to move: a White root with Black children A..D at (0..3, 0).
+PNNode* rankingTree(int rootColour) {
+    return treeOf(rootColour, 2, 7, {{5, 3, 1}, {0, 10000, 1}, {10000, 0, 1}, {2, 3, 1}});
+}
+
+void setBestSentinel() {
+    _5.bestKey = _5.bestProof = _5.bestDisproof = 99;
+    _5.bestX = _5.bestY = 9;
+}
+
+TEST(PNReport, RankingBestChildAndProgressLine) {
+    const struct {
+        int turn;
+        const char* list;
+        int bestKey, bestProof, bestDisproof, bestX;
+    } cases[] = {
+        // Keys are the disproof numbers; A and D tie and keep their order.
+        {blackchess, "Bf[黑胜] Af[3] Df[3] Cf[黑败] ", 10000, 0, 10000, 1},
+        // Keys are the proof numbers.
+        {whitechess, "Cf[白胜] Af[5] Df[2] Bf[白败] ", 10000, 10000, 0, 2},
+    };
+    for (const auto& c : cases) {
+        ReporterScope scope;
+        KeptTreeScope tidy;
+        _5.turn = c.turn;
+        PNNode* root = rankingTree(OPPOSE(c.turn));
+        computeCommand = WM_USER_PLAY;
+        _5.rootProof = 2;
+        _5.rootDisproof = 7;
+        _5.pnnode = 5;
+        _5.killTime = 60;
+        busySeconds = 5;
+        secondTick = 1;
+        ReportRootChildren(root, 1);
+        EXPECT_EQ(_5.bestKey, c.bestKey);
+        EXPECT_EQ(_5.bestProof, c.bestProof);
+        EXPECT_EQ(_5.bestDisproof, c.bestDisproof);
+        EXPECT_EQ(_5.bestX, c.bestX);
+        EXPECT_EQ(_5.bestY, 0);
+        EXPECT_EQ(
+            scope.reporter.hint(),
+            std::string("[提示]:计算机在思考中，，P 2 D 7，用时5/60秒，产生节点数5，\r\n当前") +
+                colourName(c.turn) + "棋的最佳下子列表:" + c.list + "  ");
+        EXPECT_EQ(secondTick, 0);
+        EXPECT_EQ(scope.reporter.log(), "") << "no BEST POINTS line during the search";
+
+        ReportRootChildren(root, 2);
+        EXPECT_EQ(scope.reporter.hint(), "");
+        EXPECT_EQ(scope.reporter.log(), std::string("BEST POINTS(") + colourName(c.turn) +
+                                            "):" + c.list + ",the best is " +
+                                            (c.bestX == 1 ? "Bf" : "Cf") + "\r\n");
+        EXPECT_TRUE(scope.reporter.boxes().empty());
+        EXPECT_EQ(_5.stop, 0);
+        FreeTree(root);
+    }
+}
+
+TEST(PNReport, NothingOutsideTheComputersMoveOrWithoutChildren) {
+    ReporterScope scope;
+    KeptTreeScope tidy;
+    _5.turn = blackchess;
+    secondTick = 1;
+    busySeconds = 100;
+    setBestSentinel();
+    PNNode* root = rankingTree(whitechess);
+    computeCommand = 0; // the VCF/VCT solve
+    ReportRootChildren(root, 1);
+    ReportRootChildren(root, 2);
+    PNNode* leaf = makeNode(nullptr, 7, 7, whitechess);
+    computeCommand = WM_USER_PLAY;
+    ReportRootChildren(leaf, 2);
+    EXPECT_EQ(_5.bestKey, 99);
+    EXPECT_EQ(_5.bestX, 9);
+    EXPECT_EQ(scope.reporter.log(), "");
+    EXPECT_EQ(scope.reporter.hint(), "");
+    EXPECT_EQ(secondTick, 1);
+    EXPECT_EQ(_5.stop, 0) << "no time-out outside a ranking";
+    FreeTree(root);
+    FreeTree(leaf);
+}
+
+TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
+    const struct {
+        int busy;
+        int stop;
+    } cases[] = {{59, 0}, {60, 0}, {61, 1}};
+    for (const auto& c : cases) {
+        ReporterScope scope;
+        KeptTreeScope tidy;
+        _5.turn = blackchess;
+        _5.killTime = 60;
+        busySeconds = c.busy;
+        computeCommand = WM_USER_PLAY;
+        PNNode* root = rankingTree(whitechess);
+        ReportRootChildren(root, 1);
+        EXPECT_EQ(_5.stop, c.stop) << c.busy;
+        FreeTree(root);
+    }
+}
+
+TEST(PNSearch, SettledRootMakesNoStepButIsRanked) {
+    ReporterScope scope;
+    KeptTreeScope tidy;
+    _5.turn = blackchess;
+    computeCommand = WM_USER_PLAY;
+    busySeconds = 7;
+    PNNode* root = treeOf(whitechess, 0, 10000, {{3, 1, 1}, {0, 10000, 1}});
+    root->nodenumofsubtree = 3;
+    const uint64_t before = liveNodes();
+    ProofNumberSearch(root);
+    EXPECT_EQ(liveNodes(), before);
+    EXPECT_EQ(root->value, _v_true);
+    EXPECT_EQ(busySeconds, 0);
+    EXPECT_EQ(scope.reporter.log(), "NP..\r\nBEST POINTS(黑):Bf[黑胜] Af[1] ,the best is Bf\r\n");
+    EXPECT_TRUE(bestChildFresh());
+    FreeTree(root);
+}
+
+TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
+    const struct {
+        int busy;
+        bool oneStep;
+    } cases[] = {{2, true}, {1, false}}; // killTime 1
+    for (const auto& c : cases) {
+        ReporterScope scope;
+        KeptTreeScope tidy;
+        StepLimiter limiter(4); // bounds the run that does not time out
+        setReporter(&limiter);
+        setUpPosition({{7, 7}, {8, 6}});
+        computeCommand = WM_USER_PLAY;
+        _5.killTime = 1;
+        limiter.startJob(4);
+        busySeconds = c.busy;
+        PNNode* root = rootOfLastMove();
+        ProofNumberSearch(root);
+        ASSERT_NE(root->child, nullptr);
+        if (c.oneStep) {
+            EXPECT_EQ(expandedNodes(root), 1);
+            EXPECT_EQ(_5.stop, 1);
+        } else {
+            EXPECT_EQ(expandedNodes(root), 4);
+        }
+        EXPECT_EQ(busySeconds, 0);
+        EXPECT_EQ(_5.pnnode, root->nodenumofsubtree);
+        EXPECT_EQ(cell(8, 6), 0) << "the root's stone is left to the driver";
+        cell(8, 6) = whitechess;
+        expectSoundTree(root);
+        EXPECT_EQ(root->value, _v_unknown);
+        EXPECT_TRUE(limiter.boxes().empty());
+        FreeTree(root);
+        setReporter(&scope.reporter);
+    }
+}
+
+TEST(PNSearch, StopBeforeTheFirstStep) {
+    ReporterScope scope;
+    KeptTreeScope tidy;
+    setUpPosition({{7, 7}, {8, 6}});
+    _5.stop = 1;
+    PNNode* root = rootOfLastMove();
+    ProofNumberSearch(root);
+    EXPECT_EQ(root->child, nullptr);
+    EXPECT_EQ(root->evaluated, 1);
+    EXPECT_EQ(root->proof, 1);
+    EXPECT_EQ(root->value, _v_unknown);
+    EXPECT_EQ(_5.pnnode, 1u);
+    EXPECT_EQ(scope.reporter.log(), "NP..\r\n");
+    FreeTree(root);
+}
+
+TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
+    ReporterScope scope;
+    KeptTreeScope tidy;
+    // White's open four, Black to move: every Black move loses.
+    setUpPosition({{7, 7}, {3, 3}, {9, 11}, {4, 3}, {12, 1}, {5, 3}, {1, 12}, {6, 3}});
+    computeCommand = 0;
+    secondTick = 1;
+    setBestSentinel();
+    uint8_t board[kBoardBytes];
+    std::memcpy(board, _5.board, sizeof board);
+    PNNode* root = rootOfLastMove();
+    ProofNumberSearch(root);
+    EXPECT_EQ(root->value, _v_false);
+    EXPECT_EQ(root->disproof, 0);
+    EXPECT_EQ(_5.bestKey, 99);
+    EXPECT_EQ(scope.reporter.hint(), "");
+    EXPECT_EQ(scope.reporter.log().find("BEST POINTS"), std::string::npos);
+    EXPECT_FALSE(bestChildFresh());
+    board[cellIndex(6, 3)] = 0;
+    EXPECT_EQ(std::memcmp(board, _5.board, sizeof board), 0) << "only the root's stone is lifted";
+    cell(6, 3) = whitechess;
+    expectSoundTree(root);
+    FreeTree(root);
+}
+
+TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
+    ReporterScope scope;
+    KeptTreeScope tidy;
+    // A full board without a five.
+    for (int x = 0; x < 15; ++x)
+        for (int y = 0; y < 15; ++y) cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
+    _5.turn = OPPOSE(cell(7, 7));
+    PNNode* root = makeNode(nullptr, 7, 7, cell(7, 7), 0, 0);
+    root->evaluated = 0;
+    _5.pnnode = 0;
+    ProofNumberSearch(root);
+    EXPECT_EQ(root->child, nullptr);
+    EXPECT_EQ(root->value, _v_unknown);
+    EXPECT_EQ(scope.reporter.log(), "NP..\r\n"
+                                    "DevelopNode:expanded failure \r\n"
+                                    "DevelopNode:expanded failure \r\n"
+                                    "ProofNumberSearch:DevelopNode failed all,so break out\r\n");
+    const auto boxes = scope.reporter.boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, " GenerateAllChildren  node->expanded!=_bool_true");
+    EXPECT_EQ(boxes[1].text, " DevelopNode   !(node->expanded==_bool_true)");
+    EXPECT_EQ(boxes[1].caption, "4");
+    FreeTree(root);
+}
+
+} // namespace
+} // namespace zellmar
