@@ -16,8 +16,8 @@ constexpr int32_t kInfinity = 10000;
 
 struct PNNode {
     PNNode* parent;
-    PNNode* right; // next brother
-    PNNode* child; // first child
+    PNNode* right;  // next brother
+    PNNode* child;  // first child
     int8_t data[3]; // x, y, colour of the node's stone
     int32_t proof;
     int32_t disproof;
