@@ -8,7 +8,7 @@
 namespace zellmar {
 
 struct BookNode {
-    BookNode* back; // in a copy: the node this one is reached from
+    BookNode* back;  // in a copy: the node this one is reached from
     BookNode* right; // next alternative of the same list
     BookNode* child; // first answer to this move
     int8_t x;

@@ -6,5 +6,8 @@ namespace zellmar {
 
 int cmdBoard(const Options& o);
 int cmdAnalyse(const Options& o);
+int cmdWincheck(const Options& o);
+int cmdSolve(const Options& o);
+int cmdMove(const Options& o);
 
 } // namespace zellmar

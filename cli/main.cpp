@@ -32,6 +32,38 @@ const Subcommand kSubcommands[] = {
      {"--moves"},
      {"--forbid"},
      cmdAnalyse},
+    {"wincheck",
+     "does the side to move win by threats (VCF/VCT)?",
+     "usage: zellmar-cli wincheck --moves M [--forbid]\n"
+     "\n"
+     "Runs the quiet win search for the side to move (threat depth 10, then 14)\n"
+     "and prints \"win: <POINT>\" or \"win: none\".\n",
+     {"--moves"},
+     {"--forbid"},
+     cmdWincheck},
+    {"solve",
+     "VCF/VCT solve of the side to move, as the menu command runs it",
+     "usage: zellmar-cli solve --moves M [--time S] [--forbid]\n"
+     "\n"
+     "Runs the VCF/VCT solve exactly as the window's command does (book and\n"
+     "proof-number rungs included) and prints \"solution: <POINT>\" or\n"
+     "\"solution: none\". --time S (default 60) stops the search after S seconds,\n"
+     "as the STOP command would. The engine's log goes to stderr.\n",
+     {"--moves", "--time"},
+     {"--forbid"},
+     cmdSolve},
+    {"move",
+     "the computer's move for the side to move",
+     "usage: zellmar-cli move --moves M [--time S] [--width W] [--forbid]\n"
+     "\n"
+     "Chooses and plays the computer's move as in a game and prints\n"
+     "\"move: <POINT> result: <r>\" (r: 5 five, 1 sure win, 0 move, -1 forbidden\n"
+     "block). --time S is the search's time-out in seconds (1-300, default 60),\n"
+     "--width W the search width (15-50, default 30). The engine's log and the\n"
+     "search's progress lines go to stderr.\n",
+     {"--moves", "--time", "--width"},
+     {"--forbid"},
+     cmdMove},
 };
 
 constexpr const char* kMovesHelp =

@@ -18,8 +18,9 @@ int GameOverCheck();
 void StepBack();
 // Replays the next move of the replay list.
 void StepForward();
-// The computer chooses its stone for the side to move, plays and reports it.
-void ComputerMove();
+// The computer chooses its stone for the side to move, plays and reports it;
+// gives the move policy's result (5 five, 1 sure win, 0 move, -1 forbidden block).
+int ComputerMove();
 // A stone of the side to move at an empty point, with no answer.
 void FreePlace(int x, int y);
 

@@ -16,8 +16,7 @@ extern int8_t judge;
 extern int32_t depthLimit;
 
 // Answer offsets per template index (offset + 1 in 4-bit fields, lowest first).
-constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1,
-                                         0x2,   0x3,   0x4,   0x5,   0};
+constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1, 0x2, 0x3, 0x4, 0x5, 0};
 
 constexpr uint8_t kThreatWins = 255;
 constexpr uint8_t kThreatHeld = 1;

@@ -1,0 +1,129 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "book/book.h"
+#include "cli/commands.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/moves.h"
+#include "core/point_text.h"
+#include "core/report.h"
+#include "engine/clock.h"
+#include "engine/jobs.h"
+#include "search/solver.h"
+
+namespace zellmar {
+
+namespace {
+
+// Sets `stop` after the given number of seconds, as the user's STOP would.
+class StopAfter {
+  public:
+    explicit StopAfter(int seconds)
+        : thread_([this, seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; }))
+                  _5.stop = 1;
+          }) {}
+    ~StopAfter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The job's frame: the running flag and job code, stop cleared before and after.
+class JobScope {
+  public:
+    explicit JobScope(int32_t code) {
+        _5.stop = 0;
+        computeCommand = code;
+        computing = 1;
+    }
+    ~JobScope() {
+        computing = 0;
+        computeCommand = 0;
+        _5.stop = 0;
+    }
+};
+
+bool prepare(const Options& o) {
+    if (!loadPosition(o)) return false;
+    _5.forbid = o.flags.count("--forbid") ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+int cmdWincheck(const Options& o) {
+    if (!prepare(o)) return kExitBadInput;
+    const int turn = _5.turn;
+    int32_t x = -1, y = -1;
+    if (winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y))
+        std::printf("win: %s\n", pointText(x, y).c_str());
+    else
+        std::printf("win: none\n");
+    return 0;
+}
+
+int cmdSolve(const Options& o) {
+    int seconds = 60;
+    if (!intOption(o, "--time", 1, 86400, seconds) || !prepare(o)) return kExitBadInput;
+    iniqp();
+    const int before = _5.stepCount;
+    {
+        JobScope job(WM_USER_VCFVCT_SOLVE);
+        StopAfter limit(seconds);
+        jobVcfVctSolve();
+    }
+    if (_5.stepCount > before) {
+        const MoveRecord& m = _5.steps[_5.stepCount];
+        std::printf("solution: %s\n", pointText(m.x, m.y).c_str());
+    } else {
+        std::printf("solution: none\n");
+    }
+    return 0;
+}
+
+int cmdMove(const Options& o) {
+    int seconds = 60, width = 30;
+    if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
+        !prepare(o))
+        return kExitBadInput;
+    iniqp();
+    _5.killTime = seconds;
+    _5.width = width;
+    const int before = _5.stepCount;
+    int result = 0;
+    {
+        JobScope job(WM_USER_PLAY);
+        SecondTicker ticker;
+        AppendLog("ComputeProc:C_GO\r\n");
+        if (GameOverCheck() == 1)
+            messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
+        else
+            result = ComputerMove();
+    }
+    if (_5.stepCount > before) {
+        const MoveRecord& m = _5.steps[_5.stepCount];
+        std::printf("move: %s result: %d\n", pointText(m.x, m.y).c_str(), result);
+    } else {
+        std::printf("move: none\n");
+    }
+    return 0;
+}
+
+} // namespace zellmar

@@ -1,0 +1,272 @@
+#include "search/solver.h"
+
+#include <cstring>
+
+#include "book/book.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/line_analysis.h"
+#include "core/report.h"
+#include "search/defense.h"
+#include "search/pn_driver.h"
+#include "search/point_values.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr int kPoints = kBoardSize * kBoardSize;
+
+// gook codes and line records of every point, for one colour against the other.
+struct PointTable {
+    uint8_t code[kPoints];
+    LineRecord rec[kPoints];
+
+    void fill(int own, int other) {
+        for (int i = 0; i < kPoints; ++i) {
+            code[i] = gook(i / kBoardSize, i % kBoardSize, own, other);
+            rec[i] = lineRecord;
+        }
+    }
+};
+
+inline int px(int i) {
+    return i / kBoardSize;
+}
+inline int py(int i) {
+    return i % kBoardSize;
+}
+
+// Puts the attacker's stone on point i, runs the defence search and lifts it.
+uint8_t tryAttack(int i, int kind, int defender, int attacker, const LineRecord& rec) {
+    cell(px(i), py(i)) = static_cast<uint8_t>(attacker);
+    const uint8_t r = defense(px(i), py(i), kind, defender, attacker, 0, rec);
+    cell(px(i), py(i)) = 0;
+    return r;
+}
+
+// Among the points whose attack wins, the first with the highest shape score:
+// a point is searched only when its score beats the best winner found so far.
+struct BestAttack {
+    int best = -1;
+    int point = -1;
+
+    void consider(int i, int kind, int defender, int attacker, const LineRecord& rec) {
+        const int s = shapeScore(px(i), py(i), attacker);
+        if (s <= best) return;
+        if (tryAttack(i, kind, defender, attacker, rec) == kThreatWins) {
+            best = s;
+            point = i;
+        }
+    }
+};
+
+void setOut(int32_t& x, int32_t& y, int i) {
+    x = px(i);
+    y = py(i);
+}
+
+} // namespace
+
+int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
+    const bool verbose = solveType == GENERAL_COMPUTER_DO;
+    auto say = [verbose](const char* line) {
+        if (verbose) AppendLog(line);
+    };
+
+    _5.markSwitch = 0;
+    int fallback = -1;
+    if (c1 != blackchess && c1 != whitechess)
+        errorBox("Solver:color1!=blackchess&&color1!=whitechess", 1);
+    if (c2 != blackchess && c2 != whitechess)
+        errorBox("Solver:color2!=blackchess&&color2!=whitechess", 1);
+    if (c1 == c2) errorBox("Solver:color1==color2", 1);
+    std::memset(_5.attackMarks, 0, sizeof _5.attackMarks);
+
+    if (solveType == GENERAL_COMPUTER_DO) {
+        if (const BookNode* answers = book_lookup()) {
+            const BookNode* move = bookChoice(answers, c1);
+            say("Solver:computer make 2\r\n");
+            outX = move->x;
+            outY = move->y;
+            return kSolverMove;
+        }
+    }
+
+    PointTable own, opp; // about 10 KB of the job's 1 MiB stack
+    own.fill(c1, c2);
+    opp.fill(c2, c1);
+
+    for (int i = 0; i < kPoints; ++i) {
+        if (own.code[i] == kGookFive) {
+            say("Solver:computer make five\r\n");
+            setOut(outX, outY, i);
+            return kSolverFive;
+        }
+    }
+    for (int i = 0; i < kPoints; ++i) {
+        if (opp.code[i] == kGookFive) {
+            say("Solver:computer defense 5\r\n");
+            setOut(outX, outY, i);
+            return own.code[i] == kGookBlocked ? kSolverForbiddenBlock : kSolverMove;
+        }
+    }
+
+    judge = 4;
+    BestAttack fours;
+    for (int i = 0; i < kPoints; ++i) {
+        if (own.code[i] == kGookDoubleFour) {
+            say("Solver:computer make d 4\r\n");
+            setOut(outX, outY, i);
+            return kSolverWin;
+        }
+        if (own.code[i] == kGookFour || own.code[i] == kGookFourThree)
+            fours.consider(i, 4, c2, c1, own.rec[i]);
+    }
+    if (fours.best >= 0) {
+        say("Solver:computer make 4\r\n");
+        setOut(outX, outY, fours.point);
+        return kSolverWin;
+    }
+
+    judge = 4;
+    _5.markSwitch = 1;
+    BestAttack theirFours;
+    for (int i = 0; i < kPoints; ++i) {
+        if (own.code[i] == kGookBlocked) continue;
+        if (opp.code[i] == kGookDoubleFour) {
+            say("Solver:computer defense d 4\r\n");
+            setOut(outX, outY, i);
+            return kSolverMove;
+        }
+        if (opp.code[i] == kGookFour || opp.code[i] == kGookFourThree)
+            theirFours.consider(i, 4, c1, c2, opp.rec[i]);
+    }
+    _5.markSwitch = 0;
+
+    bool skipOwnThrees = false;
+    if (theirFours.best >= 0) {
+        if (solveType == GENERAL_COMPUTER_DO) {
+            say("Solver:computer computed defense 4\r\n");
+            say("Solver:computer skip defense 4,go to pn\r\n");
+            fallback = theirFours.point;
+            skipOwnThrees = true;
+        } else if (solveType == WIN_CHECK) {
+            outX = outY = -1;
+            return kSolverMove;
+        } else {
+            errorBox("Solver:solveType error", 4);
+        }
+    }
+
+    if (!skipOwnThrees) {
+        // The opponent's stones on every point its four attacks tried: a
+        // three of ours must win even against those.
+        bool marked[kPoints];
+        for (int i = 0; i < kPoints; ++i) {
+            marked[i] = _5.attackMarks[cellIndex(px(i), py(i))] != 0 && cell(px(i), py(i)) == 0;
+            if (marked[i]) cell(px(i), py(i)) = static_cast<uint8_t>(c2);
+        }
+        own.fill(c1, c2);
+        judge = 3;
+        BestAttack threes;
+        for (int i = 0; i < kPoints; ++i) {
+            if (own.code[i] == kGookThree || own.code[i] == kGookDoubleThree)
+                threes.consider(i, 3, c2, c1, own.rec[i]);
+            else if (own.code[i] == kGookFour)
+                threes.consider(i, 4, c2, c1, own.rec[i]);
+        }
+        for (int i = 0; i < kPoints; ++i)
+            if (marked[i]) cell(px(i), py(i)) = 0;
+        own.fill(c1, c2);
+        if (threes.best >= 0) {
+            say("Solver:computer make 3\r\n");
+            setOut(outX, outY, threes.point);
+            return kSolverWin;
+        }
+        if (solveType == WIN_CHECK) {
+            outX = outY = -1;
+            return kSolverMove;
+        }
+
+        judge = 3;
+        BestAttack theirThrees;
+        for (int i = 0; i < kPoints; ++i) {
+            if (own.code[i] == kGookBlocked) continue;
+            if (opp.code[i] == kGookThree) {
+                theirThrees.consider(i, 3, c1, c2, opp.rec[i]);
+            } else if (opp.code[i] == kGookFour) {
+                theirThrees.consider(i, 4, c1, c2, opp.rec[i]);
+            } else if (opp.code[i] == kGookDoubleThree) {
+                // A double three is searched whatever its shape; once it wins
+                // its own shape score becomes the bar for later points.
+                if (tryAttack(i, 3, c1, c2, opp.rec[i]) == kThreatWins) {
+                    theirThrees.point = i;
+                    theirThrees.best = shapeScore(px(i), py(i), c2);
+                }
+            }
+        }
+        if (theirThrees.best >= 0) {
+            if (solveType != GENERAL_COMPUTER_DO) {
+                setOut(outX, outY, theirThrees.point);
+                return kSolverMove;
+            }
+            say("Solver:computer computed defense 3\r\n");
+            say("Solver:computer skip defense 3,go to pn\r\n");
+            fallback = theirThrees.point;
+        } else if (solveType != GENERAL_COMPUTER_DO) {
+            errorBox("Solver:solveType!=GENERAL_COMPUTER_DO", 4);
+            return kSolverMove;
+        }
+    }
+
+    // A stale ranking from an earlier search must never be played: the
+    // best-child fields count only when this search ranked the root anew.
+    _5.bestProof = _5.bestDisproof = 0;
+    PNSolveInc(_5.turn);
+    const bool usable = _5.turn == whitechess ? _5.bestProof != 0 : _5.bestDisproof != 0;
+    if (usable) {
+        outX = _5.bestX;
+        outY = _5.bestY;
+        say("Solver:computer make by NPSolve\n");
+        return kSolverMove;
+    }
+
+    if (verbose) AppendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(_5.turn)));
+    if (fallback >= 0) {
+        say("Solver:computer defense 4 or 3\r\n");
+        setOut(outX, outY, fallback);
+        return kSolverMove;
+    }
+    int bestValue = -10, bestPoint = -1;
+    for (int i = 0; i < kPoints; ++i) {
+        if (cell(px(i), py(i)) != 0) continue;
+        const int v = pointValue(px(i), py(i), c1);
+        if (v > bestValue) {
+            bestValue = v;
+            bestPoint = i;
+        }
+    }
+    if (bestPoint >= 0)
+        setOut(outX, outY, bestPoint);
+    else
+        outX = outY = 0;
+    say("Solver:computer faint,\r\n");
+    return kSolverMove;
+}
+
+int winSearch(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
+    if (_5.stop) return 0;
+    depthLimit = 10;
+    if (Solver(c1, c2, solveType, x, y) > 0) return 1;
+    depthLimit = 14;
+    return Solver(c1, c2, solveType, x, y) > 0 ? 1 : 0;
+}
+
+int winSearchOnce(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
+    if (_5.stop) return 0;
+    depthLimit = 10;
+    return Solver(c1, c2, solveType, x, y) > 0 ? 1 : 0;
+}
+
+} // namespace zellmar
