@@ -1,6 +1,7 @@
 #include "tests/recording_reporter.h"
 
 #include "core/game_record.h"
+#include "search/pn_driver.h"
 
 namespace zellmar::testing {
 
@@ -69,11 +70,15 @@ void RecordingReporter::clear() {
     repaints_ = beeps_ = 0;
 }
 
+// The kept proof-number tree is released on both sides, as the record only
+// forgets it.
 ReporterScope::ReporterScope() {
     setReporter(&reporter);
+    releaseSearchTree();
     initGameRecord();
 }
 ReporterScope::~ReporterScope() {
+    releaseSearchTree();
     setReporter(nullptr);
 }
 

@@ -40,7 +40,8 @@ class RecordingReporter : public Reporter {
     int beeps_ = 0;
 };
 
-// Installs a fresh RecordingReporter and the start-up game record for each test.
+// Installs a fresh RecordingReporter and the start-up game record for each
+// test, without a kept proof-number tree.
 class ReporterScope {
   public:
     ReporterScope();

@@ -182,13 +182,26 @@ TEST(Jobs, VcfVctSolvePlaysTheWinningStone) {
                                                 "8】:WM_USER_VCFVCT_SOLVE命令\r\n");
 }
 
+// The user's STOP as soon as the proof-number search begins: without a win
+// the solve would search on until memory runs out.
+class StopAtProofNumberSearch : public testing::RecordingReporter {
+  public:
+    void appendLog(std::string_view text) override {
+        RecordingReporter::appendLog(text);
+        if (text == "NP..\r\n") _5.stop = 1;
+    }
+};
+
 TEST(Jobs, VcfVctSolveWithoutAWinPlaysNothing) {
     ReporterScope scope;
     place({{7, 7}, {8, 8}});
-    scope.reporter.clear();
+    StopAtProofNumberSearch user;
+    setReporter(&user);
     jobVcfVctSolve();
+    setReporter(&scope.reporter);
+    _5.stop = 0;
     EXPECT_EQ(_5.stepCount, 2);
-    const auto boxes = scope.reporter.boxes();
+    const auto boxes = user.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, " WM_USER_VCF_VCT_SOLVE:\n没有找到当前棋局黑棋的VCF/VCT解!\r\n");
     EXPECT_EQ(boxes[0].caption, "提示:");
