@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_record.h"
+#include "core/setup.h"
+#include "search/pn_driver.h"
+#include "search/pn_search.h"
+#include "search/pn_tree.h"
+
+namespace zellmar {
+namespace {
+
+// 28 stones of the computer playing itself, Black to move; neither side
+// wins by threats at once, so the search has to grow a tree.
+void setUpQuietMiddleGame() {
+    initGameRecord();
+    std::vector<Point> moves;
+    std::string error;
+    parseMoveList("h8 i9 g7 g9 ha h9 f9 f8 ga j9 k9 ia hb ic d7 e8 ib jb kc f7 g8 g6 h5 ka l9 "
+                  "i8 h7 i6",
+                  moves, error);
+    setUpPosition(moves);
+}
+
+// A fresh root for the last move, kept in the game record so that
+// releaseSearchTree frees it.
+PNNode* middleGameRoot() {
+    releaseSearchTree();
+    setUpQuietMiddleGame();
+    _5.width = 30;
+    const MoveRecord& last = _5.steps[_5.stepCount];
+    PNNode* root = allocNode();
+    root->data[0] = static_cast<int8_t>(last.x);
+    root->data[1] = static_cast<int8_t>(last.y);
+    root->data[2] = static_cast<int8_t>(last.color);
+    root->type = last.color == 2 ? kOrNode : kAndNode;
+    root->nodenumofsubtree = 1;
+    _5.npRootCorrent = root;
+    _5.npRootStep = _5.stepCount;
+    SaveMoveList();
+    return root;
+}
+
+// The search loop as the VCF/VCT solve runs it (no time-out), bounded by the
+// node budget; every EvaluateNode includes its win search.
+void BM_ProofNumberSearchEvaluations(benchmark::State& state) {
+    uint64_t evaluations = 0;
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PNNode* root = middleGameRoot();
+        setNodeBudget(static_cast<uint64_t>(state.range(0)));
+        const uint64_t before = evaluateNodeCalls;
+        state.ResumeTiming();
+        ProofNumberSearch(root);
+        evaluations += evaluateNodeCalls - before;
+        nodes += root->nodenumofsubtree;
+    }
+    releaseSearchTree();
+    setNodeBudget(0);
+    state.counters["evaluations/s"] =
+        benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ProofNumberSearchEvaluations)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zellmar
