@@ -84,7 +84,6 @@ PNNode* freshRoot(int colour) {
 } // namespace
 
 int PNSolveInc(int colour) {
-    markBestChildStale();
     // Without a last move there is no root to search from.
     const int last = _5.stepCount;
     if (last < 1 || last >= kMoveListSize || !onBoard(_5.steps[last].x, _5.steps[last].y))

@@ -15,8 +15,6 @@ namespace zellmar {
 
 namespace {
 
-bool bestIsFresh = false;
-
 // The side to move at the root is the other colour than the root's stone.
 bool turnMatchesRoot(const PNNode* root) {
     const int c = root->data[2];
@@ -49,16 +47,7 @@ const char* verdict(const RankingEntry& e, bool orRoot, char (&number)[16]) {
 
 } // namespace
 
-bool bestChildFresh() {
-    return bestIsFresh;
-}
-
-void markBestChildStale() {
-    bestIsFresh = false;
-}
-
 void ProofNumberSearch(PNNode* root) {
-    bestIsFresh = false;
     _5.pnnode = root->nodenumofsubtree;
     AppendLog("NP..\r\n");
     if (!turnMatchesRoot(root)) errorBox(" inter pn _5.turn!=root->data[2]", 4);
@@ -192,7 +181,6 @@ void ReportRootChildren(PNNode* root, int mode) {
     _5.bestDisproof = best.disproof;
     _5.bestX = best.x;
     _5.bestY = best.y;
-    if (mode == 2) bestIsFresh = true;
 
     const bool tick = secondTick == 1;
     std::string list;

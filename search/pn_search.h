@@ -13,9 +13,4 @@ void UpdateAncestors(PNNode* node, int added);
 // mode 1 during the search, 2 once at its end.
 void ReportRootChildren(PNNode* root, int mode);
 
-// True when the last search run ended with a ranking of the root's children;
-// otherwise the best-child fields still hold an older search's choice.
-bool bestChildFresh();
-void markBestChildStale();
-
 } // namespace zellmar

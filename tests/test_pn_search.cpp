@@ -273,7 +273,6 @@ TEST(PNSearch, SettledRootMakesNoStepButIsRanked) {
     EXPECT_EQ(root->value, _v_true);
     EXPECT_EQ(busySeconds, 0);
     EXPECT_EQ(scope.reporter.log(), "NP..\r\nBEST POINTS(黑):Bf[黑胜] Af[1] ,the best is Bf\r\n");
-    EXPECT_TRUE(bestChildFresh());
     FreeTree(root);
 }
 
@@ -346,7 +345,6 @@ TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
     EXPECT_EQ(_5.bestKey, 99);
     EXPECT_EQ(scope.reporter.hint(), "");
     EXPECT_EQ(scope.reporter.log().find("BEST POINTS"), std::string::npos);
-    EXPECT_FALSE(bestChildFresh());
     board[cellIndex(6, 3)] = 0;
     EXPECT_EQ(std::memcmp(board, _5.board, sizeof board), 0) << "only the root's stone is lifted";
     cell(6, 3) = whitechess;
