@@ -13,17 +13,14 @@
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
-#include "search/pn_driver.h"
 #include "search/pn_tree.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar::testing {
 
-// Releases the kept tree and lifts the node budget at the end of a test;
-// declare it after the ReporterScope so that it runs first.
-struct KeptTreeScope {
-    ~KeptTreeScope() {
-        releaseSearchTree();
+// Lifts the node budget and clears the job fields at the end of a test.
+struct SearchScope {
+    ~SearchScope() {
         setNodeBudget(0);
         computeCommand = 0;
         busySeconds = 0;

@@ -19,8 +19,8 @@ namespace {
 
 using testing::children;
 using testing::expectSoundTree;
-using testing::KeptTreeScope;
 using testing::ReporterScope;
+using testing::SearchScope;
 using testing::StepLimiter;
 
 const std::vector<Point> kOpening = {{7, 7}, {8, 6}}; // H8, I9: Black to move
@@ -69,7 +69,7 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        KeptTreeScope tree;
+        SearchScope search;
         setUpPosition(c.moves);
         computeCommand = WM_USER_PLAY;
         scope.reporter.clear();
@@ -93,7 +93,7 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
 
 TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     StepLimiter limiter(0);
     setReporter(&limiter);
     const uint64_t before = liveNodes();
@@ -138,7 +138,7 @@ PNNode* grownChild(StepLimiter& limiter) {
 
 TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     StepLimiter limiter(0);
     setReporter(&limiter);
     const uint64_t before = liveNodes();
@@ -178,7 +178,7 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
 
 TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     StepLimiter limiter(0);
     setReporter(&limiter);
     const uint64_t before = liveNodes();
@@ -232,7 +232,7 @@ std::vector<std::string> boxTexts(const testing::RecordingReporter& r) {
 
 TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     setUpPosition(kOpening);
     scope.reporter.clear();
     setNodeBudget(liveNodes() + 5); // the root and too few children
@@ -268,7 +268,7 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
 
 TEST(PNDriver, RootThatCannotBeAllocated) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     setUpPosition(kOpening);
     PNNode* hold = allocNode();
     setNodeBudget(liveNodes());
@@ -289,7 +289,7 @@ TEST(PNDriver, RootThatCannotBeAllocated) {
 
 TEST(PNDriver, NoMoveOnTheBoardNoSearch) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     EXPECT_EQ(PNSolveInc(blackchess), _v_unknown);
     EXPECT_EQ(_5.npRootCorrent, nullptr);
     EXPECT_EQ(scope.reporter.log(), "");
@@ -300,7 +300,7 @@ TEST(PNDriver, ColourNotFittingTheLastMoveLeavesItsStone) {
     const int colours[] = {whitechess, 7};
     for (int colour : colours) {
         ReporterScope scope;
-        KeptTreeScope tree;
+        SearchScope search;
         setUpPosition(kOpening);
         _5.stop = 1; // only the root is made and judged
         PNSolveInc(colour);

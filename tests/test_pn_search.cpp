@@ -19,10 +19,10 @@ namespace {
 
 using testing::children;
 using testing::expectSoundTree;
-using testing::KeptTreeScope;
 using testing::makeNode;
 using testing::put;
 using testing::ReporterScope;
+using testing::SearchScope;
 using testing::StepLimiter;
 using testing::TempCurrentDirectory;
 
@@ -182,7 +182,7 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        KeptTreeScope tidy;
+        SearchScope search;
         _5.turn = c.turn;
         PNNode* root = rankingTree(OPPOSE(c.turn));
         computeCommand = WM_USER_PLAY;
@@ -218,7 +218,7 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
 
 TEST(PNReport, NothingOutsideTheComputersMoveOrWithoutChildren) {
     ReporterScope scope;
-    KeptTreeScope tidy;
+    SearchScope search;
     _5.turn = blackchess;
     secondTick = 1;
     busySeconds = 100;
@@ -247,7 +247,7 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
     } cases[] = {{59, 0}, {60, 0}, {61, 1}};
     for (const auto& c : cases) {
         ReporterScope scope;
-        KeptTreeScope tidy;
+        SearchScope search;
         _5.turn = blackchess;
         _5.killTime = 60;
         busySeconds = c.busy;
@@ -261,7 +261,7 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
 
 TEST(PNSearch, SettledRootMakesNoStepButIsRanked) {
     ReporterScope scope;
-    KeptTreeScope tidy;
+    SearchScope search;
     _5.turn = blackchess;
     computeCommand = WM_USER_PLAY;
     busySeconds = 7;
@@ -283,7 +283,7 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
     } cases[] = {{2, true}, {1, false}}; // killTime 1
     for (const auto& c : cases) {
         ReporterScope scope;
-        KeptTreeScope tidy;
+        SearchScope search;
         StepLimiter limiter(4); // bounds the run that does not time out
         setReporter(&limiter);
         setUpPosition({{7, 7}, {8, 6}});
@@ -314,7 +314,7 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
 
 TEST(PNSearch, StopBeforeTheFirstStep) {
     ReporterScope scope;
-    KeptTreeScope tidy;
+    SearchScope search;
     setUpPosition({{7, 7}, {8, 6}});
     _5.stop = 1;
     PNNode* root = rootOfLastMove();
@@ -330,7 +330,7 @@ TEST(PNSearch, StopBeforeTheFirstStep) {
 
 TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
     ReporterScope scope;
-    KeptTreeScope tidy;
+    SearchScope search;
     // White's open four, Black to move: every Black move loses.
     setUpPosition({{7, 7}, {3, 3}, {9, 11}, {4, 3}, {12, 1}, {5, 3}, {1, 12}, {6, 3}});
     computeCommand = 0;
@@ -354,7 +354,7 @@ TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
 
 TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
     ReporterScope scope;
-    KeptTreeScope tidy;
+    SearchScope search;
     // A full board without a five.
     for (int x = 0; x < 15; ++x)
         for (int y = 0; y < 15; ++y) cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);

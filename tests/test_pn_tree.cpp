@@ -18,10 +18,10 @@ namespace zellmar {
 namespace {
 
 using testing::children;
-using testing::KeptTreeScope;
 using testing::makeNode;
 using testing::put;
 using testing::ReporterScope;
+using testing::SearchScope;
 using testing::TempCurrentDirectory;
 
 struct Numbers {
@@ -183,7 +183,7 @@ TEST(PNCheckNote, FirstFailingRuleIsReportedWithTheCode) {
 
 TEST(PNAddChild, ColourTypeAndLinks) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     // Roles as in a game the computer plays White.
     _5.computerColor = whitechess;
     _5.playerColor = blackchess;
@@ -254,7 +254,7 @@ TEST(PNAddChild, BadPointColourOrTypeIsReported) {
 
 TEST(PNAddChild, ExhaustedBudgetIsAFailedAllocation) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     PNNode* root = makeNode(nullptr, 7, 7, whitechess);
     _5.pnnode = 1;
     setNodeBudget(liveNodes() + 1);
@@ -335,7 +335,7 @@ TEST(PNEvaluate, WinOfTheSideToMoveAfterTheStone) {
 
 TEST(PNGenerate, ChildrenAreTheCandidatesInOrder) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     setUpPosition({{7, 7}, {8, 6}, {6, 8}, {9, 9}, {8, 8}, {2, 2}});
     // White's three far away: its four points are candidates by shape only.
     put(whitechess, {{0, 10}, {0, 11}, {0, 12}});
@@ -380,7 +380,7 @@ TEST(PNGenerate, SettledNodeIsDumpedAndNotExpanded) {
 
 TEST(PNGenerate, ExhaustedMemoryLeavesTheNodeUnexpanded) {
     ReporterScope scope;
-    KeptTreeScope tree;
+    SearchScope search;
     setUpPosition({{7, 7}, {8, 6}});
     PNNode* node = makeNode(nullptr, 8, 6, whitechess);
     node->expanded = 0;
