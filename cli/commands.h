@@ -9,5 +9,6 @@ int cmdAnalyse(const Options& o);
 int cmdWincheck(const Options& o);
 int cmdSolve(const Options& o);
 int cmdMove(const Options& o);
+int cmdPlay(const Options& o);
 
 } // namespace zellmar

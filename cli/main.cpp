@@ -64,6 +64,16 @@ const Subcommand kSubcommands[] = {
      {"--moves", "--time", "--width"},
      {"--forbid"},
      cmdMove},
+    {"play",
+     "play a game against the computer in the terminal",
+     "usage: zellmar-cli play\n"
+     "\n"
+     "The computer opens as Black on H8; you answer with points such as i9.\n"
+     "Between moves: back, forward, go (the computer moves), solve (VCF/VCT\n"
+     "solve), new, board, help, quit; stop interrupts the computer's thinking.\n",
+     {},
+     {},
+     cmdPlay},
 };
 
 constexpr const char* kMovesHelp =
