@@ -10,5 +10,6 @@ int cmdWincheck(const Options& o);
 int cmdSolve(const Options& o);
 int cmdMove(const Options& o);
 int cmdPlay(const Options& o);
+int cmdMatch(const Options& o);
 
 } // namespace zellmar

@@ -74,6 +74,21 @@ const Subcommand kSubcommands[] = {
      {},
      {},
      cmdPlay},
+    {"match",
+     "Zellmar against another pbrain engine",
+     "usage: zellmar-cli match --engine \"<command>\" [--games N] [--time-per-move MS]\n"
+     "                         [--openings FILE] [--swap] [--zellmar \"<command>\"]\n"
+     "\n"
+     "Plays N games (default 2) between pbrain-zellmar and the engine started by\n"
+     "the shell command line, alternating colours. Every move must arrive within\n"
+     "MS milliseconds (default 1000); five or more in a row wins; a late, illegal\n"
+     "or missing move, or a crash, loses the game. --openings FILE gives start\n"
+     "positions, one move list per line (# starts a comment); with --swap each\n"
+     "opening is played twice, once with each colour. Prints every game's moves\n"
+     "and a last line \"zellmar W, opponent L, draws D\".\n",
+     {"--engine", "--games", "--time-per-move", "--openings", "--zellmar"},
+     {"--swap"},
+     cmdMatch},
 };
 
 constexpr const char* kMovesHelp =
