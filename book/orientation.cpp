@@ -1,0 +1,44 @@
+#include "book/orientation.h"
+
+#include <vector>
+
+#include "core/report.h"
+
+namespace zellmar {
+
+Point orient(Point p, int type) {
+    constexpr int m = kBoardSize - 1;
+    switch (type) {
+    case 1: return p;
+    case 2: return {m - p.y, p.x};
+    case 3: return {m - p.x, m - p.y};
+    case 4: return {p.y, m - p.x};
+    case 5: return {p.y, p.x};
+    case 6: return {m - p.x, p.y};
+    case 7: return {m - p.y, m - p.x};
+    case 8: return {p.x, m - p.y};
+    default: return p;
+    }
+}
+
+void spin_tree(BookNode* list, int type) {
+    const bool known = type >= 1 && type <= kOrientations;
+    std::vector<BookNode*> lists;
+    if (list) lists.push_back(list);
+    while (!lists.empty()) {
+        BookNode* node = lists.back();
+        lists.pop_back();
+        for (; node; node = node->right) {
+            if (known) {
+                const Point p = orient({node->x, node->y}, type);
+                node->x = static_cast<int8_t>(p.x);
+                node->y = static_cast<int8_t>(p.y);
+            } else {
+                errorBox(" spin_tree: type error", 1);
+            }
+            if (node->child) lists.push_back(node->child);
+        }
+    }
+}
+
+} // namespace zellmar
