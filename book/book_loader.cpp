@@ -200,12 +200,15 @@ int8_t cover(char c, int kind) {
 // Copies node by node in the order of a recursive copy (a node, its answers,
 // then its later alternatives), keeping the lists still being copied on an
 // explicit stack.
-BookNode* treecopy(const BookNode* node, BookNode* back) {
+BookNode* treecopy(const BookNode* node, BookNode* back, int type) {
     struct Pending {
         const BookNode* next; // next node of the source list to copy
         BookNode* back;       // the copy it is reached from
         BookNode** slot;      // where its copy is linked in
     };
+    Point turned[kBoardSize][kBoardSize];
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) turned[x][y] = orient({x, y}, type);
     BookNode* copy = nullptr;
     std::vector<Pending> pending{{node, back, &copy}};
     while (!pending.empty()) {
@@ -221,10 +224,9 @@ BookNode* treecopy(const BookNode* node, BookNode* back) {
             continue;
         }
         const BookNode* from = list.next;
-        *n = *from;
-        n->back = list.back;
-        n->right = nullptr;
-        n->child = nullptr;
+        const Point p = turned[from->x][from->y];
+        *n = {list.back,  nullptr, nullptr, static_cast<int8_t>(p.x), static_cast<int8_t>(p.y),
+              from->color};
         *list.slot = n;
         list.next = from->right;
         list.back = n;
@@ -253,8 +255,9 @@ void iniqp() {
     book = nullptr;
     text.reset();
     for (int type = 2; type <= 8; ++type) {
-        bookTrees[type] = treecopy(bookRoot, nullptr);
-        spin_tree(bookTrees[type], type);
+        // Turned while copied: the same tree as spin_tree on a plain copy, in
+        // one pass over it instead of two.
+        bookTrees[type] = treecopy(bookRoot, nullptr, type);
     }
     bookTrees[1] = bookRoot;
 }

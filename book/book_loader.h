@@ -21,7 +21,8 @@ std::unique_ptr<char[]> LoadLibResource();
 // Coordinate of an expanded character: kind 1 a column, kind 2 a row.
 int8_t cover(char c, int kind);
 
-// Copy of the node, its answers and its later alternatives, `back` links set.
-BookNode* treecopy(const BookNode* node, BookNode* back);
+// Copy of the node, its answers and its later alternatives, `back` links set,
+// each point turned by orientation `type` (1 keeps them as they are).
+BookNode* treecopy(const BookNode* node, BookNode* back, int type = 1);
 
 } // namespace zellmar

@@ -21,23 +21,24 @@ Point orient(Point p, int type) {
     }
 }
 
+// Walks the nodes in book order, which is also the order a copy allocates
+// them in, keeping the alternatives still to be turned on an explicit stack.
 void spin_tree(BookNode* list, int type) {
     const bool known = type >= 1 && type <= kOrientations;
-    std::vector<BookNode*> lists;
-    if (list) lists.push_back(list);
-    while (!lists.empty()) {
-        BookNode* node = lists.back();
-        lists.pop_back();
-        for (; node; node = node->right) {
-            if (known) {
-                const Point p = orient({node->x, node->y}, type);
-                node->x = static_cast<int8_t>(p.x);
-                node->y = static_cast<int8_t>(p.y);
-            } else {
-                errorBox(" spin_tree: type error", 1);
-            }
-            if (node->child) lists.push_back(node->child);
+    std::vector<BookNode*> alternatives;
+    for (BookNode* node = list; node || !alternatives.empty(); node = node->child) {
+        if (!node) {
+            node = alternatives.back();
+            alternatives.pop_back();
         }
+        if (known) {
+            const Point p = orient({node->x, node->y}, type);
+            node->x = static_cast<int8_t>(p.x);
+            node->y = static_cast<int8_t>(p.y);
+        } else {
+            errorBox(" spin_tree: type error", 1);
+        }
+        if (node->right) alternatives.push_back(node->right);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "book/book.h"
+#include "book/book_loader.h"
 #include "book/book_lookup.h"
 #include "book/orientation.h"
 #include "core/colour.h"
@@ -74,6 +75,19 @@ TEST(Orientation, SpinTreeTurnsEveryNodeOrReportsABadType) {
     ASSERT_EQ(boxes.size(), 4u) << "one box for each node";
     EXPECT_EQ(boxes[0].text, " spin_tree: type error");
     EXPECT_EQ(boxes[0].caption, "1");
+}
+
+// iniqp turns each copy while it makes it; that must give what spin_tree
+// makes of a plain copy.
+TEST(Orientation, TurnedCopiesAreSpunCopies) {
+    ReporterScope scope;
+    BookScope book;
+    book.load(testing::compiled("h8 i9 j10 k9\nh8 i9 i8\nh8 h10 g11 f10 j7\nh8 j10 i8 h9"));
+    for (int t = 1; t <= 8; ++t) {
+        BookNode* copy = treecopy(bookRoot, nullptr);
+        spin_tree(copy, t);
+        EXPECT_EQ(testing::treeText(bookTrees[t]), testing::treeText(copy)) << t;
+    }
 }
 
 // The starter book answers White's first stone on every point within two
