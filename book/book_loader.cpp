@@ -67,15 +67,11 @@ bool readResource(std::vector<uint8_t>& fileBytes, std::span<const uint8_t>& byt
 }
 
 struct OpenList {
-    BookNode** first; // where the list's first node is stored
-    BookNode* parent; // the move the list answers, null for the top list
-    BookNode* last;   // the list's last node so far
+    BookNode** first;    // where the list's first node is stored
+    BookNode* parent;    // the move the list answers, null for the top list
+    BookNode* last;      // the list's last node so far
+    BookNode* lastReply; // the last node of the answers to `last`, once read
 };
-
-BookNode* lastOf(BookNode* list) {
-    while (list && list->right) list = list->right;
-    return list;
-}
 
 constexpr const char* kNotAList = " make  book[key]!='(' ";
 
@@ -87,7 +83,9 @@ void make(BookNode*& outList, BookNode* parent) {
         errorBox(kNotAList, 1);
         return;
     }
-    std::vector<OpenList> open{{&outList, parent, lastOf(outList)}};
+    BookNode* last = outList;
+    while (last && last->right) last = last->right;
+    std::vector<OpenList> open{{&outList, parent, last, nullptr}};
     while (!open.empty() && book[key] != '\0') {
         OpenList& list = open.back();
         switch (book[key]) {
@@ -104,6 +102,7 @@ void make(BookNode*& outList, BookNode* parent) {
                 static_cast<int8_t>(list.parent ? OPPOSE(list.parent->color) : blackchess);
             (list.last ? list.last->right : *list.first) = node;
             list.last = node;
+            list.lastReply = nullptr;
             key += 3;
             break;
         }
@@ -115,13 +114,16 @@ void make(BookNode*& outList, BookNode* parent) {
             }
             // A second answer list of the same move goes on behind the first.
             BookNode* move = list.last;
-            open.push_back({&move->child, move, lastOf(move->child)});
+            open.push_back({&move->child, move, move->child ? list.lastReply : nullptr, nullptr});
             break;
         }
-        case ']':
+        case ']': {
             ++key;
+            BookNode* closedLast = open.back().last;
             open.pop_back();
+            if (!open.empty()) open.back().lastReply = closedLast;
             break;
+        }
         default: ++key;
         }
     }
