@@ -1,5 +1,6 @@
 #include "book/book_nodes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zellmar {
@@ -13,37 +14,49 @@ struct Block {
     BookNode nodes[kBlockNodes];
 };
 
-Block* blocks = nullptr; // newest first
-size_t usedInNewest = kBlockNodes;
+Block* blocks = nullptr;      // newest first
+BookNode* blockEnd = nullptr; // end of the newest block's nodes
 size_t nodesLeft = kNoNodeLimit;
 
 } // namespace
 
-BookNode* newBookNode() {
+namespace book_nodes {
+
+BookNode* next = nullptr;
+BookNode* end = nullptr;
+
+// The next run is the rest of the newest block, or a new block, cut short
+// to the nodes a test still allows.
+BookNode* takeFromNewRun() {
     if (nodesLeft == 0) return nullptr;
-    if (usedInNewest == kBlockNodes) {
+    if (next == blockEnd) {
         auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
         if (!block) return nullptr;
         block->next = blocks;
         blocks = block;
-        usedInNewest = 0;
+        next = block->nodes;
+        blockEnd = block->nodes + kBlockNodes;
     }
-    if (nodesLeft != kNoNodeLimit) --nodesLeft;
-    BookNode* node = &blocks->nodes[usedInNewest++];
-    *node = BookNode{};
-    return node;
+    const size_t run = std::min(static_cast<size_t>(blockEnd - next), nodesLeft);
+    if (nodesLeft != kNoNodeLimit) nodesLeft -= run;
+    end = next + run;
+    return newBookNode();
 }
+
+} // namespace book_nodes
 
 void releaseBookNodes() {
     while (blocks) {
-        Block* next = blocks->next;
+        Block* older = blocks->next;
         std::free(blocks);
-        blocks = next;
+        blocks = older;
     }
-    usedInNewest = kBlockNodes;
+    book_nodes::next = book_nodes::end = blockEnd = nullptr;
 }
 
 void limitBookNodes(size_t count) {
+    // Nodes of the current run not yet handed out count against the limit.
+    book_nodes::end = book_nodes::next;
     nodesLeft = count;
 }
 
