@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,8 +25,13 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// Named for this process, so that test runs side by side keep apart.
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "/zellmar-" + std::to_string(getpid()) + "-" + name;
+}
+
 std::string tempFile(const std::string& name, const std::string& contents) {
-    const std::string path = ::testing::TempDir() + "/zellmar-" + name;
+    const std::string path = tempPath(name);
     std::ofstream(path, std::ios::binary) << contents;
     return path;
 }
@@ -113,7 +119,7 @@ TEST(CliBook, RefusesBadBookFilesBeforeLoadingThem) {
 
 TEST(CliBook, CompileAndDecompile) {
     const std::string source = tempFile("book.txt", "# two lines\nh8 i9 j10\nh8 h9\n");
-    const std::string out = ::testing::TempDir() + "/zellmar-book.bin";
+    const std::string out = tempPath("book.bin");
     auto r = runProcess(kCli + " book compile --source " + source + " --out " + out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(out), std::string("\x0E\x88\x0E\x99\x0E\xAA\x0F\x89\x0F\x0F"));
