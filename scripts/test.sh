@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
-# Release build, then the engine's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Release build, then the engine's tests again under AddressSanitizer with
+# UndefinedBehaviorSanitizer, and the threaded game tests under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,4 +13,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELLMAR_SANITIZE=address,undefined -DZELLMAR_GUI=OFF -DZELLMAR_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZELLMAR_SANITIZE=thread -DZELLMAR_GUI=OFF -DZELLMAR_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/zellmar-tests --gtest_filter='GameFlow*:Jobs*:CliPlay*'
 echo "all tests passed"

@@ -90,3 +90,24 @@ TEST(CliHelp, DescribesCommands) {
 
 } // namespace
 } // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(CliPlay, ScriptedGameTakeBackAndQuit) {
+    const auto r = testing::runProcess(kCli + " play", "i9\nz99\nh8\nback\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& out = r.out;
+    const auto at = [&](const std::string& s) { return out.find(s); };
+    ASSERT_NE(at("【黑1-H8】:cgo,first stone"), std::string::npos) << out;
+    ASSERT_NE(at("【白2-I9】:OnLButtonDown"), std::string::npos) << out;
+    ASSERT_NE(at("【黑3-"), std::string::npos) << out;
+    EXPECT_NE(at("not a point or command: \"z99\""), std::string::npos) << out;
+    EXPECT_NE(at("H8 is taken"), std::string::npos) << out;
+    EXPECT_LT(at("【黑3-"), at("WM_USER_PRE:后退"));
+    EXPECT_NE(at("move 2: I9, Black to move"), std::string::npos) << out;
+    EXPECT_NE(at("WM_USER_EXIT:退出"), std::string::npos);
+}
+
+} // namespace
+} // namespace zellmar

@@ -1,0 +1,199 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "book/book.h"
+#include "cli/commands.h"
+#include "cli/console_reporter.h"
+#include "cli/diagram.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/point_text.h"
+#include "core/setup.h"
+#include "engine/clock.h"
+#include "engine/commands.h"
+#include "engine/compute.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr const char* kPlayHelp = "  <point>   your stone, e.g. i9 (the computer answers)\n"
+                                  "  go        let the computer move for the side to move\n"
+                                  "  back      take back one stone      forward  replay one stone\n"
+                                  "  solve     VCF/VCT solve for the side to move\n"
+                                  "  stop      stop the computer's thinking\n"
+                                  "  new       new game                 board    show the board\n"
+                                  "  quit      end the game\n";
+
+// The terminal's window: everything on stdout, the hint only when it changes.
+class TerminalReporter : public ConsoleReporter {
+  public:
+    void appendLog(std::string_view text) override {
+        std::string out;
+        for (char c : text)
+            if (c != '\r') out += c;
+        emit(out);
+    }
+    void setHint(std::string_view text) override {
+        {
+            std::lock_guard<std::mutex> lock(hintMutex_);
+            if (text == lastHint_) return;
+            lastHint_ = text;
+        }
+        if (!text.empty()) emitLine("hint", text);
+    }
+    void messageBox(std::string_view text, std::string_view caption, bool) override {
+        emitLine(caption, text);
+    }
+
+  private:
+    void emit(const std::string& s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::fwrite(s.data(), 1, s.size(), stdout);
+        std::fflush(stdout);
+    }
+    void emitLine(std::string_view label, std::string_view text) {
+        std::string line;
+        line.append("[").append(label).append("] ");
+        for (char c : text)
+            if (c != '\r') line += c == '\n' ? ' ' : c;
+        emit(line + "\n");
+    }
+    std::mutex hintMutex_;
+    std::string lastHint_;
+};
+
+struct TerminalWindow : WindowServices {
+    bool ended = false;
+    bool newGameDialog() override { return true; }
+    void helpDialog() override { std::printf("%s", kPlayHelp); }
+    void aboutDialog() override { std::printf("Zellmar1.22\n"); }
+    void endProgram() override { ended = true; }
+    void forceUpdateCheck() override { std::printf("no update check in the terminal\n"); }
+    void resetGameClock() override {}
+};
+
+// Lines of standard input, read on their own thread so that "stop" and
+// "quit" get through while the computer thinks.
+class InputQueue {
+  public:
+    InputQueue() {
+        std::thread([this] {
+            std::string line;
+            while (std::getline(std::cin, line)) push(line);
+            push("quit");
+        }).detach();
+    }
+    bool pop(std::string& line, std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!cv_.wait_for(lock, wait, [this] { return !lines_.empty(); })) return false;
+        line = lines_.front();
+        lines_.pop_front();
+        return true;
+    }
+
+  private:
+    void push(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(line);
+        cv_.notify_one();
+    }
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::string> lines_;
+};
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+bool isQuit(const std::string& cmd) {
+    return cmd == "quit" || cmd == "exit" || cmd == "q";
+}
+
+void showBoard() {
+    std::printf("\n%s> ", boardDiagram().c_str()), std::fflush(stdout);
+}
+
+} // namespace
+
+int cmdPlay(const Options&) {
+    TerminalReporter terminal;
+    setReporter(&terminal);
+    iniqp();
+    TerminalWindow window;
+    SecondTicker ticker;
+    InputQueue input;
+    std::printf("Zellmar: you play White against the computer. Commands:\n%s", kPlayHelp);
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+
+    std::deque<std::string> pending; // commands waiting for the computer to finish
+    bool wasBusy = true;
+    while (!window.ended) {
+        const bool busy = jobsInFlight() > 0;
+        if (wasBusy && !busy) showBoard();
+        wasBusy = busy;
+
+        std::string line;
+        if (input.pop(line, std::chrono::milliseconds(50))) {
+            line = trim(line);
+            if (line == "stop") {
+                onCommand(window, ID_STOP_COMPUTER);
+                continue;
+            }
+            if (!line.empty()) pending.push_back(line);
+        }
+        // quit waits for the commands typed before it, but not for the computer.
+        if (!pending.empty() && isQuit(pending.front())) {
+            onCommand(window, ID_STOP_COMPUTER);
+            onCommand(window, ID_EXIT);
+            continue;
+        }
+        if (pending.empty() || busy) continue;
+
+        const std::string cmd = pending.front();
+        pending.pop_front();
+        wasBusy = true; // show the board once this command has settled
+        if (cmd == "new") {
+            onCommand(window, ID_NEW, kSkipNewGameDialog);
+        } else if (cmd == "back") {
+            onCommand(window, ID_PRE);
+        } else if (cmd == "forward") {
+            onCommand(window, ID_FORW);
+        } else if (cmd == "solve") {
+            onCommand(window, ID_VCFVCT_SOLVE);
+        } else if (cmd == "go") {
+            onCommand(window, ID_PLAY);
+        } else if (cmd == "board") {
+        } else if (cmd == "help") {
+            onCommand(window, ID_HELP);
+        } else {
+            std::vector<Point> points;
+            std::string error;
+            if (!parseMoveList(cmd, points, error) || points.size() != 1) {
+                std::printf("not a point or command: \"%s\" (help lists the commands)\n",
+                            cmd.c_str());
+            } else if (cell(points[0].x, points[0].y) != 0) {
+                std::printf("%s is taken\n", pointText(points[0].x, points[0].y).c_str());
+            } else {
+                onBoardLeftClick(points[0].x, points[0].y);
+            }
+        }
+    }
+    // Give a stopped search a moment to end; the process ends either way.
+    for (int i = 0; i < 100 && jobsInFlight() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    setReporter(nullptr);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace zellmar

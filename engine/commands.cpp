@@ -1,0 +1,93 @@
+#include "engine/commands.h"
+
+#include <string>
+
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/moves.h"
+#include "core/report.h"
+#include "engine/compute.h"
+#include "engine/jobs.h"
+
+namespace zellmar {
+
+namespace {
+
+// While a job runs the game must not change under it.
+bool refusedWhileComputing(const char* name) {
+    if (!computing) return false;
+    errorBox(std::string("计算线程在运行中，无法完成") + name + "操作", 1);
+    return true;
+}
+
+} // namespace
+
+bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
+    switch (id) {
+    case ID_NEW:
+        if (extra != kSkipNewGameDialog && !window.newGameDialog()) return true;
+        _5.stop = 1;
+        StartCompute(WM_USER_NEW);
+        window.resetGameClock();
+        AppendLog("-------------------\r\n");
+        AppendLog("WM_USER_NEW:重新开局\r\n");
+        return true;
+    case ID_ABOUT: window.aboutDialog(); return true;
+    case ID_PRE:
+        if (!refusedWhileComputing("WM_USER_PRE")) StepBack();
+        return true;
+    case ID_VCFVCT_SOLVE:
+        if (refusedWhileComputing("WM_USER_VCFVCT_SOLVE")) return true;
+        AppendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
+        StartCompute(WM_USER_VCFVCT_SOLVE);
+        return true;
+    case ID_PN_SOLVE:
+        if (refusedWhileComputing("WM_USER_PN_SOLVE")) return true;
+        AppendLog("WM_USER_PN_SOLVE:终结当前局\r\n");
+        StartCompute(WM_USER_PN_SOLVE);
+        return true;
+    case ID_STOP_COMPUTER:
+        AppendLog("WM_USER_STOP_COMPUTER:停止计算\r\n");
+        _5.stop = 1;
+        return true;
+    case ID_HELP: window.helpDialog(); return true;
+    case ID_PLAY:
+        if (refusedWhileComputing("WM_USER_PLAY")) return true;
+        AppendLog("WM_USER_PLAY:让计算机下子\r\n");
+        StartCompute(WM_USER_PLAY);
+        return true;
+    case ID_EXIT:
+        AppendLog("WM_USER_EXIT:退出\r\n");
+        window.endProgram();
+        return true;
+    case ID_FORW:
+        if (!refusedWhileComputing("WM_USER_FORW")) StepForward();
+        return true;
+    case ID_UPDATE: window.forceUpdateCheck(); return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+void boardClick(int x, int y, const char* handler, void (*act)(int, int)) {
+    if (computing) {
+        errorBox(std::string("计算线程在运行中，无法完成") + handler + "操作", 1);
+        return;
+    }
+    _5.lastX = x;
+    _5.lastY = y;
+    if (cell(x, y) != 0) return;
+    act(x, y);
+}
+
+} // namespace
+
+void onBoardLeftClick(int x, int y) {
+    boardClick(x, y, "OnLButtonDown", PlayerMove);
+}
+void onBoardRightClick(int x, int y) {
+    boardClick(x, y, "OnRButtonDown", FreePlace);
+}
+
+} // namespace zellmar

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "engine/commands.h"
+#include "engine/compute.h"
+#include "search/pn_driver.h"
+#include "tests/positions.h"
+#include "tests/recording_reporter.h"
+
+namespace zellmar {
+namespace {
+
+using testing::put;
+
+constexpr int B = blackchess, W = whitechess;
+
+struct FakeWindow : WindowServices {
+    bool dialogAnswer = true;
+    int newGameDialogs = 0, helps = 0, abouts = 0, ends = 0, updates = 0, clockResets = 0;
+    bool newGameDialog() override {
+        ++newGameDialogs;
+        return dialogAnswer;
+    }
+    void helpDialog() override { ++helps; }
+    void aboutDialog() override { ++abouts; }
+    void endProgram() override { ++ends; }
+    void forceUpdateCheck() override { ++updates; }
+    void resetGameClock() override { ++clockResets; }
+};
+
+// Message boxes of the jobs stay open, as on screen, until the test closes
+// them: the job that raised one keeps the job mutex meanwhile. Boxes of the
+// test's own (window) thread close at once. The user presses STOP as soon as
+// a proof-number search begins, which would otherwise run for the whole
+// time-out (or, in a solve, until memory runs out).
+class ModalReporter : public testing::RecordingReporter {
+  public:
+    void appendLog(std::string_view text) override {
+        RecordingReporter::appendLog(text);
+        if (text == "NP..\r\n") _5.stop = 1;
+    }
+    void messageBox(std::string_view text, std::string_view caption, bool icon) override {
+        RecordingReporter::messageBox(text, caption, icon);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!modal_ || std::this_thread::get_id() == windowThread_) return;
+        ++open_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return closes_ > 0; });
+        --closes_;
+        --open_;
+    }
+    void setModal(bool on) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        modal_ = on;
+        windowThread_ = std::this_thread::get_id();
+    }
+    void waitForOpenBox() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return open_ > 0; });
+    }
+    void closeBox() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++closes_;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool modal_ = false;
+    std::thread::id windowThread_;
+    int open_ = 0, closes_ = 0;
+};
+
+class GameFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setReporter(&reporter);
+        releaseSearchTree();
+        initGameRecord();
+    }
+    void TearDown() override {
+        waitForJobs();
+        releaseSearchTree();
+        setReporter(nullptr);
+    }
+    std::vector<std::string> lines() const { return reporter.logLines(); }
+    size_t count(const std::string& line) const {
+        const auto l = lines();
+        return static_cast<size_t>(std::count(l.begin(), l.end(), line));
+    }
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> t;
+        for (const auto& b : reporter.boxes()) t.push_back(b.text);
+        return t;
+    }
+
+    ModalReporter reporter;
+    FakeWindow window;
+};
+
+TEST_F(GameFlow, ComputerOpensPlayerAnswersComputerReplies) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    EXPECT_EQ(window.newGameDialogs, 0) << "99 skips the dialog";
+    EXPECT_EQ(window.clockResets, 1);
+    waitForJobs();
+    EXPECT_EQ(cell(7, 7), B);
+    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(count("-------------------\r\n"), 1u);
+    EXPECT_EQ(count("WM_USER_NEW:重新开局\r\n"), 1u);
+
+    onBoardLeftClick(8, 6); // I9
+    waitForJobs();
+    EXPECT_EQ(cell(8, 6), W);
+    EXPECT_EQ(_5.stepCount, 3);
+    EXPECT_EQ(_5.steps[3].color, B);
+    EXPECT_EQ(_5.turn, W);
+    EXPECT_EQ(_5.playerColor, W);
+    EXPECT_EQ(count("ComputeProc:C_GO\r\n"), 2u);
+    EXPECT_EQ(computing, 0);
+
+    onBoardLeftClick(8, 6); // occupied: silently nothing, but remembered
+    EXPECT_EQ(_5.stepCount, 3);
+    EXPECT_EQ(_5.lastX, 8);
+
+    onCommand(window, ID_PRE);
+    EXPECT_EQ(_5.stepCount, 2);
+    EXPECT_EQ(_5.turn, B);
+    onCommand(window, ID_FORW);
+    EXPECT_EQ(_5.stepCount, 3);
+    EXPECT_EQ(_5.turn, W);
+    onCommand(window, ID_FORW);
+    EXPECT_EQ(lines().back(), "WM_USER_FORW:前面无子了\r\n");
+    EXPECT_TRUE(reporter.boxes().empty());
+}
+
+TEST_F(GameFlow, JobWithAnOpenBoxRefusesGameChangesAndQueuesTheNext) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    reporter.setModal(true);
+    onCommand(window, ID_VCFVCT_SOLVE); // no solution: its box stays open
+    reporter.waitForOpenBox();
+    ASSERT_EQ(computing, 1);
+    ASSERT_EQ(computeCommand, 32782);
+
+    const std::vector<std::pair<int, std::string>> refused = {
+        {ID_PRE, "WM_USER_PRE"},           {ID_FORW, "WM_USER_FORW"},
+        {ID_PLAY, "WM_USER_PLAY"},         {ID_VCFVCT_SOLVE, "WM_USER_VCFVCT_SOLVE"},
+        {ID_PN_SOLVE, "WM_USER_PN_SOLVE"},
+    };
+    for (const auto& [id, name] : refused) {
+        onCommand(window, id);
+        EXPECT_EQ(boxTexts().back(), "计算线程在运行中，无法完成" + name + "操作") << name;
+        EXPECT_EQ(reporter.boxes().back().caption, "1");
+    }
+    onBoardLeftClick(3, 3);
+    EXPECT_EQ(boxTexts().back(), "计算线程在运行中，无法完成OnLButtonDown操作");
+    onBoardRightClick(3, 3);
+    EXPECT_EQ(boxTexts().back(), "计算线程在运行中，无法完成OnRButtonDown操作");
+    EXPECT_EQ(cell(3, 3), 0);
+    EXPECT_EQ(_5.stepCount, 1);
+
+    // Allowed while a job runs: help, about, update, stop, exit, new.
+    onCommand(window, ID_HELP);
+    onCommand(window, ID_ABOUT);
+    onCommand(window, ID_UPDATE);
+    EXPECT_EQ(window.helps + window.abouts + window.updates, 3);
+
+    const size_t blankLines = count("\r\n");
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    // The queued job has logged its blank line while it waits for the mutex.
+    for (int i = 0; i < 500 && count("\r\n") == blankLines; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(count("\r\n"), blankLines + 1);
+    EXPECT_EQ(count("ComputeProc:WM_USER_NEW\r\n"), 1u) << "still waiting for the mutex";
+    EXPECT_EQ(_5.stop, 1);
+
+    reporter.setModal(false);
+    reporter.closeBox();
+    waitForJobs();
+    EXPECT_EQ(count("ComputeProc:WM_USER_NEW\r\n"), 2u);
+    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(_5.stop, 0);
+    EXPECT_EQ(computing, 0);
+}
+
+TEST_F(GameFlow, TwoNewGamesInQuickSuccessionBothRun) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    const auto l = lines();
+    std::vector<std::string> jobLines;
+    for (const auto& s : l)
+        if (s.rfind("ComputeProc:", 0) == 0) jobLines.push_back(s);
+    const std::vector<std::string> expected = {
+        "ComputeProc:WM_USER_NEW\r\n", "ComputeProc:C_GO\r\n", "ComputeProc:WM_USER_NEW\r\n",
+        "ComputeProc:C_GO\r\n"};
+    EXPECT_EQ(jobLines, expected);
+    EXPECT_EQ(count("WM_USER_NEW:重新开局\r\n"), 2u);
+    EXPECT_EQ(_5.stepCount, 1);
+}
+
+TEST_F(GameFlow, CancelledNewGameDoesNothing) {
+    window.dialogAnswer = false;
+    onCommand(window, ID_NEW);
+    EXPECT_EQ(window.newGameDialogs, 1);
+    EXPECT_EQ(jobsInFlight(), 0);
+    EXPECT_TRUE(reporter.log().empty());
+}
+
+TEST_F(GameFlow, SettleButtonIsRejectedByTheJob) {
+    onCommand(window, ID_PN_SOLVE);
+    waitForJobs();
+    const std::vector<std::string> expected = {"WM_USER_PN_SOLVE:终结当前局\r\n", "\r\n",
+                                               "命令无法识别或者被禁用\r\n"};
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(GameFlow, StopWhileIdleIsClearedByTheNextJob) {
+    onCommand(window, ID_STOP_COMPUTER);
+    EXPECT_EQ(_5.stop, 1);
+    EXPECT_EQ(lines().back(), "WM_USER_STOP_COMPUTER:停止计算\r\n");
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    EXPECT_EQ(_5.stop, 0);
+    EXPECT_EQ(_5.stepCount, 1) << "the job cleared the old stop and moved";
+}
+
+TEST_F(GameFlow, ExitEndsTheWindow) {
+    EXPECT_TRUE(onCommand(window, ID_EXIT));
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_EQ(lines().back(), "WM_USER_EXIT:退出\r\n");
+    EXPECT_FALSE(onCommand(window, 32790)) << "unknown identifiers go to the window";
+}
+
+TEST_F(GameFlow, GameOverRefusals) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    for (const Point p :
+         std::vector<Point>{{0, 0}, {8, 7}, {0, 1}, {9, 7}, {0, 2}, {10, 7}, {0, 3}})
+        onBoardRightClick(p.x, p.y);
+    onBoardLeftClick(11, 7); // Black to move completes the five
+    waitForJobs();
+    EXPECT_EQ(boxTexts().back(), "黑棋赢");
+    EXPECT_EQ(count("黑棋赢"), 1u) << "no line end after the player's win";
+    EXPECT_EQ(jobsInFlight(), 0);
+    const int before = _5.stepCount;
+    onBoardLeftClick(5, 5);
+    EXPECT_EQ(boxTexts().back(), "游戏已经结束!!");
+    onBoardRightClick(5, 5);
+    EXPECT_EQ(boxTexts().back(), "游戏已经结束!");
+    onCommand(window, ID_PLAY);
+    waitForJobs();
+    EXPECT_EQ(boxTexts().back(), "C_GO:\n游戏已经结束!");
+    onCommand(window, ID_VCFVCT_SOLVE);
+    waitForJobs();
+    EXPECT_EQ(boxTexts().back(), "WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!");
+    EXPECT_EQ(_5.stepCount, before);
+    // Taking the winning stone back makes the game playable again.
+    onCommand(window, ID_PRE);
+    EXPECT_EQ(_5.stepCount, before - 1);
+    onBoardRightClick(5, 5);
+    EXPECT_EQ(cell(5, 5), B);
+}
+
+TEST_F(GameFlow, SolvePlaysTheWinningStoneWithTheNextNumber) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    for (const Point p : std::vector<Point>{{0, 0}, {8, 7}, {0, 2}, {9, 7}, {14, 14}})
+        onBoardRightClick(p.x, p.y);
+    ASSERT_EQ(_5.stepCount, 6);
+    onCommand(window, ID_VCFVCT_SOLVE);
+    waitForJobs();
+    ASSERT_EQ(_5.stepCount, 7);
+    const MoveRecord m = _5.steps[7];
+    const std::string point = std::string(1, static_cast<char>('A' + m.x)) + "8";
+    EXPECT_EQ(boxTexts().back(),
+              " WM_USER_VCFVCT_SOLVE:\n求到黑棋的VCF、VCT解:黑7[" + point + "]子!");
+    EXPECT_EQ(count("【黑7-" + point + "】:WM_USER_VCFVCT_SOLVE命令\r\n"), 1u);
+    EXPECT_EQ(_5.computerColor, B) << "the solve leaves the roles alone";
+}
+
+} // namespace
+} // namespace zellmar
