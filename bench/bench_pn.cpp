@@ -12,23 +12,24 @@
 namespace zellmar {
 namespace {
 
-// 28 stones of the computer playing itself, Black to move; neither side
-// wins by threats at once, so the search has to grow a tree.
-void setUpQuietMiddleGame() {
-    initGameRecord();
-    std::vector<Point> moves;
-    std::string error;
-    parseMoveList("h8 i9 g7 g9 ha h9 f9 f8 ga j9 k9 ia hb ic d7 e8 ib jb kc f7 g8 g6 h5 ka l9 "
-                  "i8 h7 i6",
-                  moves, error);
-    setUpPosition(moves);
-}
+// Positions of the computer playing itself, neither side winning by threats
+// at once, so the search has to grow a tree: 28 stones, Black to move, and
+// an early game of 5 stones, White to move, where the threat searches of the
+// evaluations have the most room.
+constexpr const char* kPositions[] = {
+    "h8 i9 g7 g9 ha h9 f9 f8 ga j9 k9 ia hb ic d7 e8 ib jb kc f7 g8 g6 h5 ka l9 i8 h7 i6",
+    "g9 h8 f9 ea fa",
+};
 
 // A fresh root for the last move, kept in the game record so that
 // releaseSearchTree frees it.
-PNNode* middleGameRoot() {
+PNNode* rootOf(const char* position) {
     releaseSearchTree();
-    setUpQuietMiddleGame();
+    initGameRecord();
+    std::vector<Point> moves;
+    std::string error;
+    parseMoveList(position, moves, error);
+    setUpPosition(moves);
     _5.width = 30;
     const MoveRecord& last = _5.steps[_5.stepCount];
     PNNode* root = allocNode();
@@ -50,8 +51,8 @@ void BM_ProofNumberSearchEvaluations(benchmark::State& state) {
     uint64_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PNNode* root = middleGameRoot();
-        setNodeBudget(static_cast<uint64_t>(state.range(0)));
+        PNNode* root = rootOf(kPositions[state.range(0)]);
+        setNodeBudget(static_cast<uint64_t>(state.range(1)));
         const uint64_t before = evaluateNodeCalls;
         state.ResumeTiming();
         ProofNumberSearch(root);
@@ -65,7 +66,11 @@ void BM_ProofNumberSearchEvaluations(benchmark::State& state) {
     state.counters["nodes"] =
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ProofNumberSearchEvaluations)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProofNumberSearchEvaluations)
+    ->ArgNames({"position", "budget"})
+    ->Args({0, 2000})
+    ->Args({1, 100})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zellmar
