@@ -29,10 +29,10 @@ bool installDownload(const std::string& partial, const std::string& target,
     }
     const ImageCheck check = identifyExecutable(partial);
     if (check.status != ImageStatus::Ok || check.identity != announced) {
-        AppendLog(format("AutoUpgrade:下载的文件(%s)不是公布的版本(%s),已删除..\r\n",
-                         check.status == ImageStatus::Ok ? check.identity.c_str()
-                                                         : check.reason.c_str(),
-                         announced.c_str()));
+        AppendLog(
+            format("AutoUpgrade:下载的文件(%s)不是公布的版本(%s),已删除..\r\n",
+                   check.status == ImageStatus::Ok ? check.identity.c_str() : check.reason.c_str(),
+                   announced.c_str()));
         std::remove(partial.c_str());
         return false;
     }
@@ -61,13 +61,16 @@ std::string newExecutablePath(const std::string& ownPath) {
     const size_t nameStart = ownPath.rfind('/') + 1; // npos + 1 == 0
     const size_t nameLength = ownPath.size() - nameStart;
     // A name with an extension still needs a character before it.
-    const bool extension = nameLength > kExtensionLength &&
-                           ownPath[ownPath.size() - kExtensionLength] == '.';
+    const bool extension =
+        nameLength > kExtensionLength && ownPath[ownPath.size() - kExtensionLength] == '.';
     const size_t stem = ownPath.size() - (extension ? kExtensionLength : 0);
     std::string path = ownPath;
-    if (stem > nameStart && path[stem - 1] == '1') path[stem - 1] = '2';
-    else if (stem > nameStart && path[stem - 1] == '2') path[stem - 1] = '1';
-    else path.insert(path.begin() + static_cast<std::ptrdiff_t>(stem), '1');
+    if (stem > nameStart && path[stem - 1] == '1')
+        path[stem - 1] = '2';
+    else if (stem > nameStart && path[stem - 1] == '2')
+        path[stem - 1] = '1';
+    else
+        path.insert(path.begin() + static_cast<std::ptrdiff_t>(stem), '1');
     return path;
 }
 

@@ -33,9 +33,9 @@ uint16_t crc16Xmodem(std::span<const unsigned char> bytes) {
 }
 
 std::string buildIdentityOf(std::span<const unsigned char> image) {
-    const QByteArray md5 = QCryptographicHash::hash(
-        QByteArrayView(image.data(), static_cast<qsizetype>(image.size())),
-        QCryptographicHash::Md5);
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArrayView(image.data(), static_cast<qsizetype>(image.size())),
+                                 QCryptographicHash::Md5);
     std::string text;
     for (char byte : md5) text += format("%02X", static_cast<unsigned char>(byte));
     text += format("_%04X_%zuK_%zuB", crc16Xmodem(image), image.size() / 1024, image.size());
@@ -44,7 +44,8 @@ std::string buildIdentityOf(std::span<const unsigned char> image) {
 
 ImageCheck identifyImage(uint64_t fileSize, std::span<const unsigned char> bytesRead) {
     if (bytesRead.size() != fileSize)
-        return {ImageStatus::ShortRead, {},
+        return {ImageStatus::ShortRead,
+                {},
                 format("read %zu of its %llu bytes", bytesRead.size(),
                        static_cast<unsigned long long>(fileSize))};
     return {ImageStatus::Ok, buildIdentityOf(bytesRead), {}};
@@ -61,7 +62,8 @@ ImageCheck identifyExecutable(const std::string& path) {
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size < kMinExecutableSize || size > kMaxExecutableSize) {
         ::close(fd);
-        return {size < kMinExecutableSize ? ImageStatus::TooSmall : ImageStatus::TooLarge, {},
+        return {size < kMinExecutableSize ? ImageStatus::TooSmall : ImageStatus::TooLarge,
+                {},
                 format("its size of %llu bytes lies outside %zu to %zu bytes",
                        static_cast<unsigned long long>(size), kMinExecutableSize,
                        kMaxExecutableSize)};
@@ -91,8 +93,8 @@ void establishBuildIdentity(const std::string& image) {
     if (check.status == ImageStatus::ShortRead) AppendLog("!!!!!!(fsize!=dwRW)!!!!!!!!\r\n");
     if (check.status != ImageStatus::Ok) {
         const std::string shown = image == kSelfImage ? ownPath() : image;
-        std::fprintf(stderr, "zellmar: refusing to start, its executable %s: %s\n",
-                     shown.c_str(), check.reason.c_str());
+        std::fprintf(stderr, "zellmar: refusing to start, its executable %s: %s\n", shown.c_str(),
+                     check.reason.c_str());
         std::exit(1);
     }
     setBuildIdentity(check.identity);

@@ -36,8 +36,7 @@ bool mayDeleteOldExecutable(const std::string& oldPath, const std::string& ownPa
     struct stat old {};
     struct stat own {};
     if (::lstat(oldPath.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
-    if (::stat(ownPath.c_str(), &own) == 0 && own.st_dev == old.st_dev &&
-        own.st_ino == old.st_ino)
+    if (::stat(ownPath.c_str(), &own) == 0 && own.st_dev == old.st_dev && own.st_ino == old.st_ino)
         return false;
     const std::string directory = canonicalDirectoryOf(oldPath);
     return !directory.empty() && directory == canonicalDirectoryOf(ownPath);

@@ -28,7 +28,8 @@ void _5_UPDATA(std::string_view manifest) {
     record.lastCheckDate = today();
     setUpdateRecord(record);
     _5_Reg_PUT();
-    AppendLog(format("挑战赏金:%s￥\r\n提示消息:%s\r\n", record.bounty.c_str(), record.message.c_str()));
+    AppendLog(
+        format("挑战赏金:%s￥\r\n提示消息:%s\r\n", record.bounty.c_str(), record.message.c_str()));
 }
 
 } // namespace zellmar

@@ -25,14 +25,26 @@ void parseCounter(const std::string& text, int32_t& counter) {
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str()) return;
-    if (value > INT32_MAX) counter = INT32_MAX;
-    else if (value < INT32_MIN) counter = INT32_MIN;
-    else counter = static_cast<int32_t>(value);
+    if (value > INT32_MAX)
+        counter = INT32_MAX;
+    else if (value < INT32_MIN)
+        counter = INT32_MIN;
+    else
+        counter = static_cast<int32_t>(value);
 }
 
 void takeText(std::string_view data, std::string_view name, size_t capacity, std::string& field) {
     if (auto value = extractElement(data, name, "_5_Reg_GET")) field = fitText(*value, capacity);
 }
+
+constexpr std::string_view kEmptyRecord =
+    "<r_c_fund></r_c_fund><r_timess></r_timess><r_ver></r_ver><r_message></r_message>"
+    "<r_md5_crc_size></r_md5_crc_size><r_lastupdate></r_lastupdate>";
+constexpr size_t kCounterDigits = 11; // "-2147483648"
+static_assert(kEmptyRecord.size() + kBountyCapacity + kCounterDigits + kVersionCapacity +
+                      kMessageCapacity + kBuildCapacity + kDateCapacity <=
+                  kStoredRecordLimit,
+              "a full record must stay loadable");
 
 } // namespace
 
@@ -71,8 +83,7 @@ void _5_Reg_DEFAULT() {
 
 bool _5_Reg_GET() {
     QSettings settings = openSettings();
-    if (settings.status() != QSettings::NoError ||
-        !settings.childGroups().contains(kRecordGroup)) {
+    if (settings.status() != QSettings::NoError || !settings.childGroups().contains(kRecordGroup)) {
         AppendLog("_5_Reg_GET:打开键失败\r\n");
         return false;
     }

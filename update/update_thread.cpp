@@ -24,10 +24,14 @@ constexpr const char* kNewest = "当前版本已是最新本本..\r\n";
 
 void compareWithRunningBuild(UpdateWindow& window) {
     const UpdateRecord record = updateRecord();
-    if (record.latestVersion != kProgramVersion) AutoUpgrade(window);
-    else if (record.latestBuild == kNoBuild) AppendLog(kNewest);
-    else if (record.latestBuild != buildIdentity()) AutoUpgrade(window);
-    else AppendLog(kNewest);
+    if (record.latestVersion != kProgramVersion)
+        AutoUpgrade(window);
+    else if (record.latestBuild == kNoBuild)
+        AppendLog(kNewest);
+    else if (record.latestBuild != buildIdentity())
+        AutoUpgrade(window);
+    else
+        AppendLog(kNewest);
 }
 
 void fetch(UpdateThreadState& state, UpdateWindow& window) {
@@ -61,8 +65,7 @@ UpdateThreadState makeUpdateThreadState() {
 }
 
 void updateCycle(UpdateThreadState& state, UpdateWindow& window) {
-    const bool due =
-        state.checkState == kCheckUndecided && today() > updateRecord().lastCheckDate;
+    const bool due = state.checkState == kCheckUndecided && today() > updateRecord().lastCheckDate;
     // The request is consumed by the fetch it causes; one made while that
     // fetch runs waits for the next cycle.
     const bool requested = takeUpdateRequest();

@@ -38,7 +38,7 @@ void updateCycle(UpdateThreadState& state, UpdateWindow& window);
 void ShowFundHint(UpdateWindow& window);
 
 // The thread's body: cycles a second apart for the life of the process.
-// `window` is the UpdateWindow.
+// `window` is the UpdateWindow, which must live as long as the process.
 void* ToolThreadFunc(void* window);
 
 // Starts ToolThreadFunc, detached, with a 1 MiB stack; false if it could not.

@@ -125,8 +125,8 @@ void LoopbackServer::answer(int connection) {
     sendAll(connection, "HTTP/1.1 " + std::to_string(response.status) + " " +
                             reason(response.status) +
                             "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                            std::to_string(response.body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + response.body);
+                            std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                            response.body);
 }
 
 } // namespace zellmar::testing

@@ -71,9 +71,12 @@ class Upgrade : public UpdateTest {
     }
 
     void announce(const std::string& version, const std::string& build) {
-        server.serve(kManifest, {200, "<KOTA_UPDATA><ver>" + version + "</ver><c_fund>5</c_fund>"
-                                      "<md5_crc_size>" + build + "</md5_crc_size>"
-                                      "<message>m</message>"});
+        server.serve(kManifest, {200, "<KOTA_UPDATA><ver>" + version +
+                                          "</ver><c_fund>5</c_fund>"
+                                          "<md5_crc_size>" +
+                                          build +
+                                          "</md5_crc_size>"
+                                          "<message>m</message>"});
     }
 
     void expectFailurePath(const FakeUpdateWindow& shown) {
@@ -81,7 +84,8 @@ class Upgrade : public UpdateTest {
         EXPECT_EQ(boxes()[0].text, kFailureText);
         EXPECT_EQ(boxes()[0].caption, "提示:");
         EXPECT_TRUE(boxes()[0].infoIcon);
-        EXPECT_EQ(shown.openedUrls(), std::vector<std::string>{server.base() + "/soft/kota/kota.htm"});
+        EXPECT_EQ(shown.openedUrls(),
+                  std::vector<std::string>{server.base() + "/soft/kota/kota.htm"});
         EXPECT_EQ(shown.exitPosts(), 1);
         EXPECT_FALSE(fileExists(dir + "/zellmar1"));
         EXPECT_FALSE(fileExists(dir + "/zellmar1.download"));
@@ -124,8 +128,7 @@ TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
     };
     const Case cases[] = {
         {"one byte more", "1.22", buildIdentityOf(bytesOf(recorder)), recorder + "x"},
-        {"another file", "1.22", buildIdentityOf(bytesOf(recorder)),
-         std::string(4096, '\x7f')},
+        {"another file", "1.22", buildIdentityOf(bytesOf(recorder)), std::string(4096, '\x7f')},
         {"new version, no build announced", "1.23", "null", recorder},
         {"too small to be a build", "1.23", "0_0_0K_10B", "0123456789"},
     };

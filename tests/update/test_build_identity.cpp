@@ -44,9 +44,8 @@ TEST_F(ExecutableFile, SizeRuleAdmits1024To1048576Bytes) {
         ImageStatus status;
     };
     const Case cases[] = {
-        {0, ImageStatus::TooSmall},          {1023, ImageStatus::TooSmall},
-        {1024, ImageStatus::Ok},             {1500, ImageStatus::Ok},
-        {1048576, ImageStatus::Ok},          {1048577, ImageStatus::TooLarge},
+        {0, ImageStatus::TooSmall}, {1023, ImageStatus::TooSmall}, {1024, ImageStatus::Ok},
+        {1500, ImageStatus::Ok},    {1048576, ImageStatus::Ok},    {1048577, ImageStatus::TooLarge},
     };
     const std::string dir = scratch();
     for (const Case& c : cases) {

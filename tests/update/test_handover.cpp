@@ -29,7 +29,8 @@ TEST(Handover, OnlyTheWordAfterTheProgramAsksForIt) {
         {{"/opt/z/zellmar1", "update"}, std::nullopt},
         {{"/opt/z/zellmar1", "Update", "/opt/z/zellmar"}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(handoverOldPath(c.arguments), c.oldPath) << c.arguments[0];
+    for (const Case& c : cases)
+        EXPECT_EQ(handoverOldPath(c.arguments), c.oldPath) << c.arguments[0];
 }
 
 using HandoverFiles = UpdateTest;

@@ -20,9 +20,8 @@ struct MemoryCase {
 
 TEST(Download2mem, AcceptsStatus200BodiesThatFitWithTheirTerminator) {
     const MemoryCase cases[] = {
-        {200, 0, true},      {200, 3, true},       {200, 10239, true},
-        {200, 10240, false}, {200, 50000, false},  {404, 3, false},
-        {500, 3, false},     {204, 0, false},
+        {200, 0, true},      {200, 3, true},  {200, 10239, true}, {200, 10240, false},
+        {200, 50000, false}, {404, 3, false}, {500, 3, false},    {204, 0, false},
     };
     LoopbackServer server;
     for (const MemoryCase& c : cases) {

@@ -34,9 +34,9 @@ TEST(TextEncoding, Utf8StaysAndGbkIsConverted) {
         {"plain ascii", "plain ascii"},
         {"升级测试", "升级测试"},
         {"\xC9\xFD\xBC\xB6\xB2\xE2\xCA\xD4", "升级测试"}, // GBK
-        {"ok\xC4\xE3\xBA\xC3!", "ok你好!"},                // GBK
-        {"\xC4\xE3\xFF", "你\xEF\xBF\xBD"},                // 0xFF is neither
-        {"\xC4", "\xEF\xBF\xBD"},                          // cut-off GBK character
+        {"ok\xC4\xE3\xBA\xC3!", "ok你好!"},               // GBK
+        {"\xC4\xE3\xFF", "你\xEF\xBF\xBD"},               // 0xFF is neither
+        {"\xC4", "\xEF\xBF\xBD"},                         // cut-off GBK character
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8OrGbk(c.in), c.out) << c.in;
 
@@ -86,8 +86,7 @@ TEST_F(Manifest, ElementsParseInAnyOrderWithTextBeforeTheMarker) {
 TEST_F(Manifest, WithoutTheMarkerNothingChanges) {
     _5_UPDATA("<ver>1.23</ver><c_fund>88.00</c_fund><md5_crc_size>B1</md5_crc_size>"
               "<message>m</message><KOTA_UPDATE>");
-    EXPECT_EQ(log(),
-              "内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n");
+    EXPECT_EQ(log(), "内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n");
     EXPECT_EQ(updateRecord().latestVersion, "1.20");
     EXPECT_EQ(updateRecord().lastCheckDate, "20080101");
     EXPECT_EQ(storedRecordBytes(), "");

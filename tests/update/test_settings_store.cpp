@@ -56,8 +56,12 @@ TEST_F(SettingsStore, TodayIsTheLocalDateAsEightDigits) {
 }
 
 TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
-    const UpdateRecord record{"1,234.50", 77, "2.0 beta", "新版本 \"quoted\" = ; \\ [x]\n@ByteArray(",
-                              "0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B", "20991231"};
+    const UpdateRecord record{"1,234.50",
+                              77,
+                              "2.0 beta",
+                              "新版本 \"quoted\" = ; \\ [x]\n@ByteArray(",
+                              "0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B",
+                              "20991231"};
     setUpdateRecord(record);
     ASSERT_TRUE(_5_Reg_PUT());
     EXPECT_EQ(storedRecordBytes(), formatStoredRecord(record));
@@ -80,8 +84,10 @@ struct MissingTag {
 
 TEST_F(SettingsStore, EachMissingTagIsReportedAndKeepsItsField) {
     const MissingTag cases[] = {
-        {"r_c_fund", &UpdateRecord::bounty},       {"r_timess", nullptr},
-        {"r_ver", &UpdateRecord::latestVersion},   {"r_message", &UpdateRecord::message},
+        {"r_c_fund", &UpdateRecord::bounty},
+        {"r_timess", nullptr},
+        {"r_ver", &UpdateRecord::latestVersion},
+        {"r_message", &UpdateRecord::message},
         {"r_md5_crc_size", &UpdateRecord::latestBuild},
         {"r_lastupdate", &UpdateRecord::lastCheckDate},
     };
@@ -100,8 +106,10 @@ TEST_F(SettingsStore, EachMissingTagIsReportedAndKeepsItsField) {
             EXPECT_TRUE(_5_Reg_GET());
             EXPECT_EQ(log(), "_5_Reg_GET:goahead" + tag + "failed\r\n");
             UpdateRecord expected = stored;
-            if (c.field) expected.*c.field = before.*c.field;
-            else expected.runCounter = before.runCounter;
+            if (c.field)
+                expected.*c.field = before.*c.field;
+            else
+                expected.runCounter = before.runCounter;
             EXPECT_TRUE(updateRecord() == expected);
         }
     }
@@ -199,11 +207,15 @@ TEST_F(SettingsStore, UpdateServerComesFromEnvironmentThenSettingsThenLoopback) 
     for (const Case& c : cases) {
         QSettings s(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation,
                     kSettingsApplication);
-        if (c.setting) s.setValue(kServerKey, c.setting);
-        else s.remove(kServerKey);
+        if (c.setting)
+            s.setValue(kServerKey, c.setting);
+        else
+            s.remove(kServerKey);
         s.sync();
-        if (c.environment) ::setenv(kServerEnvironment, c.environment, 1);
-        else ::unsetenv(kServerEnvironment);
+        if (c.environment)
+            ::setenv(kServerEnvironment, c.environment, 1);
+        else
+            ::unsetenv(kServerEnvironment);
         resetUpdateState();
         prepareUpdateRecord();
         EXPECT_EQ(updateServer(), c.expected);

@@ -25,8 +25,8 @@ const std::string kFetched = "today updating(成功下载到更新数据)..\r\n"
 
 std::string manifest(const std::string& version, const std::string& build,
                      const std::string& bounty = "88.00") {
-    return "<KOTA_UPDATA><ver>" + version + "</ver><c_fund>" + bounty +
-           "</c_fund><md5_crc_size>" + build + "</md5_crc_size><message>hi</message>";
+    return "<KOTA_UPDATA><ver>" + version + "</ver><c_fund>" + bounty + "</c_fund><md5_crc_size>" +
+           build + "</md5_crc_size><message>hi</message>";
 }
 
 // The update thread's cycles, run one by one on the test's thread against a
@@ -185,7 +185,8 @@ TEST_F(UpdateCheck, AnotherVersionOrBuildStartsTheDownload) {
 TEST_F(UpdateCheck, HintShowsTheBountyAndLinksTheProductPage) {
     server.serve(kManifest, {200, manifest("1.22", "null", "1,000.50")});
     updateCycle(thread, window);
-    EXPECT_EQ(window.hintText(), "用户最先执白击败Zellmar可以获得悬赏金1,000.50￥!!点此处查看详情!!");
+    EXPECT_EQ(window.hintText(),
+              "用户最先执白击败Zellmar可以获得悬赏金1,000.50￥!!点此处查看详情!!");
     EXPECT_EQ(window.hintLink(), server.base() + "/soft/kota/kota.htm");
 }
 
@@ -202,8 +203,8 @@ void runThreadUntilTheFirstHint(FakeUpdateWindow& window, LoopbackServer& server
     if (!startUpdateThread(window)) std::_Exit(2);
     // The hint is set at the end of the first cycle.
     while (window.hintText().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool ok = server.hits(kManifest) == 1 &&
-                    window.hintText().find("7.00") != std::string::npos;
+    const bool ok =
+        server.hits(kManifest) == 1 && window.hintText().find("7.00") != std::string::npos;
     removeTestRoot();
     std::_Exit(ok ? 0 : 1);
 }

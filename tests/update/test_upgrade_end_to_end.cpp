@@ -66,9 +66,10 @@ TEST_F(EndToEnd, AnnouncedBuildIsDownloadedStartedAndTakesOver) {
     EXPECT_EQ(program.exitCode(), 0);
 
     const std::string oldLog = readFile(logs + "/zellmar.log");
-    for (const char* line : {"make_kv58_key:第一次运行\r\n", "today updating(成功下载到更新数据)..\r\n",
-                             "挑战赏金:66.00￥\r\n提示消息:升级测试\r\n", "Download2file ok..\r\n",
-                             "WM_USER_EXIT:退出\r\n"})
+    for (const char* line :
+         {"make_kv58_key:第一次运行\r\n", "today updating(成功下载到更新数据)..\r\n",
+          "挑战赏金:66.00￥\r\n提示消息:升级测试\r\n", "Download2file ok..\r\n",
+          "WM_USER_EXIT:退出\r\n"})
         EXPECT_NE(oldLog.find(line), std::string::npos) << line << "\n" << oldLog;
 
     // The new instance waits for the old one, deletes it and starts; on the

@@ -28,8 +28,8 @@ struct TestRoot {
 // through a proxy.
 int main(int argc, char** argv) {
     static TestRoot root;
-    for (const char* proxy : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                              "all_proxy", "ALL_PROXY"})
+    for (const char* proxy :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         ::unsetenv(proxy);
     ::setenv("NO_PROXY", "*", 1);
     ::setenv("no_proxy", "*", 1);
