@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "core/report.h"
 #include "tests/update/update_test_support.h"
 #include "update/manifest.h"
 #include "update/settings_store.h"
@@ -92,18 +93,43 @@ TEST_F(Manifest, WithoutTheMarkerNothingChanges) {
     EXPECT_EQ(storedRecordBytes(), "");
 }
 
-TEST_F(Manifest, MissingElementsAreReportedAndTheOthersTaken) {
-    _5_UPDATA("<KOTA_UPDATA><ver>1.22</ver><md5_crc_size>B2</md5_crc_size>"
-              "<message>unterminated");
-    EXPECT_EQ(log(), "_5_UPDATA:goahead<c_fund>failed\r\n"
-                     "_5_UPDATA:goahead</message>failed\r\n"
-                     "挑战赏金:0.00￥\r\n提示消息:HELLO!\r\n");
-    const UpdateRecord r = updateRecord();
-    EXPECT_EQ(r.latestVersion, "1.22");
-    EXPECT_EQ(r.latestBuild, "B2");
-    EXPECT_EQ(r.bounty, "0.00");
-    EXPECT_EQ(r.message, "HELLO!");
-    EXPECT_EQ(r.lastCheckDate, "20240615");
+TEST_F(Manifest, EachMissingTagIsReportedAndTheOtherElementsTaken) {
+    struct Case {
+        const char* tag;
+        std::string UpdateRecord::*field;
+    };
+    const Case cases[] = {
+        {"ver", &UpdateRecord::latestVersion},
+        {"c_fund", &UpdateRecord::bounty},
+        {"md5_crc_size", &UpdateRecord::latestBuild},
+        {"message", &UpdateRecord::message},
+    };
+    const std::string full = "<KOTA_UPDATA><ver>1.22</ver><c_fund>5.00</c_fund>"
+                             "<md5_crc_size>B2</md5_crc_size><message>news</message>";
+    const UpdateRecord before{"0.00", 3, "1.20", "HELLO!", "null", "20080101"};
+    for (const Case& c : cases) {
+        for (bool closing : {false, true}) {
+            const std::string tag = std::string(closing ? "</" : "<") + c.tag + ">";
+            std::string text = full;
+            text.erase(text.find(tag), tag.size());
+            setUpdateRecord(before);
+            clearLog();
+            SCOPED_TRACE(tag);
+
+            _5_UPDATA(text);
+            UpdateRecord expected{"5.00", 3, "1.22", "news", "B2", "20240615"};
+            expected.*c.field = before.*c.field;
+            const UpdateRecord r = updateRecord();
+            EXPECT_EQ(r.latestVersion, expected.latestVersion);
+            EXPECT_EQ(r.bounty, expected.bounty);
+            EXPECT_EQ(r.latestBuild, expected.latestBuild);
+            EXPECT_EQ(r.message, expected.message);
+            EXPECT_EQ(r.lastCheckDate, "20240615");
+            EXPECT_EQ(log(), "_5_UPDATA:goahead" + tag + "failed\r\n" +
+                                 format("挑战赏金:%s￥\r\n提示消息:%s\r\n", expected.bounty.c_str(),
+                                        expected.message.c_str()));
+        }
+    }
 }
 
 TEST_F(Manifest, OversizedValuesAreCutSoTheStoredRecordStaysReadable) {
