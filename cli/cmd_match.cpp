@@ -54,7 +54,10 @@ bool readOpenings(const std::string& file, std::vector<std::vector<Point>>& open
 
 std::string moveText(const std::vector<Point>& moves) {
     std::string s;
-    for (const Point& p : moves) s += (s.empty() ? "" : " ") + pointText(p.x, p.y);
+    for (const Point& p : moves) {
+        if (!s.empty()) s += ' ';
+        s += pointText(p.x, p.y);
+    }
     return s;
 }
 

@@ -138,7 +138,8 @@ constexpr const char* kMovesHelp =
     "Move lists (--moves): points separated by blanks or commas, each a column\n"
     "letter a-o (any case) and a row, decimal 1-15 or the row character 1-9, a-f\n"
     "(\"h8 i9 J10\", \"h8,ia,j7\"). Stones alternate Black, White, from Black.\n"
-    "\"--moves -\" reads the list from standard input.\n";
+    "\"--moves -\" reads the list from standard input. --psq FILE takes the position\n"
+    "from a game record instead (Gomocup .psq, or a move list as text).\n";
 
 void printHelp() {
     std::printf("usage: zellmar-cli <command> [options]\n\nZellmar, Gomoku (15x15, free style) "
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
         }
         if (contains(sub->flagOptions, a)) {
             opts.flags.insert(a);
-        } else if (contains(sub->valueOptions, a)) {
+        } else if (contains(sub->valueOptions, a) ||
+                   (a == "--psq" && contains(sub->valueOptions, "--moves"))) {
             if (i + 1 >= argc) return fail(a + " needs a value");
             opts.values[a] = argv[++i];
         } else {

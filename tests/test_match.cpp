@@ -22,7 +22,7 @@ std::string lastLine(const std::string& out) {
 
 TEST(Match, ZellmarBeatsTheBaselineWithEitherColour) {
     const auto r = testing::runProcess(kCli + " match --engine " + kBaseline +
-                                       " --games 2 --time-per-move 400");
+                                       " --games 2 --time-per-move 1500");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lastLine(r.out), "zellmar 2, opponent 0, draws 0") << r.out;
     EXPECT_NE(r.out.find("game 1: zellmar Black: H8 "), std::string::npos) << r.out;

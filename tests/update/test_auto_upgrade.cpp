@@ -1,0 +1,174 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/update/loopback_server.h"
+#include "tests/update/update_test_support.h"
+#include "update/auto_upgrade.h"
+#include "update/build_identity.h"
+#include "update/settings_store.h"
+#include "update/update_state.h"
+#include "update/update_thread.h"
+
+namespace zellmar::testing {
+namespace {
+
+const std::string kManifest = "/soft/kota/KOTA_UPDATA.txt";
+const std::string kExe = "/soft/kota/kota.exe";
+const std::string kFailureText = "机器人自动升级失败，请自行去官方网站升级\r\n";
+
+std::span<const unsigned char> bytesOf(const std::string& s) {
+    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
+
+TEST(NewExecutablePath, AlternatesBetweenTwoNames) {
+    struct Case {
+        const char* own;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"/opt/kota/kota.exe", "/opt/kota/kota1.exe"},
+        {"/opt/kota/kota1.exe", "/opt/kota/kota2.exe"},
+        {"/opt/kota/kota2.exe", "/opt/kota/kota1.exe"},
+        {"/opt/kota/zellmar", "/opt/kota/zellmar1"},
+        {"/opt/kota/zellmar1", "/opt/kota/zellmar2"},
+        {"/opt/kota/zellmar2", "/opt/kota/zellmar1"},
+        {"/opt/kota/zellmar12", "/opt/kota/zellmar11"},
+        {"/opt/v1.22/zellmar", "/opt/v1.22/zellmar1"},
+        {"/opt/my app/z.bin", "/opt/my app/z1.bin"},
+        {"/opt/kota/.exe", "/opt/kota/.exe1"},
+        {"zellmar", "zellmar1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(newExecutablePath(c.own), c.next) << c.own;
+}
+
+// The running program's executable is a plain file in a scratch directory
+// (with a blank in its name); the server offers the argument recorder as
+// the new build.
+class Upgrade : public UpdateTest {
+  protected:
+    Upgrade() {
+        ::setenv(kServerEnvironment, server.base().c_str(), 1);
+        resetUpdateState();
+        prepareUpdateRecord();
+        dir = scratch() + "/Zellmar Games";
+        ::mkdir(dir.c_str(), 0755);
+        own = dir + "/zellmar";
+        writeFile(own, "the running build");
+        setOwnPath(own);
+        setBuildIdentity("00112233445566778899AABBCCDDEEFF_1234_500K_512000B");
+        recorder = readFile(ZELLMAR_ARGUMENT_RECORDER);
+        record = scratch() + "/arguments";
+        ::setenv("ZELLMAR_TEST_RECORD", record.c_str(), 1);
+        thread = makeUpdateThreadState();
+        clearLog();
+    }
+    ~Upgrade() override {
+        ::unsetenv(kServerEnvironment);
+        ::unsetenv("ZELLMAR_TEST_RECORD");
+    }
+
+    void announce(const std::string& version, const std::string& build) {
+        server.serve(kManifest, {200, "<KOTA_UPDATA><ver>" + version +
+                                          "</ver><c_fund>5</c_fund>"
+                                          "<md5_crc_size>" +
+                                          build +
+                                          "</md5_crc_size>"
+                                          "<message>m</message>"});
+    }
+
+    void expectFailurePath(const FakeUpdateWindow& shown) {
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, kFailureText);
+        EXPECT_EQ(boxes()[0].caption, "提示:");
+        EXPECT_TRUE(boxes()[0].infoIcon);
+        EXPECT_EQ(shown.openedUrls(),
+                  std::vector<std::string>{server.base() + "/soft/kota/kota.htm"});
+        EXPECT_EQ(shown.exitPosts(), 1);
+        EXPECT_FALSE(fileExists(dir + "/zellmar1"));
+        EXPECT_FALSE(fileExists(dir + "/zellmar1.download"));
+        EXPECT_FALSE(fileExists(record));
+        EXPECT_TRUE(fileExists(own));
+    }
+
+    LoopbackServer server;
+    FakeUpdateWindow window;
+    UpdateThreadState thread;
+    std::string dir;
+    std::string own;
+    std::string recorder;
+    std::string record;
+};
+
+TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
+    announce("1.22", buildIdentityOf(bytesOf(recorder)));
+    server.serve(kExe, {200, recorder});
+    updateCycle(thread, window);
+
+    EXPECT_EQ(logLines().back(), "Download2file ok..\r\n");
+    const std::string installed = dir + "/zellmar1";
+    EXPECT_EQ(readFile(installed), recorder);
+    EXPECT_EQ(::access(installed.c_str(), X_OK), 0);
+    EXPECT_FALSE(fileExists(installed + ".download"));
+    EXPECT_EQ(window.exitPosts(), 1);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(window.openedUrls().empty());
+    ASSERT_TRUE(waitForFile(record));
+    EXPECT_EQ(readFile(record), "update\n" + own + "\n");
+}
+
+TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
+    struct Case {
+        const char* what;
+        std::string version;
+        std::string announced;
+        std::string served;
+    };
+    const Case cases[] = {
+        {"one byte more", "1.22", buildIdentityOf(bytesOf(recorder)), recorder + "x"},
+        {"another file", "1.22", buildIdentityOf(bytesOf(recorder)), std::string(4096, '\x7f')},
+        {"new version, no build announced", "1.23", "null", recorder},
+        {"too small to be a build", "1.23", "0_0_0K_10B", "0123456789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetUpdateState();
+        setOwnPath(own);
+        setUpdateServer(server.base());
+        setToday("20240615");
+        setUpdateRecord(defaultUpdateRecord());
+        FakeUpdateWindow caseWindow;
+        clearLog();
+        announce(c.version, c.announced);
+        server.serve(kExe, {200, c.served});
+        thread = makeUpdateThreadState();
+
+        updateCycle(thread, caseWindow);
+        const std::string text = log();
+        EXPECT_NE(text.find("Download2file ok..\r\n"), std::string::npos);
+        EXPECT_NE(text.find("AutoUpgrade:"), std::string::npos);
+        expectFailurePath(caseWindow);
+    }
+}
+
+TEST_F(Upgrade, AFailedDownloadSendsTheUserToTheProductPage) {
+    announce("1.23", buildIdentityOf(bytesOf(recorder)));
+    updateCycle(thread, window);
+    EXPECT_EQ(server.hits(kExe), 1);
+    EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
+    expectFailurePath(window);
+}
+
+TEST_F(Upgrade, AnUnwritableDirectoryIsAFailedDownload) {
+    announce("1.23", buildIdentityOf(bytesOf(recorder)));
+    server.serve(kExe, {200, recorder});
+    setOwnPath(dir + "/missing directory/zellmar");
+    updateCycle(thread, window);
+    EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
+    expectFailurePath(window);
+}
+
+} // namespace
+} // namespace zellmar::testing

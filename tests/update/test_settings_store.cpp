@@ -1,0 +1,227 @@
+#include <QSettings>
+#include <QString>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+#include "core/report.h"
+#include "tests/update/update_test_support.h"
+#include "update/settings_store.h"
+#include "update/update_state.h"
+
+namespace zellmar::testing {
+namespace {
+
+const std::string kFirstRunRecord =
+    "<r_c_fund>0.00</r_c_fund><r_timess>2</r_timess><r_ver>1.20</r_ver>"
+    "<r_message>HELLO!</r_message><r_md5_crc_size>null</r_md5_crc_size>"
+    "<r_lastupdate>20080101</r_lastupdate>";
+
+bool operator==(const UpdateRecord& a, const UpdateRecord& b) {
+    return a.bounty == b.bounty && a.runCounter == b.runCounter &&
+           a.latestVersion == b.latestVersion && a.message == b.message &&
+           a.latestBuild == b.latestBuild && a.lastCheckDate == b.lastCheckDate;
+}
+
+// A process start as far as the record goes: memory zeroed, then the start-up steps.
+void startProgram() {
+    resetUpdateState();
+    prepareUpdateRecord();
+}
+
+using SettingsStore = UpdateTest;
+
+TEST_F(SettingsStore, FirstRunStoresTheDefaultsAndEachStartCounts) {
+    startProgram();
+    EXPECT_EQ(log(), "make_kv58_key:第一次运行\r\n");
+    EXPECT_EQ(storedRecordBytes(), kFirstRunRecord);
+    EXPECT_TRUE(fileExists(settingsFilePath()));
+    EXPECT_EQ(updateRecord().runCounter, 2);
+
+    clearLog();
+    startProgram();
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(updateRecord().runCounter, 3);
+    EXPECT_NE(storedRecordBytes().find("<r_timess>3</r_timess>"), std::string::npos);
+}
+
+TEST_F(SettingsStore, TodayIsTheLocalDateAsEightDigits) {
+    startProgram();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char expected[16];
+    std::strftime(expected, sizeof expected, "%Y%m%d", &local);
+    EXPECT_EQ(today(), expected);
+}
+
+TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
+    const UpdateRecord record{"1,234.50",
+                              77,
+                              "2.0 beta",
+                              "新版本 \"quoted\" = ; \\ [x]\n@ByteArray(",
+                              "0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B",
+                              "20991231"};
+    setUpdateRecord(record);
+    ASSERT_TRUE(_5_Reg_PUT());
+    EXPECT_EQ(storedRecordBytes(), formatStoredRecord(record));
+    EXPECT_EQ(storedRecordBytes(),
+              "<r_c_fund>1,234.50</r_c_fund><r_timess>77</r_timess><r_ver>2.0 beta</r_ver>"
+              "<r_message>新版本 \"quoted\" = ; \\ [x]\n@ByteArray(</r_message>"
+              "<r_md5_crc_size>0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B"
+              "</r_md5_crc_size><r_lastupdate>20991231</r_lastupdate>");
+
+    resetUpdateState();
+    ASSERT_TRUE(_5_Reg_GET());
+    EXPECT_TRUE(updateRecord() == record);
+    EXPECT_EQ(log(), "");
+}
+
+struct MissingTag {
+    const char* tag;
+    std::string UpdateRecord::*field; // null for the counter
+};
+
+TEST_F(SettingsStore, EachMissingTagIsReportedAndKeepsItsField) {
+    const MissingTag cases[] = {
+        {"r_c_fund", &UpdateRecord::bounty},
+        {"r_timess", nullptr},
+        {"r_ver", &UpdateRecord::latestVersion},
+        {"r_message", &UpdateRecord::message},
+        {"r_md5_crc_size", &UpdateRecord::latestBuild},
+        {"r_lastupdate", &UpdateRecord::lastCheckDate},
+    };
+    const UpdateRecord stored{"9.99", 41, "1.30", "stored", "BUILD", "20200202"};
+    const UpdateRecord before{"b", 5, "v", "m", "x", "d"};
+    for (const MissingTag& c : cases) {
+        for (bool closing : {false, true}) {
+            const std::string tag = std::string(closing ? "</" : "<") + c.tag + ">";
+            std::string text = formatStoredRecord(stored);
+            text.erase(text.find(tag), tag.size());
+            storeRecordBytes(text);
+            setUpdateRecord(before);
+            clearLog();
+            SCOPED_TRACE(tag);
+
+            EXPECT_TRUE(_5_Reg_GET());
+            EXPECT_EQ(log(), "_5_Reg_GET:goahead" + tag + "failed\r\n");
+            UpdateRecord expected = stored;
+            if (c.field)
+                expected.*c.field = before.*c.field;
+            else
+                expected.runCounter = before.runCounter;
+            EXPECT_TRUE(updateRecord() == expected);
+        }
+    }
+}
+
+TEST_F(SettingsStore, ElementsAreFoundInAnyOrderAndTheCounterReadsLikePercentD) {
+    struct Case {
+        std::string text;
+        int32_t counter;
+    };
+    const Case cases[] = {
+        {"<r_timess> 42xyz</r_timess>", 42},
+        {"<r_timess>-7</r_timess>", -7},
+        {"<r_timess>abc</r_timess>", 5},
+        {"<r_timess></r_timess>", 5},
+        {"<r_timess>99999999999</r_timess>", INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        UpdateRecord record{"", 5, "", "", "", ""};
+        parseStoredRecord("junk<r_lastupdate>20240101</r_lastupdate><r_ver>1.22</r_ver>" + c.text +
+                              "<r_c_fund>1</r_c_fund><r_message>m</r_message>"
+                              "<r_md5_crc_size>B</r_md5_crc_size>",
+                          record);
+        EXPECT_EQ(record.runCounter, c.counter) << c.text;
+        EXPECT_EQ(record.latestVersion, "1.22");
+        EXPECT_EQ(record.lastCheckDate, "20240101");
+    }
+}
+
+TEST_F(SettingsStore, ReadingFailsWithoutARecordOrWithMoreThan1024Bytes) {
+    struct Case {
+        bool store;
+        size_t size;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, 0, "_5_Reg_GET:打开键失败\r\n"},
+        {true, 1025, "_5_Reg_GET:读取注册表失败\r\n"},
+        {true, 1024, "_5_Reg_GET:goahead<r_c_fund>failed\r\n"},
+    };
+    for (const Case& c : cases) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation,
+                    kSettingsApplication);
+        s.clear();
+        s.sync();
+        // A record whose message fills it up to the size wanted.
+        std::string text = formatStoredRecord(defaultUpdateRecord());
+        text.erase(0, text.find("<r_timess>")); // no bounty element
+        if (c.store) {
+            text.insert(text.find("</r_message>"), c.size - text.size(), 'm');
+            storeRecordBytes(text);
+        }
+        const UpdateRecord before{"keep", 3, "keep", "keep", "keep", "keep"};
+        setUpdateRecord(before);
+        clearLog();
+        EXPECT_EQ(_5_Reg_GET(), c.size == 1024) << c.size;
+        EXPECT_EQ(log().substr(0, std::string(c.line).size()), c.line);
+        EXPECT_EQ(updateRecord().bounty, "keep");
+        EXPECT_EQ(updateRecord().message == "keep", c.size != 1024);
+    }
+}
+
+TEST_F(SettingsStore, UnwritableSettingsAreReportedAndTheProgramGoesOnInMemory) {
+    // The settings directory would have to be made inside a regular file.
+    const std::string blocker = scratch() + "/not-a-directory";
+    writeFile(blocker, "x");
+    const QString home = QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(blocker + "/config"));
+    startProgram();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+
+    EXPECT_EQ(log(), "make_kv58_key:第一次运行\r\n"
+                     "make_kv58_key:创建键失败\r\n"
+                     "_5_Reg_PUT:打开键失败\r\n"
+                     "_5_Reg_GET:打开键失败\r\n"
+                     "_5_Reg_PUT:打开键失败\r\n");
+    UpdateRecord expected = defaultUpdateRecord();
+    expected.runCounter = 2;
+    EXPECT_TRUE(updateRecord() == expected);
+}
+
+TEST_F(SettingsStore, UpdateServerComesFromEnvironmentThenSettingsThenLoopback) {
+    struct Case {
+        const char* environment; // null: unset
+        const char* setting;     // null: absent
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"http://env.example:1", "http://setting.example:2", "http://env.example:1"},
+        {nullptr, "http://setting.example:2/", "http://setting.example:2"},
+        {"", "http://setting.example:2", "http://setting.example:2"},
+        {nullptr, nullptr, "http://127.0.0.1:8642"},
+    };
+    for (const Case& c : cases) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation,
+                    kSettingsApplication);
+        if (c.setting)
+            s.setValue(kServerKey, c.setting);
+        else
+            s.remove(kServerKey);
+        s.sync();
+        if (c.environment)
+            ::setenv(kServerEnvironment, c.environment, 1);
+        else
+            ::unsetenv(kServerEnvironment);
+        resetUpdateState();
+        prepareUpdateRecord();
+        EXPECT_EQ(updateServer(), c.expected);
+    }
+    ::unsetenv(kServerEnvironment);
+}
+
+} // namespace
+} // namespace zellmar::testing

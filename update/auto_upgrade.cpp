@@ -1,0 +1,98 @@
+#include "update/auto_upgrade.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "core/report.h"
+#include "update/addresses.h"
+#include "update/build_identity.h"
+#include "update/http.h"
+#include "update/update_state.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr size_t kExtensionLength = 4;
+
+// Only the build the manifest announced may be started: anything else the
+// server (or someone between it and us) delivers is deleted.
+bool installDownload(const std::string& partial, const std::string& target,
+                     const std::string& announced) {
+    if (announced == kNoBuild) {
+        AppendLog("AutoUpgrade:服务器没有公布新版本的标识,无法验证下载的文件,已删除..\r\n");
+        std::remove(partial.c_str());
+        return false;
+    }
+    const ImageCheck check = identifyExecutable(partial);
+    if (check.status != ImageStatus::Ok || check.identity != announced) {
+        AppendLog(
+            format("AutoUpgrade:下载的文件(%s)不是公布的版本(%s),已删除..\r\n",
+                   check.status == ImageStatus::Ok ? check.identity.c_str() : check.reason.c_str(),
+                   announced.c_str()));
+        std::remove(partial.c_str());
+        return false;
+    }
+    struct stat info {};
+    if (::stat(partial.c_str(), &info) != 0 || ::chmod(partial.c_str(), info.st_mode | 0111) != 0 ||
+        std::rename(partial.c_str(), target.c_str()) != 0) {
+        AppendLog("AutoUpgrade:无法安装下载的文件..\r\n");
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool startNewInstance(const std::string& program, const std::string& oldPath) {
+    const bool started = QProcess::startDetached(
+        QString::fromStdString(program),
+        {QString::fromUtf8(kHandoverWord.data(), static_cast<qsizetype>(kHandoverWord.size())),
+         QString::fromStdString(oldPath)});
+    if (!started) AppendLog("AutoUpgrade:无法启动新版本..\r\n");
+    return started;
+}
+
+} // namespace
+
+std::string newExecutablePath(const std::string& ownPath) {
+    const size_t nameStart = ownPath.rfind('/') + 1; // npos + 1 == 0
+    const size_t nameLength = ownPath.size() - nameStart;
+    // A name with an extension still needs a character before it.
+    const bool extension =
+        nameLength > kExtensionLength && ownPath[ownPath.size() - kExtensionLength] == '.';
+    const size_t stem = ownPath.size() - (extension ? kExtensionLength : 0);
+    std::string path = ownPath;
+    if (stem > nameStart && path[stem - 1] == '1')
+        path[stem - 1] = '2';
+    else if (stem > nameStart && path[stem - 1] == '2')
+        path[stem - 1] = '1';
+    else
+        path.insert(path.begin() + static_cast<std::ptrdiff_t>(stem), '1');
+    return path;
+}
+
+void AutoUpgrade(UpdateWindow& window) {
+    const std::string own = ownPath();
+    const std::string target = newExecutablePath(own);
+    const std::string partial = target + std::string(kPartialSuffix);
+    const std::string server = updateServer();
+    std::remove(partial.c_str());
+    bool ok = !own.empty() && Download2file(onServer(server, kDownloadPath), partial);
+    if (ok) {
+        AppendLog("Download2file ok..\r\n");
+        ok = installDownload(partial, target, updateRecord().latestBuild) &&
+             startNewInstance(target, own);
+    } else {
+        AppendLog("Download2file failed..\r\n");
+    }
+    if (!ok) {
+        messageBox("机器人自动升级失败，请自行去官方网站升级\r\n", "提示:", true);
+        window.openUrl(onServer(server, kProductPagePath));
+    }
+    window.postExitCommand();
+}
+
+} // namespace zellmar

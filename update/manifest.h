@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+// The update manifest: a text marked "<KOTA_UPDATA>" carrying the elements
+// <ver>, <c_fund>, <md5_crc_size> and <message>, in any order.
+namespace zellmar {
+
+// Takes a fetched manifest (UTF-8 or GBK) into the persisted record, sets the
+// last check date to today, saves the record and logs the bounty and the
+// message. Without the marker it logs the format error and changes nothing.
+void _5_UPDATA(std::string_view manifest);
+
+} // namespace zellmar

@@ -1,0 +1,144 @@
+#include "update/settings_store.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QStringList>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/report.h"
+#include "update/tags.h"
+
+namespace zellmar {
+
+namespace {
+
+QSettings openSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation,
+                     kSettingsApplication);
+}
+
+// The counter's text read as "%d" would: leading blanks, a sign, digits; no
+// digits leave the counter as it was.
+void parseCounter(const std::string& text, int32_t& counter) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str()) return;
+    if (value > INT32_MAX)
+        counter = INT32_MAX;
+    else if (value < INT32_MIN)
+        counter = INT32_MIN;
+    else
+        counter = static_cast<int32_t>(value);
+}
+
+void takeText(std::string_view data, std::string_view name, size_t capacity, std::string& field) {
+    if (auto value = extractElement(data, name, "_5_Reg_GET")) field = fitText(*value, capacity);
+}
+
+constexpr std::string_view kEmptyRecord =
+    "<r_c_fund></r_c_fund><r_timess></r_timess><r_ver></r_ver><r_message></r_message>"
+    "<r_md5_crc_size></r_md5_crc_size><r_lastupdate></r_lastupdate>";
+constexpr size_t kCounterDigits = 11; // "-2147483648"
+static_assert(kEmptyRecord.size() + kBountyCapacity + kCounterDigits + kVersionCapacity +
+                      kMessageCapacity + kBuildCapacity + kDateCapacity <=
+                  kStoredRecordLimit,
+              "a full record must stay loadable");
+
+} // namespace
+
+std::string formatStoredRecord(const UpdateRecord& r) {
+    return "<r_c_fund>" + r.bounty + "</r_c_fund><r_timess>" + std::to_string(r.runCounter) +
+           "</r_timess><r_ver>" + r.latestVersion + "</r_ver><r_message>" + r.message +
+           "</r_message><r_md5_crc_size>" + r.latestBuild + "</r_md5_crc_size><r_lastupdate>" +
+           r.lastCheckDate + "</r_lastupdate>";
+}
+
+void parseStoredRecord(std::string_view text, UpdateRecord& r) {
+    takeText(text, "r_c_fund", kBountyCapacity, r.bounty);
+    if (auto counter = extractElement(text, "r_timess", "_5_Reg_GET"))
+        parseCounter(*counter, r.runCounter);
+    takeText(text, "r_ver", kVersionCapacity, r.latestVersion);
+    takeText(text, "r_message", kMessageCapacity, r.message);
+    takeText(text, "r_md5_crc_size", kBuildCapacity, r.latestBuild);
+    takeText(text, "r_lastupdate", kDateCapacity, r.lastCheckDate);
+}
+
+bool make_kv58_key() {
+    AppendLog("make_kv58_key:第一次运行\r\n");
+    // A group exists in QSettings once it holds a value; what can fail here is
+    // the settings file itself (its directory cannot be made, or it is read-only).
+    if (openSettings().isWritable()) return true;
+    AppendLog("make_kv58_key:创建键失败\r\n");
+    return false;
+}
+
+void _5_Reg_DEFAULT() {
+    if (openSettings().childGroups().contains(kRecordGroup)) return;
+    make_kv58_key();
+    setUpdateRecord(defaultUpdateRecord());
+    _5_Reg_PUT();
+}
+
+bool _5_Reg_GET() {
+    QSettings settings = openSettings();
+    if (settings.status() != QSettings::NoError || !settings.childGroups().contains(kRecordGroup)) {
+        AppendLog("_5_Reg_GET:打开键失败\r\n");
+        return false;
+    }
+    const QVariant value = settings.value(kRecordKey);
+    const QByteArray stored = value.toByteArray();
+    if (!value.isValid() || stored.size() > static_cast<qsizetype>(kStoredRecordLimit)) {
+        AppendLog("_5_Reg_GET:读取注册表失败\r\n");
+        return false;
+    }
+    UpdateRecord record = updateRecord();
+    parseStoredRecord(std::string_view(stored.constData(), static_cast<size_t>(stored.size())),
+                      record);
+    setUpdateRecord(record);
+    return true;
+}
+
+bool _5_Reg_PUT() {
+    const std::string text = formatStoredRecord(updateRecord());
+    QSettings settings = openSettings();
+    if (!settings.isWritable()) {
+        AppendLog("_5_Reg_PUT:打开键失败\r\n");
+        return false;
+    }
+    settings.setValue(kRecordKey, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        AppendLog("_5_Reg_PUT:写注册表失败\r\n");
+        return false;
+    }
+    return true;
+}
+
+std::string localDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return format("%d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::string configuredUpdateServer() {
+    if (const char* env = std::getenv(kServerEnvironment); env && *env) return env;
+    const QString stored = openSettings().value(kServerKey).toString();
+    if (!stored.isEmpty()) return stored.toStdString();
+    return kDefaultUpdateServer;
+}
+
+void prepareUpdateRecord() {
+    _5_Reg_DEFAULT();
+    _5_Reg_GET();
+    UpdateRecord record = updateRecord();
+    if (record.runCounter < INT32_MAX) ++record.runCounter;
+    setUpdateRecord(record);
+    _5_Reg_PUT();
+    setToday(localDate());
+    setUpdateServer(configuredUpdateServer());
+}
+
+} // namespace zellmar

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "update/update_state.h"
+
+// The persisted update record in the user's settings (QSettings, native
+// format: $XDG_CONFIG_HOME/zellmar/zellmar.conf), group "kv58kota", value
+// "kotatem" holding the record text byte for byte.
+namespace zellmar {
+
+constexpr const char* kSettingsOrganisation = "zellmar";
+constexpr const char* kSettingsApplication = "zellmar";
+constexpr const char* kRecordKey = "kv58kota/kotatem";
+constexpr const char* kRecordGroup = "kv58kota";
+constexpr const char* kServerKey = "updateServer";
+// Loopback, so that nothing leaves the machine unless the user names a server.
+constexpr const char* kDefaultUpdateServer = "http://127.0.0.1:8642";
+constexpr const char* kServerEnvironment = "ZELLMAR_UPDATE_SERVER";
+
+// "<r_c_fund>…</r_c_fund><r_timess>…</r_timess>…<r_lastupdate>…</r_lastupdate>"
+std::string formatStoredRecord(const UpdateRecord& record);
+// Takes every element found into `record`; each missing one logs its line and
+// leaves its field as it was.
+void parseStoredRecord(std::string_view text, UpdateRecord& record);
+
+// Creates the record's group; logs the first run, and the failure when the
+// settings cannot be written.
+bool make_kv58_key();
+// On the first run (no record stored yet): the defaults, saved.
+void _5_Reg_DEFAULT();
+// Loads the stored record (at most 1,024 bytes) into memory; false, with a
+// log line, when there is none or it cannot be read.
+bool _5_Reg_GET();
+// Stores the record in memory; false, with a log line, on failure.
+bool _5_Reg_PUT();
+
+// Local date as "%d%02d%02d", e.g. "20240131".
+std::string localDate();
+
+// The update server's base address: $ZELLMAR_UPDATE_SERVER, else the setting
+// "updateServer", else the loopback default.
+std::string configuredUpdateServer();
+
+// Start-up: ensure, load, count this run and store the record; note today's
+// date and the update server.
+void prepareUpdateRecord();
+
+} // namespace zellmar

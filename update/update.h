@@ -1,0 +1,26 @@
+#pragma once
+
+// The update subsystem as the main window sees it.
+//
+// Start-up, in this order:
+//  1. Before anything else: runHandover(argc, argv, otherInstanceRunning)
+//     (handover.h). Started as "<program> update <old path>", the program
+//     waits while the old instance runs, then deletes the old executable.
+//     `otherInstanceRunning` is the window's single-instance test, e.g.
+//     instanceListening(name) on the local socket its instance listens on.
+//  2. After the single-instance check: startUpdateSubsystem(window)
+//     (update_thread.h): the persisted record (prepareUpdateRecord), the own
+//     path, size rule and build identity (establishBuildIdentity, which ends
+//     the process with status 1 when the executable is unfit), then the update
+//     thread (startUpdateThread).
+//  3. Every paint: ShowFundHint(window).
+// The Update command: WindowServices::forceUpdateCheck calls requestUpdateCheck().
+//
+// The window implements UpdateWindow (update_window.h): setHintLink,
+// postExitCommand and, if it likes, openUrl. Log lines and the message box
+// of a failed upgrade reach it through its Reporter (core/report.h).
+#include "update/handover.h"
+#include "update/instance_probe.h"
+#include "update/update_state.h"
+#include "update/update_thread.h"
+#include "update/update_window.h"

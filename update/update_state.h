@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What the update subsystem knows while the program runs: the persisted
+// record, the facts gathered at start-up and the force flag of the Update
+// command.
+namespace zellmar {
+
+// Compared as text with the version a manifest announces.
+constexpr std::string_view kProgramVersion = "1.22";
+// The build a manifest announces when the server offers none.
+constexpr std::string_view kNoBuild = "null";
+
+// Byte capacities of the persisted texts. With their tags the stored record
+// then always fits the 1,024 bytes that loading accepts, whatever a server
+// sends.
+constexpr size_t kBountyCapacity = 32;
+constexpr size_t kVersionCapacity = 32;
+constexpr size_t kMessageCapacity = 600;
+constexpr size_t kBuildCapacity = 64;
+constexpr size_t kDateCapacity = 16;
+constexpr size_t kStoredRecordLimit = 1024;
+
+// The update record kept between runs; the comments give each field's tag.
+struct UpdateRecord {
+    std::string bounty;        // r_c_fund
+    int32_t runCounter = 0;    // r_timess
+    std::string latestVersion; // r_ver
+    std::string message;       // r_message
+    std::string latestBuild;   // r_md5_crc_size
+    std::string lastCheckDate; // r_lastupdate
+};
+
+// First-run values: bounty "0.00", counter 1, version "1.20", message
+// "HELLO!", build "null", date "20080101".
+UpdateRecord defaultUpdateRecord();
+
+// Cuts a text to at most `capacity` bytes without splitting a UTF-8 character.
+std::string fitText(std::string_view text, size_t capacity);
+
+// The record in memory. The update thread writes it and painting reads it, so
+// every access takes a copy under a lock.
+UpdateRecord updateRecord();
+void setUpdateRecord(const UpdateRecord& record);
+
+// Facts of this run, set during start-up before the update thread exists.
+std::string today(); // local date "%d%02d%02d" of the start-up
+void setToday(std::string date);
+std::string buildIdentity(); // of the running executable
+void setBuildIdentity(std::string identity);
+std::string ownPath(); // full path of the running executable
+void setOwnPath(std::string path);
+std::string updateServer(); // base address, no trailing '/'
+void setUpdateServer(std::string address);
+
+// The Update command's request for a check now; the update thread consumes it
+// when it starts the fetch.
+void requestUpdateCheck();
+bool takeUpdateRequest();
+
+// Everything back to zero: empty record, no facts, no request.
+void resetUpdateState();
+
+} // namespace zellmar

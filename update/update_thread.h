@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "update/update_window.h"
+
+// The update thread: once a day (and whenever the Update command asks) it
+// fetches the manifest, keeps what it announces, shows the bounty in the hint
+// label and, when another version or build is out, hands over to it.
+namespace zellmar {
+
+constexpr size_t kManifestBufferSize = 10240;
+constexpr size_t kUpdateThreadStack = 1024 * 1024;
+
+enum CheckState : int { kCheckFailed = -1, kCheckUndecided = 0, kCheckDecided = 1 };
+
+// What the thread owns.
+struct UpdateThreadState {
+    std::string manifestUrl;
+    int checkState = kCheckUndecided;
+    std::unique_ptr<char[]> manifest; // kManifestBufferSize bytes, null when unavailable
+    size_t manifestLength = 0;
+};
+
+// Builds the manifest address from the update server and allocates the
+// manifest buffer; a failed allocation raises an error box and leaves the
+// thread without a buffer, so every fetch fails.
+UpdateThreadState makeUpdateThreadState();
+
+// One cycle of the thread, without its pause: decide whether to fetch, fetch,
+// compare, and refresh the hint label.
+void updateCycle(UpdateThreadState& state, UpdateWindow& window);
+
+// The bounty sentence and the product page into the hint label. Painting
+// calls it too.
+void ShowFundHint(UpdateWindow& window);
+
+// The thread's body: cycles a second apart for the life of the process.
+// `window` is the UpdateWindow, which must live as long as the process.
+void* ToolThreadFunc(void* window);
+
+// Starts ToolThreadFunc, detached, with a 1 MiB stack; false if it could not.
+bool startUpdateThread(UpdateWindow& window);
+
+// The start-up steps of the update subsystem, after the single-instance check
+// and the hand-over: the persisted record, the own executable's path, size
+// rule and build identity (ending the process with status 1 when it is
+// unfit), and the update thread.
+void startUpdateSubsystem(UpdateWindow& window);
+
+} // namespace zellmar
