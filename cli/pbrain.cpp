@@ -14,6 +14,7 @@
 #include "core/moves.h"
 #include "engine/clock.h"
 #include "engine/compute.h"
+#include "search/defense.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
 
@@ -55,13 +56,17 @@ bool parseInt64(const std::string& text, int64_t& v) {
     }
 }
 
-// Sets `stop` when the deadline passes, unless dismissed before.
+// Stops the proof-number search at the first deadline and cuts every threat
+// search short at the second, unless dismissed before.
 class Deadline {
   public:
-    explicit Deadline(std::chrono::milliseconds after)
-        : thread_([this, after] {
+    Deadline(std::chrono::milliseconds stopAfter, std::chrono::milliseconds abortAfter)
+        : thread_([this, stopAfter, abortAfter] {
               std::unique_lock<std::mutex> lock(mutex_);
-              if (!cv_.wait_for(lock, after, [this] { return done_; })) _5.stop = 1;
+              if (cv_.wait_for(lock, stopAfter, [this] { return done_; })) return;
+              _5.stop = 1;
+              if (cv_.wait_for(lock, abortAfter - stopAfter, [this] { return done_; })) return;
+              abortThreatSearch = true;
           }) {}
     ~Deadline() {
         {
@@ -107,9 +112,11 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
         computing = 1;
         {
             SecondTicker ticker;
-            Deadline deadline(std::chrono::milliseconds(budgetMs * 6 / 10));
+            Deadline deadline(std::chrono::milliseconds(budgetMs / 2),
+                              std::chrono::milliseconds(budgetMs * 3 / 4));
             ComputerMove();
         }
+        abortThreatSearch = false;
         computing = 0;
         computeCommand = 0;
         _5.stop = 0;

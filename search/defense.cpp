@@ -7,6 +7,7 @@ namespace zellmar {
 
 int8_t judge = 4;
 int32_t depthLimit = 10;
+std::atomic<bool> abortThreatSearch{false};
 
 namespace {
 
@@ -26,7 +27,8 @@ int8_t judgeAfterAnswer(int8_t current, int answerCode, int sleepingThrees) {
 uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, LineRecord rec) {
     if (_5.markSwitch == 1) _5.attackMarks[cellIndex(x, y)] = 1;
     if (judge != 3 && judge != 4 && judge != 5) errorBox("defense:(judge!=3/4/5)", 4);
-    if (depth >= depthLimit) return kThreatHeld;
+    if (depth >= depthLimit || abortThreatSearch.load(std::memory_order_relaxed))
+        return kThreatHeld;
     ++depth;
 
     for (int d = 0; d < 4; ++d) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/line_analysis.h"
@@ -14,6 +15,10 @@ namespace zellmar {
 extern int8_t judge;
 // defense calls at this depth or deeper give up (10 or 14, set by the callers).
 extern int32_t depthLimit;
+// Set by front ends that must answer by a deadline (the engine protocol):
+// every threat then counts as held at once, so a running search ends quickly.
+// The window and the command line never set it.
+extern std::atomic<bool> abortThreatSearch;
 
 // Answer offsets per template index (offset + 1 in 4-bit fields, lowest first).
 constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1, 0x2, 0x3, 0x4, 0x5, 0};
