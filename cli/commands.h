@@ -11,6 +11,7 @@ int cmdSolve(const Options& o);
 int cmdMove(const Options& o);
 int cmdPlay(const Options& o);
 int cmdMatch(const Options& o);
+int cmdBench(const Options& o);
 int cmdBook(const Options& o);
 int cmdBookCompile(const Options& o);
 int cmdBookDecompile(const Options& o);

@@ -89,6 +89,19 @@ const Subcommand kSubcommands[] = {
      {"--engine", "--games", "--time-per-move", "--openings", "--zellmar"},
      {"--swap"},
      cmdMatch},
+    {"bench",
+     "the search on a fixed set of positions, with a regression signature",
+     "usage: zellmar-cli bench [--nodes N]\n"
+     "\n"
+     "Runs the win check and a proof-number search bounded by N tree nodes\n"
+     "(default 1000) on a fixed set of openings, middle games, wins and defences.\n"
+     "Prints one line per position and a last line\n"
+     "  bench: <signature> nodes <N> time <ms> nps <n> evals/s <n>\n"
+     "The signature is a checksum of every chosen point and node count: the same\n"
+     "program gives the same signature on every run.\n",
+     {"--nodes"},
+     {},
+     cmdBench},
     {"book",
      "the opening book's answers to a position, or its figures",
      "usage: zellmar-cli book [--moves M] [--book FILE]\n"

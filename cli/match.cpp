@@ -67,16 +67,14 @@ GameRecordText playGame(EngineProcess& black, EngineProcess& white,
     for (Side& s : sides) {
         std::string line;
         if (!s.engine->started() || !s.engine->send("START 15")) return lose(s, "did not start");
-        bool ok = false;
-        while (s.engine->readLine(line, std::chrono::milliseconds(kStartMs)) ==
-               EngineProcess::Read::Line) {
-            if (line.rfind("OK", 0) == 0) {
-                ok = true;
-                break;
-            }
-            if (line.rfind("MESSAGE", 0) != 0 && line.rfind("DEBUG", 0) != 0) break;
+        EngineProcess::Read r;
+        while ((r = s.engine->readLine(line, std::chrono::milliseconds(kStartMs))) ==
+                   EngineProcess::Read::Line &&
+               (line.rfind("MESSAGE", 0) == 0 || line.rfind("DEBUG", 0) == 0)) {
         }
-        if (!ok) return lose(s, "no OK to START");
+        if (r == EngineProcess::Read::Closed) return lose(s, "did not start");
+        if (r != EngineProcess::Read::Line || line.rfind("OK", 0) != 0)
+            return lose(s, "no OK to START");
         for (const std::string& info :
              {"INFO timeout_turn " + std::to_string(timeMs), std::string("INFO timeout_match 0"),
               std::string("INFO game_type 1"), std::string("INFO rule 0")})

@@ -8,6 +8,16 @@ namespace zellmar {
 int8_t judge = 4;
 int32_t depthLimit = 10;
 std::atomic<bool> abortThreatSearch{false};
+bool threatSearchYieldsToStop = false;
+
+namespace {
+
+inline bool giveUp() {
+    return abortThreatSearch.load(std::memory_order_relaxed) ||
+           (threatSearchYieldsToStop && _5.stop.load(std::memory_order_relaxed) != 0);
+}
+
+} // namespace
 
 namespace {
 
@@ -22,13 +32,31 @@ int8_t judgeAfterAnswer(int8_t current, int answerCode, int sleepingThrees) {
     }
 }
 
+// Whether a stone of the attacker at (x, y) could make a threat that the
+// current `judge` lets count: some line through the point must already hold
+// enough of the attacker's stones within four cells (two for a three, three
+// for a four, four for a five). Most empty cells fail this at a glance, which
+// spares them the full line analysis.
+bool mayThreaten(int x, int y, int attacker) {
+    constexpr int kStep[4] = {1, kColumnBytes + 1, kColumnBytes, kColumnBytes - 1};
+    const int needed = judge == 5 ? 4 : judge == 4 ? 3 : 2;
+    const uint8_t* at = &_5.board[cellIndex(x, y)];
+    for (int d = 0; d < 4; ++d) {
+        const int back = reachBackward(d, x, y), forward = reachForward(d, x, y);
+        int stones = 0;
+        for (int k = 1; k <= back; ++k) stones += at[-k * kStep[d]] == attacker;
+        for (int k = 1; k <= forward; ++k) stones += at[k * kStep[d]] == attacker;
+        if (stones >= needed) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, LineRecord rec) {
     if (_5.markSwitch == 1) _5.attackMarks[cellIndex(x, y)] = 1;
     if (judge != 3 && judge != 4 && judge != 5) errorBox("defense:(judge!=3/4/5)", 4);
-    if (depth >= depthLimit || abortThreatSearch.load(std::memory_order_relaxed))
-        return kThreatHeld;
+    if (depth >= depthLimit || giveUp()) return kThreatHeld;
     ++depth;
 
     for (int d = 0; d < 4; ++d) {
@@ -64,7 +92,7 @@ uint8_t continueAttack(int x, int y, int attacker, int defender, int depth) {
                 const int px = x + sign * dist * kDirDx[d], py = y + sign * dist * kDirDy[d];
                 const int c = cell(px, py);
                 if (c == defender) break;
-                if (c == attacker) continue;
+                if (c == attacker || !mayThreaten(px, py, attacker)) continue;
                 const int r = gook(px, py, attacker, defender);
                 if (r == 1) return 1;
                 int kind = 0;

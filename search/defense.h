@@ -19,6 +19,22 @@ extern int32_t depthLimit;
 // every threat then counts as held at once, so a running search ends quickly.
 // The window and the command line never set it.
 extern std::atomic<bool> abortThreatSearch;
+// While set, a `stop` request also cuts the running threat search short. The
+// proof-number search sets it around the win checks whose answer only says
+// "no win" once stopped, so that STOP and the time-out act within moments
+// instead of after a long threat search; the move policy's own rungs keep it off.
+extern bool threatSearchYieldsToStop;
+
+class YieldToStop {
+  public:
+    YieldToStop() : saved_(threatSearchYieldsToStop) { threatSearchYieldsToStop = true; }
+    ~YieldToStop() { threatSearchYieldsToStop = saved_; }
+    YieldToStop(const YieldToStop&) = delete;
+    YieldToStop& operator=(const YieldToStop&) = delete;
+
+  private:
+    bool saved_;
+};
 
 // Answer offsets per template index (offset + 1 in 4-bit fields, lowest first).
 constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1, 0x2, 0x3, 0x4, 0x5, 0};

@@ -4,6 +4,7 @@
 #include "core/game_record.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "search/defense.h"
 #include "search/pn_search.h"
 #include "search/solver.h"
 
@@ -88,8 +89,11 @@ int PNSolveInc(int colour) {
     const int last = _5.stepCount;
     if (last < 1 || last >= kMoveListSize || !onBoard(_5.steps[last].x, _5.steps[last].y))
         return _v_unknown;
-    if (winSearch(colour, OPPOSE(colour), WIN_CHECK, _5.computedX, _5.computedY))
-        errorBox(" bug PNSolve    leafSolve有结果，为什么还要pn??", 1);
+    {
+        YieldToStop yield;
+        if (winSearch(colour, OPPOSE(colour), WIN_CHECK, _5.computedX, _5.computedY))
+            errorBox(" bug PNSolve    leafSolve有结果，为什么还要pn??", 1);
+    }
 
     PNNode* root = reuseKeptTree();
     if (!root) root = freshRoot(colour);

@@ -47,6 +47,14 @@ const char* verdict(const RankingEntry& e, bool orRoot, char (&number)[16]) {
 
 } // namespace
 
+namespace {
+uint32_t searchNodeLimit = 0;
+} // namespace
+
+void setSearchNodeLimit(uint32_t nodes) {
+    searchNodeLimit = nodes;
+}
+
 void ProofNumberSearch(PNNode* root) {
     _5.pnnode = root->nodenumofsubtree;
     AppendLog("NP..\r\n");
@@ -64,6 +72,7 @@ void ProofNumberSearch(PNNode* root) {
         ReportRootChildren(root, 1);
         if (!turnMatchesRoot(root)) errorBox(" inter pn _5.turn!=root->data[2]", 3);
         if (_5.stop != 0) break;
+        if (searchNodeLimit != 0 && _5.pnnode >= searchNodeLimit) break;
         PNNode* mostProvingNode = SelectMostProving(root);
         if (!mostProvingNode) {
             errorBox(" ProofNumberSearch mostProvingNode==NULL  ", 1);

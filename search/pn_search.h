@@ -13,4 +13,9 @@ void UpdateAncestors(PNNode* node, int added);
 // mode 1 during the search, 2 once at its end.
 void ReportRootChildren(PNNode* root, int mode);
 
+// For benchmarks and book building: the search also ends once its tree holds
+// this many nodes, so that a run depends on the position alone and not on
+// the clock (0, the default: no such limit).
+void setSearchNodeLimit(uint32_t nodes);
+
 } // namespace zellmar

@@ -7,6 +7,7 @@
 #include "core/game_record.h"
 #include "core/line_analysis.h"
 #include "core/report.h"
+#include "search/defense.h"
 #include "search/dump.h"
 #include "search/point_values.h"
 #include "search/solver.h"
@@ -138,7 +139,11 @@ void EvaluateNode(PNNode* node) {
     const uint8_t before = cell(x, y);
     cell(x, y) = static_cast<uint8_t>(colour);
     int32_t wx = 0, wy = 0;
-    const int wins = winSearchOnce(other, colour, WIN_CHECK, wx, wy);
+    int wins;
+    {
+        YieldToStop yield;
+        wins = winSearchOnce(other, colour, WIN_CHECK, wx, wy);
+    }
     cell(x, y) = before;
     if (!wins) return;
     if (colour == blackchess)

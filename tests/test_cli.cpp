@@ -111,3 +111,21 @@ TEST(CliPlay, ScriptedGameTakeBackAndQuit) {
 
 } // namespace
 } // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(CliBench, SignatureIsTheSameOnEveryRun) {
+    const auto first = testing::runProcess(kCli + " bench --nodes 12");
+    const auto second = testing::runProcess(kCli + " bench --nodes 12");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto a = lines(first.out), b = lines(second.out);
+    ASSERT_GE(a.size(), 21u) << "at least twenty positions and the summary";
+    const auto signature = [](const std::string& l) { return l.substr(0, l.find(" time ")); };
+    EXPECT_EQ(signature(a.back()), signature(b.back()));
+    EXPECT_EQ(a.back().rfind("bench: ", 0), 0u) << a.back();
+    EXPECT_NE(a[20].find("win=G7"), std::string::npos) << "the open three on the diagonal wins";
+}
+
+} // namespace
+} // namespace zellmar

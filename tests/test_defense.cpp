@@ -120,3 +120,25 @@ TEST(Defense, BadJudgeIsReportedAndTheSearchGoesOn) {
 
 } // namespace
 } // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(Defense, StopCutsTheSearchShortOnlyWhereItMayYield) {
+    ReporterScope scope;
+    put(W, {{4, 7}, {5, 7}, {6, 7}});
+    _5.stop = 1;
+    EXPECT_EQ(attack(7, 7, 4, W), kThreatWins) << "the move policy's own rungs run to their end";
+    {
+        YieldToStop yield;
+        EXPECT_EQ(attack(7, 7, 4, W), kThreatHeld) << "a win check of the search gives up";
+    }
+    EXPECT_FALSE(threatSearchYieldsToStop);
+    _5.stop = 0;
+    abortThreatSearch = true;
+    EXPECT_EQ(attack(7, 7, 4, W), kThreatHeld) << "the protocol's deadline cuts every search";
+    abortThreatSearch = false;
+}
+
+} // namespace
+} // namespace zellmar

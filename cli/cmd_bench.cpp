@@ -1,0 +1,93 @@
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/point_text.h"
+#include "core/report.h"
+#include "core/setup.h"
+#include "engine/bench_positions.h"
+#include "engine/compute.h"
+#include "search/pn_driver.h"
+#include "search/pn_search.h"
+#include "search/pn_tree.h"
+#include "search/solver.h"
+
+namespace zellmar {
+
+namespace {
+
+std::string point(int x, int y) {
+    return onBoard(x, y) ? pointText(x, y) : "none";
+}
+
+// FNV-1a over the text of every result line: the same binary gives the same
+// signature on every run, and a change of search behaviour changes it.
+uint32_t fnv1a(uint32_t h, const std::string& s) {
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+int cmdBench(const Options& o) {
+    int nodes = 1000;
+    if (!intOption(o, "--nodes", 1, 10000000, nodes)) return kExitBadInput;
+    using Clock = std::chrono::steady_clock;
+    uint32_t signature = 2166136261u;
+    uint64_t totalNodes = 0, totalEvals = 0;
+    double totalMs = 0;
+    int index = 0;
+    for (const BenchPosition& position : benchPositions()) {
+        std::vector<Point> points;
+        std::string error;
+        parseMoveList(position.moves, points, error);
+        initGameRecord();
+        releaseSearchTree();
+        setUpPosition(points);
+        const int turn = _5.turn;
+
+        int32_t wx = -1, wy = -1;
+        int win = 0;
+        const auto t0 = Clock::now();
+        runOnJobStack([&] { win = winSearch(turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
+        const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+
+        // The proof-number search as for a computer move, bounded by nodes, not time.
+        _5.bestX = _5.bestY = -1;
+        const uint64_t evalsBefore = evaluateNodeCalls;
+        setSearchNodeLimit(static_cast<uint32_t>(nodes));
+        computeCommand = WM_USER_PLAY;
+        int result = _v_unknown;
+        const auto t1 = Clock::now();
+        runOnJobStack([&] { result = PNSolveInc(turn); });
+        const double pnMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+        computeCommand = 0;
+        setSearchNodeLimit(0);
+        const uint32_t treeNodes = _5.pnnode;
+        const uint64_t evals = evaluateNodeCalls - evalsBefore;
+        releaseSearchTree();
+
+        const char* verdict = result == _v_true ? "black" : result == _v_false ? "white" : "open";
+        const std::string line = format(
+            "%2d %-16s win=%-4s pn=%-5s best=%-4s nodes=%u evals=%llu", ++index,
+            position.name.c_str(), win ? point(wx, wy).c_str() : "none", verdict,
+            point(_5.bestX, _5.bestY).c_str(), treeNodes, static_cast<unsigned long long>(evals));
+        signature = fnv1a(signature, line);
+        std::printf("%s wincheck_ms=%.2f pn_ms=%.0f\n", line.c_str(), winMs, pnMs);
+        std::fflush(stdout);
+        totalNodes += treeNodes;
+        totalEvals += evals;
+        totalMs += winMs + pnMs;
+    }
+    std::printf("bench: %08x nodes %llu time %.0f ms nps %.0f evals/s %.0f\n", signature,
+                static_cast<unsigned long long>(totalNodes), totalMs, totalNodes * 1000.0 / totalMs,
+                totalEvals * 1000.0 / totalMs);
+    return 0;
+}
+
+} // namespace zellmar

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The fixed positions of the search benchmark: openings, middle games, wins
+// by threats and defences. Changing them changes the bench signature.
+namespace zellmar {
+
+struct BenchPosition {
+    std::string name;
+    std::string moves; // a move list from Black's first stone
+    bool middleGame;
+};
+
+std::vector<BenchPosition> benchPositions();
+
+} // namespace zellmar
