@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -47,8 +48,9 @@ class ModalReporter : public testing::RecordingReporter {
   public:
     void appendLog(std::string_view text) override {
         RecordingReporter::appendLog(text);
-        if (text == "NP..\r\n") _5.stop = 1;
+        if (text == "NP..\r\n" && autoStop) _5.stop = 1;
     }
+    std::atomic<bool> autoStop{true};
     void messageBox(std::string_view text, std::string_view caption, bool icon) override {
         RecordingReporter::messageBox(text, caption, icon);
         std::unique_lock<std::mutex> lock(mutex_);
@@ -288,6 +290,23 @@ TEST_F(GameFlow, SolvePlaysTheWinningStoneWithTheNextNumber) {
               " WM_USER_VCFVCT_SOLVE:\n求到黑棋的VCF、VCT解:黑7[" + point + "]子!");
     EXPECT_EQ(count("【黑7-" + point + "】:WM_USER_VCFVCT_SOLVE命令\r\n"), 1u);
     EXPECT_EQ(_5.computerColor, B) << "the solve leaves the roles alone";
+}
+
+TEST_F(GameFlow, StopEndsALongSearchAndTheComputerStillMoves) {
+    reporter.autoStop = false;
+    _5.killTime = 300; // only STOP can end this search early
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    onBoardRightClick(8, 6);
+    onBoardRightClick(6, 8); // an opening the (empty) book does not know; White to move
+    onCommand(window, ID_PLAY);
+    while (count("NP..\r\n") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(computing, 1);
+    onCommand(window, ID_STOP_COMPUTER);
+    waitForJobs();
+    EXPECT_EQ(_5.stepCount, 4) << "the stopped search still gives the computer a move";
+    EXPECT_EQ(_5.stop, 0);
+    EXPECT_GE(count("PNSolveInc:result is unknown,未见分晓!\r\n"), 1u);
 }
 
 } // namespace
