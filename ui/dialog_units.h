@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// Dialog layouts are given in dialog units: a quarter of the dialog font's
+// average character width across, an eighth of its height down.
+namespace zellmar::ui {
+
+struct DialogUnits {
+    int cx; // average width of the letters A-Z a-z, rounded
+    int cy; // font height
+};
+
+DialogUnits dialogUnits(const QFont& font);
+
+// Units to pixels, rounded to the nearest pixel.
+QRect dialogRect(DialogUnits u, int x, int y, int width, int height);
+QSize dialogSize(DialogUnits u, int width, int height);
+
+// The font a dialog template names, at its point size on a 96-dpi screen.
+// A family this machine lacks is replaced by a CJK font that is present, so
+// that the Chinese texts render.
+QFont dialogFont(const QString& family, int points);
+
+} // namespace zellmar::ui
