@@ -34,6 +34,8 @@ void runZellmar(int& argc, char** argv) {
     QObject::connect(&instance, &InstanceServer::showRequested, window, &MainWindow::bringToFront);
     if (!window->OnInitDialog()) endProcess(1);
     window->show();
+    window->raise();
+    window->activateWindow();
     endProcess(app.exec());
 }
 

@@ -161,9 +161,12 @@ class EndToEndTest : public QObject {
     void exitFromTheMenuEndsWithinASecond() {
         QVERIFY(top_ > 0);
         clickPoint(2, 2, 1);
-        xdo({"mousemove", "20", QString::number(top_ / 2), "click", "1"});
-        QTest::qWait(300);
         const bool stillThinking = count(grabScreen(), top_, Stone::Black) == 3;
+        xdo({"mousemove", "20", QString::number(top_ / 2), "click", "1"});
+        // The open menu covers the board's top line.
+        QVERIFY(waitForScreen(5000, [&](const QImage& img) {
+            return img.pixel(kGridLeft + 20, top_ + kGridTop) != qRgb(0, 0, 0);
+        }));
         // Up from the opened menu selects its last item, "退出".
         QElapsedTimer t;
         t.start();
