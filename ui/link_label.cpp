@@ -27,6 +27,17 @@ void LinkLabel::openWithDesktop(const QString& link) {
     QDesktopServices::openUrl(QUrl::fromUserInput(link, QDir::currentPath()));
 }
 
+bool LinkLabel::isWebLink(const QString& link) {
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+void LinkLabel::openWebLink(const QString& link) {
+    if (isWebLink(link)) QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+}
+
 LinkLabel::LinkLabel(Opener opener, QObject* parent)
     : QObject(parent), opener_(std::move(opener)) {}
 

@@ -28,6 +28,10 @@ class LinkLabel : public QObject {
     // Opens a link; the default asks the desktop to open it.
     using Opener = std::function<void(const QString&)>;
     static void openWithDesktop(const QString& link);
+    // For links that come from a server: only web pages are opened, never a
+    // local file or program the desktop might run.
+    static bool isWebLink(const QString& link);
+    static void openWebLink(const QString& link);
 
     explicit LinkLabel(Opener opener = openWithDesktop, QObject* parent = nullptr);
     ~LinkLabel() override;

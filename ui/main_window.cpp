@@ -80,7 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      reporter_(*this) {
+      hintLabel_(LinkLabel::openWebLink), reporter_(*this) {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(programIcon());
     setFont(dialogFont(QString::fromUtf8(kMainFontFamily), kMainFontPoints));

@@ -109,7 +109,7 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     QLabel* hintControl_ = nullptr;
     QPlainTextEdit* hintBox_ = nullptr;
     QToolBar* toolBar_ = nullptr;
-    LinkLabel hintLabel_;
+    LinkLabel hintLabel_; // its link comes from the update server
     QTimer timer_;
     QtReporter reporter_;
     MessageBoxFn messageBoxFn_ = showMessageBox;

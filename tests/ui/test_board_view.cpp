@@ -144,15 +144,43 @@ class BoardViewTest : public QObject {
         QCOMPARE(int(_5.steps[4].color), W);
     }
 
-    void aClickOnAnOccupiedPointOnlyMovesLastPoint() {
-        setUpPosition({{7, 7}, {8, 6}});
-        _5.lastX = _5.lastY = 0;
-        for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
-            click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, b);
-            QCOMPARE(int(_5.stepCount), 2);
-            QCOMPARE(_5.lastX, 7);
-            QCOMPARE(_5.lastY, 7);
+    // On an occupied point a click only moves lastX, lastY, even once the
+    // game is over; on an empty point then, the end of the game is told.
+    void clicksOnOccupiedPointsAndAfterTheGameEnds() {
+        QStringList boxes;
+        window_->setMessageBoxFn([&](QWidget*, const QString& text, const QString& caption, bool) {
+            boxes << caption + "|" + text;
+        });
+        struct Case {
+            bool gameOver;
+            QPoint point;
+            Qt::MouseButton button;
+            const char* box; // null: none
+        };
+        const Case cases[] = {
+            {false, {7, 7}, Qt::LeftButton, nullptr},
+            {false, {7, 7}, Qt::RightButton, nullptr},
+            {true, {7, 7}, Qt::LeftButton, nullptr},
+            {true, {8, 6}, Qt::RightButton, nullptr},
+            {true, {0, 0}, Qt::LeftButton, "GAME OVER|游戏已经结束!!"},
+            {true, {0, 0}, Qt::RightButton, "GAME OVER|游戏已经结束!"},
+        };
+        for (const Case& c : cases) {
+            boxes.clear();
+            if (c.gameOver) // Black's five on row 8, White's stones on row 9
+                setUpPosition(
+                    {{3, 7}, {3, 6}, {4, 7}, {4, 6}, {5, 7}, {5, 6}, {6, 7}, {8, 6}, {7, 7}});
+            else
+                setUpPosition({{7, 7}, {8, 6}});
+            const int steps = _5.stepCount;
+            _5.lastX = _5.lastY = 14;
+            click(window_->clientArea(), {intersectionX(c.point.x()), intersectionY(c.point.y())},
+                  c.button);
+            QCOMPARE(int(_5.stepCount), steps);
+            QCOMPARE(_5.lastX, c.point.x());
+            QCOMPARE(_5.lastY, c.point.y());
             QCOMPARE(jobsInFlight(), 0);
+            QCOMPARE(boxes, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
         }
     }
 

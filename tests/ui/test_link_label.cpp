@@ -215,6 +215,23 @@ class LinkLabelTest : public QObject {
         QVERIFY(countMatching(grabImage(control_), bluish) > 10);
     }
 
+    void serverLinksOpenOnlyWebPages() {
+        struct Case {
+            const char* link;
+            bool web;
+        };
+        const Case cases[] = {{"http://localhost/soft/kota/kota.htm", true},
+                              {"HTTPS://localhost/", true},
+                              {"file:///tmp/run.desktop", false},
+                              {"/usr/bin/xterm", false},
+                              {"javascript:alert(1)", false},
+                              {"http://", false},
+                              {"README.md", false},
+                              {"", false}};
+        for (const Case& c : cases)
+            QVERIFY2(LinkLabel::isWebLink(QString::fromUtf8(c.link)) == c.web, c.link);
+    }
+
     void destroyingTheControlDetaches() {
         delete control_;
         control_ = nullptr;
