@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The opening book: a first-child / next-brother tree of moves from Black's
 // H8, kept in eight orientations so that lookups never transform anything.
@@ -19,14 +21,25 @@ struct BookNode {
 extern BookNode* bookRoot;
 extern BookNode* bookTrees[9]; // 1..8: identity, then the seven other orientations
 
-// Builds the book from the embedded book data (once, at start-up).
+// Where iniqp takes the book bytes from: the book embedded in the program (the
+// default), bytes in memory, or a book file in the byte format.
+void useEmbeddedBook();
+void useBookBytes(std::vector<uint8_t> bytes);
+void useBookFile(std::string path);
+
+// Builds the book from the chosen bytes (once, at start-up). A second call
+// releases the trees of the first.
 void iniqp();
+
+// Releases all eight trees; every lookup finds nothing afterwards.
+void releaseBook();
 
 // The book's answer list for the current game, or null.
 BookNode* book_lookup();
 
 // The move the policy plays from an answer list: the first for Black; for
 // White the answer with the most book moves below it, the earlier on ties.
+// Answers on occupied points are passed over; null when none is left.
 const BookNode* bookChoice(const BookNode* answers, int colour);
 
 int tree_size(const BookNode* node);

@@ -13,6 +13,7 @@
 #include "core/point_text.h"
 #include "core/report.h"
 #include "engine/clock.h"
+#include "engine/compute.h"
 #include "engine/jobs.h"
 #include "search/solver.h"
 
@@ -72,7 +73,9 @@ int cmdWincheck(const Options& o) {
     if (!prepare(o)) return kExitBadInput;
     const int turn = _5.turn;
     int32_t x = -1, y = -1;
-    if (winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y))
+    int win = 0;
+    runOnJobStack([&] { win = winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y); });
+    if (win)
         std::printf("win: %s\n", pointText(x, y).c_str());
     else
         std::printf("win: none\n");
@@ -87,7 +90,7 @@ int cmdSolve(const Options& o) {
     {
         JobScope job(WM_USER_VCFVCT_SOLVE);
         StopAfter limit(seconds);
-        jobVcfVctSolve();
+        runOnJobStack(jobVcfVctSolve);
     }
     if (_5.stepCount > before) {
         const MoveRecord& m = _5.steps[_5.stepCount];
@@ -111,11 +114,13 @@ int cmdMove(const Options& o) {
     {
         JobScope job(WM_USER_PLAY);
         SecondTicker ticker;
-        AppendLog("ComputeProc:C_GO\r\n");
-        if (GameOverCheck() == 1)
-            messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
-        else
-            result = ComputerMove();
+        runOnJobStack([&] {
+            AppendLog("ComputeProc:C_GO\r\n");
+            if (GameOverCheck() == 1)
+                messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
+            else
+                result = ComputerMove();
+        });
     }
     if (_5.stepCount > before) {
         const MoveRecord& m = _5.steps[_5.stepCount];

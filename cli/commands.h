@@ -10,5 +10,9 @@ int cmdWincheck(const Options& o);
 int cmdSolve(const Options& o);
 int cmdMove(const Options& o);
 int cmdPlay(const Options& o);
+int cmdMatch(const Options& o);
+int cmdBook(const Options& o);
+int cmdBookCompile(const Options& o);
+int cmdBookDecompile(const Options& o);
 
 } // namespace zellmar

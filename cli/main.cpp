@@ -74,6 +74,63 @@ const Subcommand kSubcommands[] = {
      {},
      {},
      cmdPlay},
+    {"match",
+     "Zellmar against another pbrain engine",
+     "usage: zellmar-cli match --engine \"<command>\" [--games N] [--time-per-move MS]\n"
+     "                         [--openings FILE] [--swap] [--zellmar \"<command>\"]\n"
+     "\n"
+     "Plays N games (default 2) between pbrain-zellmar and the engine started by\n"
+     "the shell command line, alternating colours. Every move must arrive within\n"
+     "MS milliseconds (default 1000); five or more in a row wins; a late, illegal\n"
+     "or missing move, or a crash, loses the game. --openings FILE gives start\n"
+     "positions, one move list per line (# starts a comment); with --swap each\n"
+     "opening is played twice, once with each colour. Prints every game's moves\n"
+     "and a last line \"zellmar W, opponent L, draws D\".\n",
+     {"--engine", "--games", "--time-per-move", "--openings", "--zellmar"},
+     {"--swap"},
+     cmdMatch},
+    {"book",
+     "the opening book's answers to a position, or its figures",
+     "usage: zellmar-cli book [--moves M] [--book FILE]\n"
+     "       zellmar-cli book --stats [--book FILE]\n"
+     "       zellmar-cli book compile|decompile ... (see their --help)\n"
+     "\n"
+     "Looks the position up in the opening book, in all eight orientations of\n"
+     "the board and in any order of the same moves, and prints the book's answers\n"
+     "in list order, each with the number of book moves below it:\n"
+     "  <POINT> <moves below>\n"
+     "then \"choice: <POINT>\", the move the computer plays for the side to move\n"
+     "(Black: the first answer; White: the answer with the most moves below it),\n"
+     "or \"choice: none\" when the book has no answer.\n"
+     "--stats prints the book's figures instead: moves, lists, the top list,\n"
+     "White's answers to the first move, the longest line and the longest list.\n"
+     "--book FILE uses a book file in the byte format instead of the built-in book.\n",
+     {"--moves", "--book"},
+     {"--stats"},
+     cmdBook},
+    {"book compile",
+     "compile a book source text into the book's byte format",
+     "usage: zellmar-cli book compile --source FILE --out FILE\n"
+     "\n"
+     "The source has one book line per text line, the moves from H8 on, e.g.\n"
+     "  h8 i9 j10   # comment\n"
+     "Lines that begin alike share those moves; a list keeps its moves in the\n"
+     "order they first appear, and Black plays the first of its list. Every line\n"
+     "starts with H8, never repeats a point and ends at a five; White's first\n"
+     "answer lies in the eighth of the board from H9 and Hf out to the diagonal\n"
+     "H8-Of (the orientations of the book cover the rest).\n",
+     {"--source", "--out"},
+     {},
+     cmdBookCompile},
+    {"book decompile",
+     "print a book as source text",
+     "usage: zellmar-cli book decompile [--book FILE] [--out FILE]\n"
+     "\n"
+     "Writes the built-in book, or the book file in the byte format, as source\n"
+     "text (see \"book compile --help\"): one line for each move without answers.\n",
+     {"--book", "--out"},
+     {},
+     cmdBookDecompile},
 };
 
 constexpr const char* kMovesHelp =
@@ -81,13 +138,20 @@ constexpr const char* kMovesHelp =
     "Move lists (--moves): points separated by blanks or commas, each a column\n"
     "letter a-o (any case) and a row, decimal 1-15 or the row character 1-9, a-f\n"
     "(\"h8 i9 J10\", \"h8,ia,j7\"). Stones alternate Black, White, from Black.\n"
-    "\"--moves -\" reads the list from standard input.\n";
+    "\"--moves -\" reads the list from standard input. --psq FILE takes the position\n"
+    "from a game record instead (Gomocup .psq, or a move list as text).\n";
 
 void printHelp() {
     std::printf("usage: zellmar-cli <command> [options]\n\nZellmar, Gomoku (15x15, free style) "
                 "without a window.\n\ncommands:\n");
-    for (const Subcommand& s : kSubcommands) std::printf("  %-10s %s\n", s.name, s.summary);
+    for (const Subcommand& s : kSubcommands) std::printf("  %-16s %s\n", s.name, s.summary);
     std::printf("\n\"zellmar-cli <command> --help\" describes one command.\n%s", kMovesHelp);
+}
+
+const Subcommand* findSubcommand(const std::string& name) {
+    for (const Subcommand& s : kSubcommands)
+        if (name == s.name) return &s;
+    return nullptr;
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {
@@ -104,14 +168,20 @@ int main(int argc, char** argv) {
         printHelp();
         return argc < 2 ? kExitBadInput : 0;
     }
-    const Subcommand* sub = nullptr;
-    for (const Subcommand& s : kSubcommands)
-        if (!std::strcmp(argv[1], s.name)) sub = &s;
+    const Subcommand* sub = findSubcommand(argv[1]);
     if (!sub)
         return fail(std::string("unknown command \"") + argv[1] + "\" (see zellmar-cli --help)");
+    // A command may have verbs, written as a word after it: "book compile".
+    int firstOption = 2;
+    if (argc > 2 && argv[2][0] != '-') {
+        if (const Subcommand* verb = findSubcommand(std::string(argv[1]) + " " + argv[2])) {
+            sub = verb;
+            firstOption = 3;
+        }
+    }
 
     Options opts;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = firstOption; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::printf("%s%s", sub->usage,
@@ -120,7 +190,8 @@ int main(int argc, char** argv) {
         }
         if (contains(sub->flagOptions, a)) {
             opts.flags.insert(a);
-        } else if (contains(sub->valueOptions, a)) {
+        } else if (contains(sub->valueOptions, a) ||
+                   (a == "--psq" && contains(sub->valueOptions, "--moves"))) {
             if (i + 1 >= argc) return fail(a + " needs a value");
             opts.values[a] = argv[++i];
         } else {

@@ -1,9 +1,11 @@
 #include "cli/options.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "core/game_files.h"
 #include "core/setup.h"
 
 namespace zellmar {
@@ -38,13 +40,32 @@ bool intOption(const Options& o, const std::string& name, int lo, int hi, int& o
 }
 
 bool loadPosition(const Options& o) {
-    std::string text = o.value("--moves");
-    if (text == "-") text.assign(std::istreambuf_iterator<char>(std::cin), {});
     std::vector<Point> moves;
-    std::string error;
-    if (!parseMoveList(text, moves, error)) {
-        fail(error);
-        return false;
+    if (o.values.count("--psq")) {
+        if (o.values.count("--moves")) {
+            fail("give either --moves or --psq, not both");
+            return false;
+        }
+        const std::string file = o.value("--psq");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            fail("cannot read \"" + file + "\"");
+            return false;
+        }
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        GameFileError error;
+        if (!readGameRecord(text, moves, error)) {
+            fail(file + ":" + std::to_string(error.line) + ": " + error.what);
+            return false;
+        }
+    } else {
+        std::string text = o.value("--moves");
+        if (text == "-") text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        std::string error;
+        if (!parseMoveList(text, moves, error)) {
+            fail(error);
+            return false;
+        }
     }
     setUpPosition(moves);
     return true;

@@ -33,8 +33,9 @@ int fail(const std::string& what);
 // Reads an integer option within [lo, hi]; false (after printing the error) otherwise.
 bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out);
 
-// Sets up the position of --moves (the move list, or standard input for "-").
-// Without --moves the board is empty. False after printing the error.
+// Sets up the position of --moves (the move list, or standard input for "-")
+// or of --psq (a game record file). Without either the board is empty.
+// False after printing the error.
 bool loadPosition(const Options& o);
 
 } // namespace zellmar

@@ -101,6 +101,22 @@ void PlayerMove(int x, int y) {
     StartCompute(WM_USER_PLAY);
 }
 
+void runOnJobStack(const std::function<void()>& fn) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kJobStackBytes);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&fn)) == 0)
+        pthread_join(thread, nullptr);
+    else
+        fn(); // no thread to be had: run on the caller's own stack
+    pthread_attr_destroy(&attr);
+}
+
 void waitForJobs() {
     std::unique_lock<std::mutex> lock(flightMutex);
     flightDone.wait(lock, [] { return inFlight == 0; });

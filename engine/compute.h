@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // Compute jobs: one new thread per job, run one at a time under the job mutex.
 namespace zellmar {
@@ -18,6 +19,10 @@ int ComputeProc(int32_t code);
 
 // The player's stone at the empty point (x, y), then the computer's answer.
 void PlayerMove(int x, int y);
+
+// Runs fn on a new thread with a job's 1 MiB stack (normal priority) and
+// waits for it: for front ends that run one computation at a time themselves.
+void runOnJobStack(const std::function<void()>& fn);
 
 // Blocks until no job thread is left, running or waiting (for front ends and tests).
 void waitForJobs();

@@ -8,3 +8,9 @@ int PNSolveInc(int) {
 }
 
 } // namespace zellmar
+
+namespace zellmar {
+
+void setNodeBudget(uint64_t) {}
+
+} // namespace zellmar

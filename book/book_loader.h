@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+
+// The stages of loading the book, for the tests: expansion of the bytes into
+// the bracketed text, coordinate characters, and deep copies of a tree.
+namespace zellmar {
+
+// Reads a book file, at most as many bytes as the expanded text could take;
+// false when it cannot be opened or read.
+bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// The expanded text of the chosen book bytes, or null after an error box.
+std::unique_ptr<char[]> LoadLibResource();
+
+// Coordinate of an expanded character: kind 1 a column, kind 2 a row.
+int8_t cover(char c, int kind);
+
+// Copy of the node, its answers and its later alternatives, `back` links set,
+// each point turned by orientation `type` (1 keeps them as they are).
+BookNode* treecopy(const BookNode* node, BookNode* back, int type = 1);
+
+} // namespace zellmar

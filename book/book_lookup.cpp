@@ -1,0 +1,89 @@
+#include "book/book_lookup.h"
+
+#include <vector>
+
+#include "core/colour.h"
+#include "core/game_record.h"
+
+namespace zellmar {
+
+namespace {
+
+bool isMove(const BookNode* node, const MoveRecord& m) {
+    return node->x == m.x && node->y == m.y && node->color == m.color;
+}
+
+} // namespace
+
+BookNode* book_lookup() {
+    for (int type = 1; type <= 8; ++type)
+        if (BookNode* answers = lookup_tree(bookTrees[type])) return answers;
+    return nullptr;
+}
+
+BookNode* lookup_tree(BookNode* tree) {
+    if (BookNode* answers = follow_moves(tree, 1)) return answers;
+    return find_position(tree, 1);
+}
+
+BookNode* follow_moves(BookNode* list, int d) {
+    const int n = _5.stepCount;
+    if (d < 1 || d > n + 1) return nullptr;
+    if (d == n + 1) return list;
+    for (BookNode* node = list; node;) {
+        if (isMove(node, _5.steps[d])) {
+            if (++d == n + 1) return node->child;
+            node = node->child;
+        } else {
+            node = node->right;
+        }
+    }
+    return nullptr;
+}
+
+// Recurses only into answer lists, once per matched move, so never deeper
+// than the number of moves played.
+BookNode* find_position(BookNode* list, int d) {
+    const int n = _5.stepCount;
+    if (d < 1 || d > n + 1) return nullptr;
+    if (d == n + 1) return list;
+    for (BookNode* m = list; m; m = m->right) {
+        if (cell(m->x, m->y) == m->color) {
+            if (BookNode* answers = find_position(m->child, d + 1)) return answers;
+        }
+    }
+    return nullptr;
+}
+
+int tree_size(const BookNode* node) {
+    int count = 0;
+    std::vector<const BookNode*> lists;
+    if (node) lists.push_back(node);
+    while (!lists.empty()) {
+        const BookNode* n = lists.back();
+        lists.pop_back();
+        for (; n; n = n->right) {
+            ++count;
+            if (n->child) lists.push_back(n->child);
+        }
+    }
+    return count;
+}
+
+const BookNode* bookChoice(const BookNode* answers, int colour) {
+    const BookNode* best = nullptr;
+    int bestSize = -1;
+    for (const BookNode* a = answers; a; a = a->right) {
+        // Only a book with a line that repeats a point can offer one.
+        if (cell(a->x, a->y) != 0) continue;
+        if (colour == blackchess) return a;
+        const int size = tree_size(a->child);
+        if (size > bestSize) {
+            best = a;
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
+} // namespace zellmar

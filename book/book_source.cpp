@@ -1,0 +1,139 @@
+#include "book/book_source.h"
+
+#include <deque>
+
+#include "book/book_format.h"
+#include "book/book_walk.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/point_text.h"
+#include "core/report.h"
+#include "core/setup.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr Point kCentre{7, 7};
+
+// The eighth of the board that holds White's first answers.
+bool inBookOctant(Point p) {
+    return p.x >= 7 && p.y <= 6 && p.x + p.y <= 14;
+}
+
+// Five or more in a row through p for the colour on p.
+bool makesFive(const uint8_t* board, Point p) {
+    constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    const uint8_t colour = board[cellIndex(p.x, p.y)];
+    for (const auto& d : kDirections) {
+        int run = 1;
+        for (int sign : {1, -1}) {
+            int x = p.x + sign * d[0], y = p.y + sign * d[1];
+            while (onBoard(x, y) && board[cellIndex(x, y)] == colour) {
+                ++run;
+                x += sign * d[0];
+                y += sign * d[1];
+            }
+        }
+        if (run >= 5) return true;
+    }
+    return false;
+}
+
+std::string sourcePoint(int x, int y) {
+    return format("%c%d", 'a' + x, 15 - y);
+}
+
+// The checks on one line of moves; empty when it may go into the book.
+std::string lineProblem(const std::vector<Point>& moves) {
+    if (moves[0].x != kCentre.x || moves[0].y != kCentre.y)
+        return "a book line starts with H8, not " + pointText(moves[0].x, moves[0].y);
+    if (moves.size() > 1 && !inBookOctant(moves[1]))
+        return "White's first answer " + pointText(moves[1].x, moves[1].y) +
+               " lies outside the book's eighth of the board (column H or right, row 9 or "
+               "higher, not right of the diagonal from H8 to Of); the orientations of the "
+               "book supply the other seven";
+    uint8_t board[kBoardBytes] = {};
+    int colour = blackchess;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        board[cellIndex(moves[i].x, moves[i].y)] = static_cast<uint8_t>(colour);
+        if (i + 1 < moves.size() && makesFive(board, moves[i]))
+            return format("move %zu (%s) makes five; the line cannot go on", i + 1,
+                          pointText(moves[i].x, moves[i].y).c_str());
+        colour = OPPOSE(colour);
+    }
+    return {};
+}
+
+// Merges a line into the tree: moves already in a list are shared, new ones
+// go to the end of their list.
+void addLine(std::deque<BookNode>& nodes, BookNode*& top, const std::vector<Point>& moves) {
+    BookNode** list = &top;
+    int colour = blackchess;
+    for (const Point& p : moves) {
+        BookNode** slot = list;
+        while (*slot && ((*slot)->x != p.x || (*slot)->y != p.y)) slot = &(*slot)->right;
+        if (!*slot) {
+            nodes.push_back({nullptr, nullptr, nullptr, static_cast<int8_t>(p.x),
+                             static_cast<int8_t>(p.y), static_cast<int8_t>(colour)});
+            *slot = &nodes.back();
+        }
+        list = &(*slot)->child;
+        colour = OPPOSE(colour);
+    }
+}
+
+} // namespace
+
+bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes, std::string& error) {
+    std::deque<BookNode> nodes;
+    BookNode* top = nullptr;
+    size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        line = line.substr(0, line.find('#'));
+        std::vector<Point> moves;
+        std::string why;
+        if (!parseMoveList(line, moves, why)) {
+            error = format("line %d: %s", number, why.c_str());
+            return false;
+        }
+        if (moves.empty()) continue;
+        why = lineProblem(moves);
+        if (!why.empty()) {
+            error = format("line %d: %s", number, why.c_str());
+            return false;
+        }
+        addLine(nodes, top, moves);
+    }
+    if (!top) {
+        error = "no book lines";
+        return false;
+    }
+    bytes = encodeBook(top);
+    const size_t length = expandedLength(bytes);
+    if (length + 1 > kBookTextBytes) {
+        error = format("the book expands to %zu characters; the loader takes at most %zu", length,
+                       kBookTextBytes - 1);
+        return false;
+    }
+    return true;
+}
+
+std::string bookSourceText(const BookNode* top) {
+    std::string out;
+    forEachLine(top, [&out](const std::vector<const BookNode*>& line) {
+        if (line.back()->child) return;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (i) out += ' ';
+            out += sourcePoint(line[i]->x, line[i]->y);
+        }
+        out += '\n';
+    });
+    return out;
+}
+
+} // namespace zellmar

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+
+// The book's source text: one book line per text line, the moves from
+// Black's H8 on, e.g. "h8 i9 j10" (points as in move lists: column letter
+// a-o, row 1-15 or its row character; blanks or commas between them).
+// Lines that share their first moves share those nodes of the tree; a list
+// holds its moves in the order they first appear, and Black plays the first
+// of its list. "#" starts a comment that runs to the end of the line.
+namespace zellmar {
+
+// Compiles the source into the byte format. Every line must start with H8,
+// put no two stones on one point, stop at a five, and White's first answer
+// must lie in the book's eighth of the board (x >= 7, y <= 6, x + y <= 14);
+// the other seven eighths come from the book's orientations. On failure
+// gives false and "line N: ..." in `error`.
+bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes, std::string& error);
+
+// The book as source text: one line for each move without answers, in the
+// order of the book, so that compiling the text gives the same tree.
+std::string bookSourceText(const BookNode* top);
+
+} // namespace zellmar

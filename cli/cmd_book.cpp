@@ -1,0 +1,116 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "book/book_format.h"
+#include "book/book_loader.h"
+#include "book/book_source.h"
+#include "book/book_stats.h"
+#include "cli/commands.h"
+#include "core/game_record.h"
+#include "core/point_text.h"
+
+namespace zellmar {
+
+namespace {
+
+// Builds the book: the built-in one, or the file of --book once it has
+// passed the check, so that a bad file is refused before any error box.
+bool loadBook(const Options& o) {
+    if (o.values.count("--book")) {
+        const std::string path = o.value("--book");
+        std::vector<uint8_t> bytes;
+        if (!readBookFile(path, bytes)) {
+            fail("cannot read the book file \"" + path + "\"");
+            return false;
+        }
+        const std::string problem = bookProblem(bytes);
+        if (!problem.empty()) {
+            fail(path + " is not a book: " + problem);
+            return false;
+        }
+        useBookFile(path);
+    }
+    iniqp();
+    return true;
+}
+
+std::string pointList(const std::vector<Point>& points) {
+    std::string out;
+    for (const Point& p : points) {
+        out += ' ';
+        out += pointText(p.x, p.y);
+    }
+    return out;
+}
+
+int printStats() {
+    const BookStats s = bookStats(bookRoot);
+    std::printf("moves: %d\n", s.moves);
+    std::printf("lists: %d\n", s.lists);
+    std::printf("top list:%s\n", pointList(s.top).c_str());
+    if (!s.top.empty())
+        std::printf("answers to %s: %zu:%s\n", pointText(s.top[0].x, s.top[0].y).c_str(),
+                    s.answers.size(), pointList(s.answers).c_str());
+    std::printf("longest line: %zu:%s\n", s.longestLine.size(), pointList(s.longestLine).c_str());
+    std::printf("longest list: %d\n", s.longestList);
+    return 0;
+}
+
+int printAnswers() {
+    const BookNode* answers = book_lookup();
+    for (const BookNode* a = answers; a; a = a->right)
+        std::printf("%s %d\n", pointText(a->x, a->y).c_str(), tree_size(a->child));
+    const BookNode* choice = bookChoice(answers, _5.turn);
+    std::printf("choice: %s\n", choice ? pointText(choice->x, choice->y).c_str() : "none");
+    return 0;
+}
+
+bool writeFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int cmdBook(const Options& o) {
+    if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
+    if (!loadPosition(o)) return kExitBadInput;
+    if (!loadBook(o)) return kExitBadInput;
+    return o.has("--stats") ? printStats() : printAnswers();
+}
+
+int cmdBookCompile(const Options& o) {
+    if (!o.has("--source") || !o.has("--out"))
+        return fail("book compile needs --source FILE and --out FILE");
+    const std::string sourcePath = o.value("--source");
+    std::ifstream in(sourcePath, std::ios::binary);
+    if (!in) return fail("cannot read the book source \"" + sourcePath + "\"");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!compileBookSource(text, bytes, error)) return fail(sourcePath + ": " + error);
+    const std::string outPath = o.value("--out");
+    if (!writeFile(outPath, std::string(bytes.begin(), bytes.end())))
+        return fail("cannot write \"" + outPath + "\"");
+    return 0;
+}
+
+int cmdBookDecompile(const Options& o) {
+    if (!loadBook(o)) return kExitBadInput;
+    const std::string text = bookSourceText(bookRoot);
+    if (!o.has("--out")) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (!writeFile(o.value("--out"), text))
+        return fail("cannot write \"" + o.value("--out") + "\"");
+    return 0;
+}
+
+} // namespace zellmar

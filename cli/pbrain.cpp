@@ -1,0 +1,323 @@
+#include "cli/pbrain.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/moves.h"
+#include "engine/clock.h"
+#include "engine/compute.h"
+#include "search/pn_tree.h"
+#include "search/point_values.h"
+
+namespace zellmar {
+
+int64_t moveBudgetMs(const TimeLimits& limits, int movesPlayed) {
+    constexpr int64_t kFloor = 50;
+    int64_t budget = limits.turnMs > 0 ? limits.turnMs : 500;
+    if (limits.matchMs > 0 && limits.leftMs >= 0) {
+        // Spread what is left over the moves a long game still asks of us.
+        const int64_t ownMovesAhead = std::max<int64_t>(10, (120 - movesPlayed) / 2);
+        budget = std::min(budget, limits.leftMs / ownMovesAhead);
+    }
+    // Room for the answer to reach the manager, and for a busy machine.
+    budget -= std::max<int64_t>(150, budget / 8);
+    return std::max(budget, kFloor);
+}
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+bool parseInt64(const std::string& text, int64_t& v) {
+    try {
+        size_t used = 0;
+        v = std::stoll(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Sets `stop` when the deadline passes, unless dismissed before.
+class Deadline {
+  public:
+    explicit Deadline(std::chrono::milliseconds after)
+        : thread_([this, after] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!cv_.wait_for(lock, after, [this] { return done_; })) _5.stop = 1;
+          }) {}
+    ~Deadline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The first empty point by value, for the rare case that the search gives nothing usable.
+Point anyEmptyPoint(int colour) {
+    Point best{-1, -1};
+    int bestValue = -1;
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y)
+            if (cell(x, y) == 0) {
+                const int v = pointValue(x, y, colour);
+                if (v > bestValue) bestValue = v, best = {x, y};
+            }
+    return best;
+}
+
+} // namespace
+
+Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
+    setUpPosition(moves);
+    const int before = _5.stepCount;
+    const int colour = _5.turn;
+    // The search's own clock ticks whole seconds; the deadline stops it in time
+    // and leaves the rest of the budget for finishing the move.
+    _5.killTime = static_cast<int32_t>(std::max<int64_t>(0, budgetMs / 1000 - 1));
+    runOnJobStack([&] {
+        _5.stop = 0;
+        computeCommand = WM_USER_PLAY;
+        computing = 1;
+        {
+            SecondTicker ticker;
+            Deadline deadline(std::chrono::milliseconds(budgetMs * 6 / 10));
+            ComputerMove();
+        }
+        computing = 0;
+        computeCommand = 0;
+        _5.stop = 0;
+    });
+    if (_5.stepCount > before) {
+        const MoveRecord& m = _5.steps[_5.stepCount];
+        return {m.x, m.y};
+    }
+    return anyEmptyPoint(colour);
+}
+
+PbrainSession::PbrainSession(std::function<void(const std::string&)> out)
+    : out_(std::move(out)), chooser_(computerMoveWithin) {}
+
+bool PbrainSession::parsePoint(const std::string& text, Point& p) const {
+    std::string t = text;
+    std::replace(t.begin(), t.end(), ',', ' ');
+    std::istringstream in(t);
+    int x = -1, y = -1;
+    std::string rest;
+    if (!(in >> x >> y) || (in >> rest)) return false;
+    p = {x, y};
+    return onBoard(x, y);
+}
+
+bool PbrainSession::occupied(const Point& p) const {
+    return std::any_of(moves_.begin(), moves_.end(),
+                       [&](const Point& m) { return m.x == p.x && m.y == p.y; });
+}
+
+void PbrainSession::startGame() {
+    started_ = true;
+    moves_.clear();
+    inBoard_ = false;
+}
+
+void PbrainSession::play() {
+    if (moves_.size() >= static_cast<size_t>(kBoardSize * kBoardSize)) {
+        error("the board is full");
+        return;
+    }
+    Point p = chooser_(moves_, moveBudgetMs(limits_, static_cast<int>(moves_.size())));
+    if (!onBoard(p.x, p.y) || occupied(p)) {
+        // Never send an illegal move: take the first free point instead.
+        for (int x = 0; x < kBoardSize && !onBoard(p.x, p.y); ++x)
+            for (int y = 0; y < kBoardSize; ++y)
+                if (!occupied({x, y})) {
+                    p = {x, y};
+                    break;
+                }
+        if (occupied(p)) p = {-1, -1};
+    }
+    moves_.push_back(p);
+    reply(std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
+void PbrainSession::info(const std::string& key, const std::string& value) {
+    int64_t v = 0;
+    const bool number = parseInt64(value, v);
+    const std::string k = upper(key);
+    if (k == "TIMEOUT_TURN" && number)
+        limits_.turnMs = v;
+    else if (k == "TIMEOUT_MATCH" && number)
+        limits_.matchMs = v;
+    else if (k == "TIME_LEFT" && number)
+        limits_.leftMs = v;
+    else if (k == "MAX_MEMORY" && number) {
+        maxMemory_ = v;
+        // Room for the proof-number tree within the limit, the rest for the program.
+        constexpr int64_t kBytesPerNode = sizeof(PNNode) + 16;
+        setNodeBudget(v > 0 ? static_cast<uint64_t>(std::max<int64_t>(1000, v / 2 / kBytesPerNode))
+                            : 0);
+    } else if (k == "RULE" && number) {
+        rule_ = static_cast<int>(v);
+        _5.forbid = (rule_ & 4) ? 1 : 0;
+        _5.forbidNext = _5.forbid;
+        if (rule_ & ~4)
+            reply("MESSAGE rule " + value +
+                  " is not supported: playing free style (five or more wins)" +
+                  ((rule_ & 4) ? " with Black's forbidden moves" : ""));
+    }
+}
+
+void PbrainSession::finishBoard() {
+    inBoard_ = false;
+    if (boardBad_) {
+        error("bad BOARD position");
+        return;
+    }
+    const size_t own = boardOwn_.size(), opp = boardOpponent_.size();
+    // The side to move is ours: with equal counts we are Black, one behind we are White.
+    const bool weAreBlack = own == opp;
+    if (!weAreBlack && opp != own + 1) {
+        error("bad BOARD position: stone counts do not allow us to move");
+        return;
+    }
+    const std::vector<Point>& black = weAreBlack ? boardOwn_ : boardOpponent_;
+    const std::vector<Point>& white = weAreBlack ? boardOpponent_ : boardOwn_;
+    moves_.clear();
+    for (size_t i = 0; i < black.size(); ++i) {
+        moves_.push_back(black[i]);
+        if (i < white.size()) moves_.push_back(white[i]);
+    }
+    play();
+}
+
+bool PbrainSession::handle(const std::string& rawLine) {
+    const std::string line = trim(rawLine);
+    if (line.empty()) return true;
+
+    if (inBoard_) {
+        if (upper(line) == "DONE") {
+            finishBoard();
+            return true;
+        }
+        std::string t = line;
+        std::replace(t.begin(), t.end(), ',', ' ');
+        std::istringstream in(t);
+        int x = -1, y = -1, field = 0;
+        Point p{x, y};
+        if (!(in >> x >> y >> field) || !onBoard(x, y)) {
+            error("bad BOARD line \"" + line + "\"");
+            boardBad_ = true;
+            return true;
+        }
+        p = {x, y};
+        auto taken = [&](const std::vector<Point>& v) {
+            return std::any_of(v.begin(), v.end(),
+                               [&](const Point& q) { return q.x == x && q.y == y; });
+        };
+        if (taken(boardOwn_) || taken(boardOpponent_)) {
+            error("BOARD lists " + std::to_string(x) + "," + std::to_string(y) + " twice");
+            boardBad_ = true;
+        } else if (field == 1) {
+            boardOwn_.push_back(p);
+        } else if (field == 2) {
+            boardOpponent_.push_back(p);
+        } else if (field == 3) {
+            error("continuous game is not supported (BOARD field 3)");
+            boardBad_ = true;
+        } else {
+            error("bad BOARD field in \"" + line + "\"");
+            boardBad_ = true;
+        }
+        return true;
+    }
+
+    const size_t space = line.find_first_of(" \t");
+    const std::string command = upper(line.substr(0, space));
+    const std::string args = space == std::string::npos ? "" : trim(line.substr(space));
+
+    if (command == "END") return false;
+    if (command == "ABOUT") {
+        reply("name=\"Zellmar\", version=\"1.22\", author=\"Zellmar developers\", "
+              "country=\"Unknown\"");
+    } else if (command == "START") {
+        int64_t size = 0;
+        if (!parseInt64(args, size) || size != kBoardSize) {
+            error("unsupported board size");
+            return true;
+        }
+        startGame();
+        reply("OK");
+    } else if (command == "RESTART") {
+        startGame();
+        reply("OK");
+    } else if (command == "RECTSTART") {
+        error("unsupported board size");
+    } else if (command == "INFO") {
+        const size_t sp = args.find_first_of(" \t");
+        info(args.substr(0, sp), sp == std::string::npos ? "" : trim(args.substr(sp)));
+    } else if (!started_ && (command == "BEGIN" || command == "TURN" || command == "BOARD" ||
+                             command == "TAKEBACK")) {
+        error("START first");
+    } else if (command == "BEGIN") {
+        if (!moves_.empty())
+            error("BEGIN on a board that is not empty");
+        else
+            play();
+    } else if (command == "TURN") {
+        Point p{};
+        if (!parsePoint(args, p))
+            error("bad move \"" + args + "\"");
+        else if (occupied(p))
+            error("the point " + args + " is taken");
+        else {
+            moves_.push_back(p);
+            play();
+        }
+    } else if (command == "BOARD") {
+        inBoard_ = true;
+        boardBad_ = false;
+        boardOwn_.clear();
+        boardOpponent_.clear();
+    } else if (command == "TAKEBACK") {
+        Point p{};
+        if (!parsePoint(args, p))
+            error("bad move \"" + args + "\"");
+        else if (moves_.empty() || moves_.back().x != p.x || moves_.back().y != p.y)
+            error("TAKEBACK " + args + " is not the last move");
+        else {
+            moves_.pop_back();
+            reply("OK");
+        }
+    } else {
+        reply("UNKNOWN " + command);
+    }
+    return true;
+}
+
+} // namespace zellmar

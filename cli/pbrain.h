@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/setup.h"
+
+// The Gomocup "pbrain" protocol: managers and tournaments talk to the engine
+// through lines on standard input and output. Coordinates are 0-based x,y,
+// the program's own x (column from the left) and y (row from the top).
+namespace zellmar {
+
+struct TimeLimits {
+    int64_t turnMs = 10000; // timeout_turn; 0 means as fast as possible
+    int64_t matchMs = 0;    // timeout_match; 0 means no limit
+    int64_t leftMs = -1;    // time_left; -1 while unknown
+};
+
+// How long the engine may think for one move, in milliseconds: within the
+// turn limit, a share of the time left, and a safety margin for the answer.
+int64_t moveBudgetMs(const TimeLimits& limits, int movesPlayed);
+
+class PbrainSession {
+  public:
+    // `out` receives each reply line, without its line end.
+    explicit PbrainSession(std::function<void(const std::string&)> out);
+
+    // Handles one line from the manager; false once END was received.
+    bool handle(const std::string& line);
+
+    // The move chooser; replaceable for tests of the protocol alone.
+    // It gets the game so far (own and opponent stones as played, in order)
+    // and gives a point; the default runs the computer's move on a job thread.
+    using Chooser = std::function<Point(const std::vector<Point>& moves, int64_t budgetMs)>;
+    void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
+
+  private:
+    void reply(const std::string& line) { out_(line); }
+    void error(const std::string& what) { out_("ERROR " + what); }
+    void startGame();
+    void play();
+    bool parsePoint(const std::string& text, Point& p) const;
+    bool occupied(const Point& p) const;
+    void info(const std::string& key, const std::string& value);
+    void finishBoard();
+
+    std::function<void(const std::string&)> out_;
+    Chooser chooser_;
+    bool started_ = false;
+    std::vector<Point> moves_; // alternating from Black
+    TimeLimits limits_;
+    int rule_ = 0;
+    int64_t maxMemory_ = 0;
+
+    bool inBoard_ = false;
+    std::vector<Point> boardOwn_, boardOpponent_;
+    bool boardBad_ = false;
+};
+
+// The computer's move for the side to move after `moves`, chosen as in a game
+// (book, threat ladder, proof-number search) on a job thread, the search
+// stopped in time for the budget.
+Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs);
+
+} // namespace zellmar

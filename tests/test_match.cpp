@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/match.h"
+#include "tests/process.h"
+
+namespace zellmar {
+namespace {
+
+const std::string kCli = ZELLMAR_CLI;
+const std::string kBaseline = ZELLMAR_BASELINE;
+
+std::string lastLine(const std::string& out) {
+    std::string s = out;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s.substr(s.rfind('\n') + 1);
+}
+
+TEST(Match, ZellmarBeatsTheBaselineWithEitherColour) {
+    const auto r = testing::runProcess(kCli + " match --engine " + kBaseline +
+                                       " --games 2 --time-per-move 400");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastLine(r.out), "zellmar 2, opponent 0, draws 0") << r.out;
+    EXPECT_NE(r.out.find("game 1: zellmar Black: H8 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("game 2: zellmar White: "), std::string::npos) << r.out;
+}
+
+TEST(Match, MisbehavingOpponentsLoseWithoutHarmingTheRunner) {
+    const struct {
+        const char* name;
+        const char* engine;
+        const char* reason;
+    } cases[] = {
+        {"crashes at once", "false", "did not start"},
+        {"never moves", "sh -c 'read a; echo OK; sleep 20'", "late move"},
+        {"plays an occupied point",
+         "sh -c 'while read l; do case \\$l in START*) echo OK;; "
+         "BEGIN|TURN*|DONE) echo 7,7;; esac; done'",
+         "illegal move 7,7"},
+        {"answers garbage",
+         "sh -c 'while read l; do case \\$l in START*) echo OK;; "
+         "BEGIN|TURN*|DONE) echo hello;; esac; done'",
+         "illegal answer \"hello\""},
+        {"dies mid-game", "sh -c 'read a; echo OK; read b; exit 3'", "crashed"},
+    };
+    for (const auto& c : cases) {
+        const auto r = testing::runProcess(
+            kCli + " match --games 2 --time-per-move 300 --engine \"" + c.engine + "\"");
+        EXPECT_EQ(r.status, 0) << c.name << r.err;
+        EXPECT_EQ(lastLine(r.out), "zellmar 2, opponent 0, draws 0") << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
+    }
+}
+
+TEST(Match, OpeningsAreSwappedBetweenColours) {
+    char path[] = "/tmp/zellmar-openings-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string text = "# two stones each\nh8 i9 h9 i8\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    const auto r = testing::runProcess(kCli + " match --engine " + kBaseline +
+                                       " --games 2 --swap --time-per-move 300 --openings " + path);
+    std::remove(path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("game 1: zellmar Black: H8 I9 H9 I8 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("game 2: zellmar White: H8 I9 H9 I8 "), std::string::npos) << r.out;
+}
+
+TEST(Match, FiveOrMoreInARowWins) {
+    int board[15][15] = {};
+    for (int x = 3; x <= 6; ++x) board[x][7] = 1;
+    board[7][7] = 1;
+    EXPECT_TRUE(makesFive(board, {7, 7}));
+    board[2][7] = 1; // six
+    EXPECT_TRUE(makesFive(board, {2, 7}));
+    board[3][7] = 2;
+    EXPECT_FALSE(makesFive(board, {2, 7}));
+    for (int k = 0; k < 5; ++k) board[10 + (k > 3 ? 0 : k)][14 - k] = 2;
+    EXPECT_FALSE(makesFive(board, {10, 14}));
+}
+
+} // namespace
+} // namespace zellmar

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/pbrain.h"
+#include "core/game_record.h"
+#include "tests/process.h"
+#include "tests/recording_reporter.h"
+
+namespace zellmar {
+namespace {
+
+using testing::ReporterScope;
+
+// A session whose moves come from a stand-in: the first free point from the
+// top-left, with the game it was shown kept for inspection.
+struct Session {
+    Session() : session([this](const std::string& l) { out.push_back(l); }) {
+        session.setChooser([this](const std::vector<Point>& moves, int64_t) {
+            shown = moves;
+            for (int x = 0; x < 15; ++x)
+                for (int y = 0; y < 15; ++y) {
+                    bool taken = false;
+                    for (const Point& m : moves) taken = taken || (m.x == x && m.y == y);
+                    if (!taken) return Point{x, y};
+                }
+            return Point{-1, -1};
+        });
+    }
+    std::vector<std::string> feed(const std::vector<std::string>& lines) {
+        out.clear();
+        for (const auto& l : lines) open = session.handle(l) && open;
+        return out;
+    }
+    std::vector<std::string> out;
+    std::vector<Point> shown;
+    bool open = true;
+    PbrainSession session;
+};
+
+TEST(Pbrain, CommandsAndReplies) {
+    ReporterScope scope;
+    const struct {
+        std::vector<std::string> in;
+        std::vector<std::string> out;
+    } cases[] = {
+        {{"BEGIN"}, {"ERROR START first"}},
+        {{"START 20"}, {"ERROR unsupported board size"}},
+        {{"RECTSTART 15,15"}, {"ERROR unsupported board size"}},
+        {{"START 15", "BEGIN"}, {"OK", "0,0"}},
+        {{"start 15", "turn 0,0"}, {"OK", "0,1"}},
+        {{"START 15", "TURN 7,7", "TURN 7,7"}, {"OK", "0,0", "ERROR the point 7,7 is taken"}},
+        {{"START 15", "TURN 15,3", "TURN a,b"},
+         {"OK", "ERROR bad move \"15,3\"", "ERROR bad move \"a,b\""}},
+        {{"START 15", "TURN 7,7", "TAKEBACK 0,0", "TAKEBACK 0,0", "TAKEBACK 0,0"},
+         {"OK", "0,0", "OK", "ERROR TAKEBACK 0,0 is not the last move",
+          "ERROR TAKEBACK 0,0 is not the last move"}},
+        {{"START 15", "RESTART", "BEGIN"}, {"OK", "OK", "0,0"}},
+        {{"START 15", "FOO"}, {"OK", "UNKNOWN FOO"}},
+        {{"ABOUT"},
+         {"name=\"Zellmar\", version=\"1.22\", author=\"Zellmar developers\", "
+          "country=\"Unknown\""}},
+        {{"START 15", "INFO timeout_turn 1000", "INFO max_memory 83886080", "INFO rule 0"}, {"OK"}},
+        {{"START 15", "BOARD", "7,7,1", "8,8,2", "9,9,2", "DONE"}, {"OK", "0,0"}},
+        {{"START 15", "BOARD", "7,7,1", "8,8,1", "DONE"},
+         {"OK", "ERROR bad BOARD position: stone counts do not allow us to move"}},
+        {{"START 15", "BOARD", "7,7,3", "DONE"},
+         {"OK", "ERROR continuous game is not supported (BOARD field 3)",
+          "ERROR bad BOARD position"}},
+        {{"START 15", "BOARD", "7,7,1", "7,7,2", "DONE"},
+         {"OK", "ERROR BOARD lists 7,7 twice", "ERROR bad BOARD position"}},
+        {{"START 15", "BOARD", "7;7", "DONE"},
+         {"OK", "ERROR bad BOARD line \"7;7\"", "ERROR bad BOARD position"}},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        EXPECT_EQ(s.feed(c.in), c.out) << c.in.back();
+        EXPECT_TRUE(s.open);
+    }
+}
+
+TEST(Pbrain, EndClosesTheSession) {
+    Session s;
+    s.feed({"START 15", "END"});
+    EXPECT_FALSE(s.open);
+}
+
+TEST(Pbrain, BoardIsTurnedIntoAlternatingMoves) {
+    ReporterScope scope;
+    Session s;
+    // We are White: two Black (opponent) stones, one of ours.
+    s.feed({"START 15", "BOARD", "7,7,2", "8,8,1", "6,6,2", "DONE"});
+    ASSERT_EQ(s.shown.size(), 3u);
+    EXPECT_EQ(s.shown[0].x, 7);
+    EXPECT_EQ(s.shown[1].x, 8);
+    EXPECT_EQ(s.shown[2].x, 6);
+}
+
+TEST(Pbrain, RuleSwitchesTheForbiddenMoves) {
+    ReporterScope scope;
+    const struct {
+        const char* rule;
+        int forbid;
+        bool message;
+    } cases[] = {{"0", 0, false}, {"4", 1, false}, {"1", 0, true}, {"2", 0, true}, {"5", 1, true}};
+    for (const auto& c : cases) {
+        Session s;
+        const auto out = s.feed({"START 15", std::string("INFO rule ") + c.rule});
+        EXPECT_EQ(_5.forbid, c.forbid) << c.rule;
+        EXPECT_EQ(out.size() == 2 && out[1].rfind("MESSAGE rule ", 0) == 0, c.message) << c.rule;
+    }
+}
+
+TEST(Pbrain, TheEngineTakesAWinInOne) {
+    ReporterScope scope;
+    std::vector<std::string> out;
+    PbrainSession session([&](const std::string& l) { out.push_back(l); });
+    for (const char* l : {"START 15", "INFO timeout_turn 2000", "BOARD", "3,3,1", "3,4,1", "3,5,1",
+                          "3,6,1", "9,9,2", "10,10,2", "11,11,2", "12,12,2", "DONE"})
+        session.handle(l);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[1] == "3,2" || out[1] == "3,7") << out[1];
+}
+
+TEST(Pbrain, MoveBudgetStaysInsideTheLimits) {
+    const struct {
+        TimeLimits limits;
+        int moves;
+        int64_t atLeast, atMost;
+    } cases[] = {
+        {{1000, 0, -1}, 0, 500, 850},
+        {{5000, 0, -1}, 30, 3000, 4850},
+        {{5000, 180000, 20000}, 30, 50, 20000 / 10},
+        {{0, 0, -1}, 0, 50, 500},
+        {{100, 0, -1}, 0, 50, 50},
+        {{30000, 600000, 600000}, 0, 5000, 30000 - 150},
+    };
+    for (const auto& c : cases) {
+        const int64_t b = moveBudgetMs(c.limits, c.moves);
+        EXPECT_GE(b, c.atLeast) << c.limits.turnMs << " " << c.limits.leftMs;
+        EXPECT_LE(b, c.atMost) << c.limits.turnMs << " " << c.limits.leftMs;
+    }
+}
+
+TEST(PbrainProcess, SpeaksOnlyProtocolLinesOnStdout) {
+    const auto r = testing::runProcess(ZELLMAR_PBRAIN,
+                                       "START 15\nINFO timeout_turn 1500\nBEGIN\nTURN 8,6\nEND\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < r.out.size()) {
+        const size_t nl = r.out.find('\n', at);
+        lines.push_back(r.out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    std::vector<std::string> moves;
+    for (const auto& l : lines)
+        if (l.rfind("MESSAGE ", 0) != 0) moves.push_back(l);
+    ASSERT_EQ(moves.size(), 3u) << r.out;
+    EXPECT_EQ(moves[0], "OK");
+    EXPECT_EQ(moves[1], "7,7");
+    EXPECT_NE(moves[2], "8,6");
+    EXPECT_NE(r.err.find("【黑1-H8】"), std::string::npos) << "the log goes to stderr";
+}
+
+} // namespace
+} // namespace zellmar
