@@ -83,6 +83,15 @@ class EndToEndTest : public QObject {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(ZELLMAR_EXE, {});
     }
+    // True once the open menu covers the board's top line.
+    bool openGameMenu() {
+        if (QProcess::execute(xdotool_,
+                              {"mousemove", "20", QString::number(top_ / 2), "click", "1"}) != 0)
+            return false;
+        return waitForScreen(5000, [&](const QImage& img) {
+            return img.pixel(kGridLeft + 20, top_ + kGridTop) != qRgb(0, 0, 0);
+        });
+    }
     bool waitForScreen(int ms, const std::function<bool(const QImage&)>& done) {
         QElapsedTimer t;
         t.start();
@@ -157,24 +166,27 @@ class EndToEndTest : public QObject {
         QVERIFY(stoneAt(grabScreen(), top_, 7, 7) == Stone::Black);
     }
 
-    // A click starts the computer's answer; Exit follows at once.
+    // "让计算机下子" for White, then "退出" while the computer thinks. In the
+    // game menu, Up from the top goes to the last item, "退出"; two more reach
+    // "让计算机下子".
     void exitFromTheMenuEndsWithinASecond() {
         QVERIFY(top_ > 0);
-        clickPoint(2, 2, 1);
-        const bool stillThinking = count(grabScreen(), top_, Stone::Black) == 3;
-        xdo({"mousemove", "20", QString::number(top_ / 2), "click", "1"});
-        // The open menu covers the board's top line.
-        QVERIFY(waitForScreen(5000, [&](const QImage& img) {
-            return img.pixel(kGridLeft + 20, top_ + kGridTop) != qRgb(0, 0, 0);
-        }));
-        // Up from the opened menu selects its last item, "退出".
+        const int stones = 5;
+        QVERIFY(openGameMenu());
+        xdo({"key", "Up", "Up", "Up", "Return"});
+        QTest::qWait(1500);
+        const QImage before = grabScreen();
+        const bool thinking =
+            count(before, top_, Stone::Black) + count(before, top_, Stone::White) == stones;
+        QVERIFY(openGameMenu());
         QElapsedTimer t;
         t.start();
         xdo({"key", "Up", "Return"});
         QVERIFY(app_.waitForFinished(10000));
         qInfo("ended %lld ms after Exit%s", t.elapsed(),
-              stillThinking ? " (the computer was thinking)" : "");
+              thinking ? ", while the computer was thinking" : "");
         QVERIFY2(t.elapsed() < kExitMs, "Exit took a second or more");
+        QCOMPARE(app_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app_.exitCode(), 0);
     }
 
