@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QStringList>
 
 namespace zellmar::ui {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kDialogDpi = 96;
 constexpr int kPointsPerInch = 72;
+constexpr int kEtchedLinePixels = 2;
 
 // The bitmap-hinted face first: at 12 pixels its metrics are those of the
 // classic Chinese dialog font (6 x 12 base units).
@@ -36,6 +38,15 @@ QRect dialogRect(DialogUnits u, int x, int y, int width, int height) {
 
 QSize dialogSize(DialogUnits u, int width, int height) {
     return {roundedMulDiv(width, u.cx, 4), roundedMulDiv(height, u.cy, 8)};
+}
+
+void placeEtchedLine(QWidget* parent, DialogUnits u, int x, int y, int width) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    QRect r = dialogRect(u, x, y, width, 1);
+    r.setHeight(kEtchedLinePixels);
+    line->setGeometry(r);
 }
 
 QFont dialogFont(const QString& family, int points) {

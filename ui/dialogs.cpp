@@ -1,6 +1,5 @@
 #include "ui/dialogs.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,16 +52,6 @@ QLabel* text(QWidget* parent, DialogUnits u, int x, int y, int w, int h, const c
     return place(new QLabel(QString::fromUtf8(s), parent), u, x, y, w, h);
 }
 
-void etchedLine(QWidget* parent, DialogUnits u, int x, int y, int w) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    // An etched line is two pixels high whatever its nominal height.
-    QRect r = dialogRect(u, x, y, w, 1);
-    r.setHeight(2);
-    line->setGeometry(r);
-}
-
 QLineEdit* digitsEdit(QWidget* parent, DialogUnits u, int x, int y, int w, int h, int value) {
     auto* edit = place(new QLineEdit(QString::number(value), parent), u, x, y, w, h);
     edit->setValidator(
@@ -112,7 +101,7 @@ NewGameDialog::NewGameDialog(QWidget* parent, ErrorBoxFn errorBox)
     text(this, u, 34, 49, 191, 8, "计算宽度15～50（宽度小计算快，宽度大计算准确）");
     killTime_ = digitsEdit(this, u, 11, 63, 19, 12, _5.killTime);
     text(this, u, 33, 64, 195, 8, "超时杀子时间30～300秒（时间越长计算准确）");
-    etchedLine(this, u, 5, 79, 235);
+    placeEtchedLine(this, u, 5, 79, 235);
     ok_ = button(this, u, 8, 86, 50, 14, "OK", true);
     cancel_ = button(this, u, 91, 87, 50, 14, "CANCEL", false);
     connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -105,31 +104,24 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildControls() {
     const DialogUnits u = units_;
-    auto etched = [this, u](int x, int y, int w) {
-        auto* line = new QFrame(client_);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        QRect r = dialogRect(u, x, y, w, 1);
-        r.setHeight(2);
-        line->setGeometry(r);
-    };
     auto label = [this, u](int x, int y, int w, int h, const char* text) {
         auto* l = new QLabel(QString::fromUtf8(text), client_);
         l->setGeometry(dialogRect(u, x, y, w, h));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
 
-    etched(0, 0, 345);
+    placeEtchedLine(client_, u, 0, 0, 345);
     status1_ = label(226, 20, 119, 8, kUnsetStaticText);
     status2_ = label(226, 29, 119, 8, kUnsetStaticText);
-    etched(226, 45, 120);
+    placeEtchedLine(client_, u, 226, 45, 120);
 
     log_ = new LogView(client_);
     log_->setGeometry(dialogRect(u, 225, 54, 119, 175));
 
     readout_ = label(19, 231, 8, 11, "");
-    etched(5, 234, 335);
+    placeEtchedLine(client_, u, 5, 234, 335);
     hintControl_ = label(3, 243, 273, 8, "");
 
     hintBox_ = new QPlainTextEdit(client_);
