@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -135,6 +136,13 @@ class BoardViewTest : public QObject {
         QCOMPARE(int(cell(8, 6)), W);
         QCOMPARE(jobsInFlight(), 0);
         QCOMPARE(int(_5.turn), B);
+
+        // The window's clock, a second every 100 ms, with a time-out of one
+        // second: a search that cannot settle the move ends soon.
+        _5.killTime = 1;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, window_, &MainWindow::timerTick);
+        clock.start(100);
 
         click(window_->clientArea(), {intersectionX(6), intersectionY(8)}, Qt::LeftButton);
         QCOMPARE(int(cell(6, 8)), B);
