@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libcurl4-openssl-dev
-  fonts-wqy-zenhei xvfb xauth
+  fonts-wqy-zenhei xvfb xauth xdotool
 )
 
 missing=()

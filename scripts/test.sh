@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
-# Release build, then the engine's tests again under AddressSanitizer with
-# UndefinedBehaviorSanitizer, and the threaded game tests under
-# ThreadSanitizer.
+# Release build (the engine's tests, the window's tests on Qt's offscreen
+# platform, the end-to-end test of the program under xvfb-run), then the
+# engine's tests again under AddressSanitizer with UndefinedBehaviorSanitizer,
+# and the threaded game tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -1,0 +1,210 @@
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/ui/ui_suites.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/dialog_units.h"
+#include "ui/dialogs.h"
+#include "ui/menu_and_toolbar.h"
+#include "ui/product_info.h"
+
+namespace zellmar::ui::testing {
+
+namespace {
+
+// Runs the dialog modally and does `act` once it is up; gives exec()'s result.
+template <class Dialog, class Act> int runModal(Dialog& dialog, Act act) {
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        act();
+        // A refused OK leaves it open: close it so that exec() returns.
+        if (dialog.isVisible()) QTimer::singleShot(0, &dialog, [&] { dialog.done(-1); });
+    });
+    return dialog.exec();
+}
+
+} // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { freshGame(); }
+
+    void newGameShowsTheSettingsDisabled() {
+        NewGameDialog d;
+        QCOMPARE(d.windowTitle(), QString::fromUtf8("新局"));
+        QCOMPARE(d.widthEdit()->text(), QStringLiteral("30"));
+        QCOMPARE(d.killTimeEdit()->text(), QStringLiteral("60"));
+        QVERIFY(!d.widthEdit()->isEnabled());
+        QVERIFY(!d.killTimeEdit()->isEnabled());
+        QVERIFY(d.okButton()->isDefault());
+        QCOMPARE(d.okButton()->text(), QStringLiteral("OK"));
+        QCOMPARE(d.cancelButton()->text(), QStringLiteral("CANCEL"));
+    }
+
+    void newGameRangeChecks_data() {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("killTime");
+        QTest::addColumn<QString>("box"); // empty: accepted
+        const QString wide = QString::fromUtf8("宽度设置超出范围");
+        const QString slow = QString::fromUtf8("超时杀子时间超出范围");
+        QTest::newRow("15 and 30 pass") << "15"
+                                        << "30"
+                                        << "";
+        QTest::newRow("50 and 300 pass") << "50"
+                                         << "300"
+                                         << "";
+        QTest::newRow("width 14") << "14"
+                                  << "60" << wide;
+        QTest::newRow("width 51") << "51"
+                                  << "60" << wide;
+        QTest::newRow("time-out 29") << "30"
+                                     << "29" << slow;
+        QTest::newRow("time-out 301") << "30"
+                                      << "301" << slow;
+        QTest::newRow("both out: the width first") << "14"
+                                                   << "301" << wide;
+        QTest::newRow("no number") << ""
+                                   << "60" << wide;
+        QTest::newRow("only seven characters read") << "00000015"
+                                                    << "60" << wide;
+    }
+    void newGameRangeChecks() {
+        QFETCH(QString, width);
+        QFETCH(QString, killTime);
+        QFETCH(QString, box);
+        QStringList boxes;
+        NewGameDialog d(nullptr, [&](QWidget* parent, const QString& text, const QString& caption) {
+            QCOMPARE(parent, static_cast<QWidget*>(&d));
+            QCOMPARE(caption, QString::fromUtf8("错误"));
+            boxes << text;
+        });
+        d.widthEdit()->setText(width);
+        d.killTimeEdit()->setText(killTime);
+        const int result = runModal(d, [&] { QTest::mouseClick(d.okButton(), Qt::LeftButton); });
+        if (box.isEmpty()) {
+            QVERIFY(boxes.isEmpty());
+            QCOMPARE(result, NewGameDialog::kOk);
+            QCOMPARE(_5.width, width.toInt());
+            QCOMPARE(_5.killTime, killTime.toInt());
+        } else {
+            QCOMPARE(boxes, QStringList{box});
+            QCOMPARE(result, -1); // still open after OK
+            QCOMPARE(_5.width, 30);
+            QCOMPARE(_5.killTime, 60);
+        }
+    }
+
+    void newGameStoresOnlyOnOk() {
+        NewGameDialog d;
+        d.widthEdit()->setText(QStringLiteral("20"));
+        QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.cancelButton(), Qt::LeftButton); }),
+                 NewGameDialog::kCancel);
+        QCOMPARE(_5.width, 30);
+        QCOMPARE(runModal(d, [&] { d.close(); }), NewGameDialog::kCancel);
+        QCOMPARE(runModal(d, [&] { QTest::keyClick(&d, Qt::Key_Escape); }), NewGameDialog::kCancel);
+        QCOMPARE(_5.width, 30);
+        QCOMPARE(runModal(d, [&] { QTest::keyClick(&d, Qt::Key_Return); }), NewGameDialog::kOk);
+        QCOMPARE(_5.width, 20);
+    }
+
+    void helpDialog() {
+        HelpDialog d;
+        QCOMPARE(d.windowTitle(), QString::fromUtf8("帮助"));
+        QCOMPARE(d.textBox()->toPlainText(),
+                 QString::fromUtf8("    Zellmar是一个计算机执黑必胜的五子棋小程序。\n"));
+        QVERIFY(d.textBox()->isReadOnly());
+        QCOMPARE(runModal(d, [&] { QTest::keyClick(&d, Qt::Key_Return); }), 1);
+        QCOMPARE(runModal(d, [&] { d.close(); }), 2);
+    }
+
+    void aboutDialog() {
+        QStringList opened;
+        AboutDialog d(nullptr, [&](const QString& link) { opened << link; });
+        QCOMPARE(d.windowTitle(), QString::fromUtf8("关于"));
+        const QStringList lines = d.textBox()->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 6); // five lines, each with its line end
+        QCOMPARE(lines[0], QString::fromUtf8("Zellmar1.22，机器执黑必胜"));
+        QVERIFY(lines[5].isEmpty());
+        QCOMPARE(d.okButton()->text(), QString::fromUtf8("确定"));
+
+        QLabel* visit = d.homePageLink().control();
+        QVERIFY(visit);
+        QCOMPARE(d.homePageLink().shownText(), QString::fromUtf8("访问主页"));
+        QCOMPARE(runModal(d,
+                          [&] {
+                              click(visit, {3, 3}, Qt::LeftButton);
+                              QTest::mouseClick(d.okButton(), Qt::LeftButton);
+                          }),
+                 0);
+        QCOMPARE(opened, QStringList{QString::fromUtf8(kHomePage)});
+        QCOMPARE(d.homePageLink().control(), nullptr); // detached on closing
+    }
+
+    void aboutDialogReturnsZeroFromTheCloseBox() {
+        AboutDialog d(nullptr, [](const QString&) {});
+        QCOMPARE(runModal(d, [&] { d.close(); }), 0);
+        QCOMPARE(d.homePageLink().control(), nullptr);
+    }
+
+    void dialogUnitsToPixels() {
+        struct Case {
+            DialogUnits u;
+            QRect du, px;
+        };
+        const Case cases[] = {
+            {{6, 12}, {0, 0, 345, 305}, {0, 0, 518, 458}},
+            {{6, 12}, {226, 20, 119, 8}, {339, 30, 179, 12}},
+            {{6, 12}, {19, 231, 8, 11}, {29, 347, 12, 17}},
+            {{7, 13}, {11, 47, 20, 12}, {19, 76, 35, 20}},
+        };
+        for (const Case& c : cases)
+            QCOMPARE(dialogRect(c.u, c.du.x(), c.du.y(), c.du.width(), c.du.height()), c.px);
+        const QFont f = dialogFont(QStringLiteral("宋体"), 9);
+        const DialogUnits u = dialogUnits(f);
+        const QFontMetrics fm(f);
+        QCOMPARE(u.cy, fm.height());
+        const int letters = fm.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        QVERIFY(std::abs(u.cx * 52 - letters) <= 26);
+    }
+
+    // No text of the window or its dialogs may render as empty boxes.
+    void chineseTextsHaveGlyphs() {
+        QStringList texts = {
+            QString::fromUtf8("五子棋乃黑棋先行玩家在程序中使用右击下子或回退可自行布子和选择黑白"
+                              "计算宽度15～50（宽度小计算快，宽度大计算准确）"
+                              "超时杀子时间30～300秒（时间越长计算准确）"
+                              "宽度设置超出范围错误访问主页确定白黑禁"
+                              "[提示]轮到玩家下子或者执行命令，，"
+                              "计算线程在运行中，无法完成操作游戏已经结束")};
+        for (const auto& item : kGameMenu)
+            if (item.text) texts << QString::fromUtf8(item.text);
+        for (const auto& item : kHelpMenu)
+            if (item.text) texts << QString::fromUtf8(item.text);
+        for (int32_t id : kToolBarButtons) texts << toolTipFor(id);
+        for (const char* line : kAboutLines) texts << QString::fromUtf8(line);
+        for (const char* family : {"宋体", "MS Sans Serif", "Microsoft Sans Serif"}) {
+            const QFontMetrics fm(dialogFont(QString::fromUtf8(family), 9));
+            for (const QString& t : texts)
+                for (const QChar c : t)
+                    QVERIFY2(fm.inFont(c),
+                             qPrintable(QStringLiteral("%1 lacks %2").arg(family, c)));
+        }
+    }
+};
+
+int runDialogTests(int argc, char** argv) {
+    DialogTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+} // namespace zellmar::ui::testing
+
+#include "test_dialogs.moc"

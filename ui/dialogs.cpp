@@ -1,0 +1,159 @@
+#include "ui/dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <cstdio>
+
+#include "core/game_record.h"
+#include "ui/dialog_units.h"
+#include "ui/icons.h"
+#include "ui/product_info.h"
+
+namespace zellmar::ui {
+
+namespace {
+
+constexpr int kNumberChars = 7;
+
+struct Template {
+    const char* title;
+    int width, height; // dialog units
+    const char* font;
+    int points;
+};
+
+constexpr Template kNewGameTemplate{"新局", 247, 111, "MS Sans Serif", 8};
+constexpr Template kHelpTemplate{"帮助", 187, 100, "Microsoft Sans Serif", 8};
+constexpr Template kAboutTemplate{"关于", 210, 120, "MS Sans Serif", 8};
+
+constexpr const char* kHelpText = "    Zellmar是一个计算机执黑必胜的五子棋小程序。\r\n";
+
+// Title, font and fixed size of a dialog; gives the units to place its controls.
+DialogUnits applyTemplate(QDialog& dialog, const Template& t) {
+    dialog.setWindowTitle(QString::fromUtf8(t.title));
+    dialog.setFont(dialogFont(QString::fromUtf8(t.font), t.points));
+    const DialogUnits u = dialogUnits(dialog.font());
+    dialog.setFixedSize(dialogSize(u, t.width, t.height));
+    dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    return u;
+}
+
+template <class W> W* place(W* widget, DialogUnits u, int x, int y, int w, int h) {
+    widget->setGeometry(dialogRect(u, x, y, w, h));
+    return widget;
+}
+
+QLabel* text(QWidget* parent, DialogUnits u, int x, int y, int w, int h, const char* s) {
+    return place(new QLabel(QString::fromUtf8(s), parent), u, x, y, w, h);
+}
+
+QLineEdit* digitsEdit(QWidget* parent, DialogUnits u, int x, int y, int w, int h, int value) {
+    auto* edit = place(new QLineEdit(QString::number(value), parent), u, x, y, w, h);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setEnabled(false);
+    return edit;
+}
+
+QPlainTextEdit* readOnlyText(QWidget* parent, DialogUnits u, int x, int y, int w, int h,
+                             const QString& content) {
+    auto* edit = place(new QPlainTextEdit(parent), u, x, y, w, h);
+    edit->setReadOnly(true);
+    QString plain = content;
+    plain.remove(QLatin1Char('\r'));
+    edit->setPlainText(plain);
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, DialogUnits u, int x, int y, int w, int h, const char* s,
+                    bool isDefault) {
+    auto* b = place(new QPushButton(QString::fromUtf8(s), parent), u, x, y, w, h);
+    b->setDefault(isDefault);
+    b->setAutoDefault(isDefault);
+    return b;
+}
+
+} // namespace
+
+void showErrorBox(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<int> scanNumber(const QString& text) {
+    const QByteArray bytes = text.left(kNumberChars).toUtf8();
+    int value = 0;
+    if (std::sscanf(bytes.constData(), "%d", &value) != 1) return std::nullopt;
+    return value;
+}
+
+NewGameDialog::NewGameDialog(QWidget* parent, ErrorBoxFn errorBox)
+    : QDialog(parent), errorBox_(std::move(errorBox)) {
+    const DialogUnits u = applyTemplate(*this, kNewGameTemplate);
+    text(this, u, 12, 16, 197, 8, "五子棋乃黑棋先行");
+    text(this, u, 11, 27, 220, 8, "玩家在程序中使用右击下子或回退可自行布子和选择黑白");
+    width_ = digitsEdit(this, u, 11, 47, 20, 12, _5.width);
+    text(this, u, 34, 49, 191, 8, "计算宽度15～50（宽度小计算快，宽度大计算准确）");
+    killTime_ = digitsEdit(this, u, 11, 63, 19, 12, _5.killTime);
+    text(this, u, 33, 64, 195, 8, "超时杀子时间30～300秒（时间越长计算准确）");
+    placeEtchedLine(this, u, 5, 79, 235);
+    ok_ = button(this, u, 8, 86, 50, 14, "OK", true);
+    cancel_ = button(this, u, 91, 87, 50, 14, "CANCEL", false);
+    connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &NewGameDialog::reject);
+}
+
+void NewGameDialog::accept() {
+    // The width is checked, and refused, before the time-out is read.
+    const std::optional<int> width = scanNumber(width_->text());
+    if (!width || *width > kMaxWidth || *width < kMinWidth) {
+        errorBox_(this, QString::fromUtf8("宽度设置超出范围"), QString::fromUtf8("错误"));
+        return;
+    }
+    const std::optional<int> killTime = scanNumber(killTime_->text());
+    if (!killTime || *killTime > kMaxKillTime || *killTime < kMinKillTime) {
+        errorBox_(this, QString::fromUtf8("超时杀子时间超出范围"), QString::fromUtf8("错误"));
+        return;
+    }
+    _5.width = *width;
+    _5.killTime = *killTime;
+    done(kOk);
+}
+
+HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
+    const DialogUnits u = applyTemplate(*this, kHelpTemplate);
+    text_ = readOnlyText(this, u, 7, 8, 154, 57, QString::fromUtf8(kHelpText));
+    QPushButton* ok = button(this, u, 119, 75, 50, 14, "OK", true);
+    connect(ok, &QPushButton::clicked, this, &HelpDialog::accept);
+}
+
+AboutDialog::AboutDialog(QWidget* parent, LinkLabel::Opener opener)
+    : QDialog(parent), link_(std::move(opener)) {
+    const DialogUnits u = applyTemplate(*this, kAboutTemplate);
+    auto* icon = place(new QLabel(this), u, 15, 12, 21, 23);
+    icon->setPixmap(programIcon().pixmap(32, 32));
+    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    QString lines;
+    for (const char* line : kAboutLines) lines += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    text_ = readOnlyText(this, u, 52, 12, 150, 73, lines);
+
+    QLabel* visit = text(this, u, 53, 93, 38, 11, "访问主页");
+    link_.Attach(visit);
+    link_.SetLink("访问主页", kHomePage, true);
+
+    ok_ = button(this, u, 147, 92, 46, 14, "确定", true);
+    connect(ok_, &QPushButton::clicked, this, &AboutDialog::accept);
+}
+
+void AboutDialog::finish() {
+    link_.Detach();
+    done(0);
+}
+
+} // namespace zellmar::ui

@@ -1,0 +1,284 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolBar>
+
+#include "book/book.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "core/point_text.h"
+#include "core/report.h"
+#include "engine/clock.h"
+#include "ui/board_geometry.h"
+#include "ui/board_painter.h"
+#include "ui/dialogs.h"
+#include "ui/icons.h"
+#include "ui/log_view.h"
+#include "ui/menu_and_toolbar.h"
+#include "ui/product_info.h"
+#include "ui/status_lines.h"
+#include "ui/update_hooks.h"
+
+namespace zellmar::ui {
+
+namespace {
+
+constexpr const char* kMainFontFamily = "宋体";
+constexpr int kMainFontPoints = 9;
+constexpr const char* kUnsetStaticText = "Static";
+constexpr const char* kFirstLogText = "\r\n";
+constexpr const char* kGreeting = "^_^\r\n";
+
+QString utf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+// The client area below the menu: the board is painted here, and the mouse
+// on it plays, places stones and moves the read-out.
+class MainWindow::ClientArea : public QWidget {
+  public:
+    explicit ClientArea(MainWindow& owner) : QWidget(&owner), owner_(owner) {
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        owner_.paintClient(painter);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        owner_.boardPress(e->button(), e->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { owner_.mouseOverBoard(e->position().toPoint()); }
+    // The second press of a double click is no move of its own.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
+
+  private:
+    MainWindow& owner_;
+};
+
+void MainWindow::showMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                bool infoIcon) {
+    QMessageBox box(infoIcon ? QMessageBox::Information : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      hintLabel_(LinkLabel::openWebLink), reporter_(*this) {
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setWindowIcon(programIcon());
+    setFont(dialogFont(QString::fromUtf8(kMainFontFamily), kMainFontPoints));
+    units_ = dialogUnits(font());
+    boardFont_ = boardFont();
+
+    buildMenuBar(*menuBar(), [this](int32_t id) { command(id); });
+    client_ = new ClientArea(*this);
+    client_->setFixedSize(dialogSize(units_, kClientWidthDu, kClientHeightDu));
+    setCentralWidget(client_);
+    buildControls();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    timer_.setInterval(kTimerMs);
+    connect(&timer_, &QTimer::timeout, this, &MainWindow::timerTick);
+    setReporter(&reporter_);
+}
+
+MainWindow::~MainWindow() {
+    if (&reporter() == &reporter_) setReporter(nullptr);
+}
+
+void MainWindow::buildControls() {
+    const DialogUnits u = units_;
+    auto label = [this, u](int x, int y, int w, int h, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), client_);
+        l->setGeometry(dialogRect(u, x, y, w, h));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+
+    placeEtchedLine(client_, u, 0, 0, 345);
+    status1_ = label(226, 20, 119, 8, kUnsetStaticText);
+    status2_ = label(226, 29, 119, 8, kUnsetStaticText);
+    placeEtchedLine(client_, u, 226, 45, 120);
+
+    log_ = new LogView(client_);
+    log_->setGeometry(dialogRect(u, 225, 54, 119, 175));
+
+    readout_ = label(19, 231, 8, 11, "");
+    placeEtchedLine(client_, u, 5, 234, 335);
+    hintControl_ = label(3, 243, 273, 8, "");
+
+    hintBox_ = new QPlainTextEdit(client_);
+    hintBox_->setGeometry(dialogRect(u, 1, 255, 267, 40));
+    hintBox_->setReadOnly(true);
+    hintBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hintBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Made last, so it lies above the status lines it touches.
+    toolBar_ = buildToolBar(client_, [this](int32_t id) { command(id); });
+    toolBar_->setGeometry(kToolBarLeft, 0, client_->width() - kToolBarLeft, kToolBarHeight);
+}
+
+bool MainWindow::OnInitDialog() {
+    // Everything of a previous game goes; the start-up record also holds
+    // width 30, time-out 60, computer 'C' first as Black, Black to move.
+    initGameRecord();
+    computing = 0;
+    computeCommand = 0;
+    busySeconds = 0;
+    secondTick = 0;
+
+    move(0, 0);
+    timer_.start();
+    gameSeconds = 1;
+
+    log_->setPlainText(QString::fromUtf8(kFirstLogText).remove(QLatin1Char('\r')));
+    appendLog(QString::fromUtf8(kGreeting));
+
+    iniqp();
+    _5.firstNext = 'C';
+
+    UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }};
+    if (!updateHooks().start(context)) return false;
+
+    hintLabel_.Attach(hintControl_);
+    command(ID_NEW, kSkipNewGameDialog);
+    return true;
+}
+
+QWidget* MainWindow::clientArea() const {
+    return client_;
+}
+
+void MainWindow::command(int32_t id, int32_t extra) {
+    onCommand(*this, id, extra);
+}
+
+void MainWindow::postCommand(int32_t id, int32_t extra) {
+    QMetaObject::invokeMethod(
+        this, [this, id, extra] { command(id, extra); }, Qt::QueuedConnection);
+}
+
+void MainWindow::bringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::timerTick() {
+    ++gameSeconds;
+    status1_->setText(utf8(turnStatusText(_5.turn, _5.stepCount, gameSeconds)));
+    status2_->setText(utf8(infoStatusText(_5.forbid)));
+    secondTimerTick();
+}
+
+bool MainWindow::newGameDialog() {
+    NewGameDialog dialog(this);
+    return dialog.exec() == NewGameDialog::kOk;
+}
+
+void MainWindow::helpDialog() {
+    HelpDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::aboutDialog() {
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::endProgram() {
+    close();
+}
+
+void MainWindow::forceUpdateCheck() {
+    updateHooks().forceCheck();
+}
+
+void MainWindow::resetGameClock() {
+    gameSeconds = 0;
+}
+
+void MainWindow::appendLog(const QString& text) {
+    log_->AppendLog(text);
+}
+
+void MainWindow::repaintBoard() {
+    client_->update();
+}
+
+void MainWindow::setHint(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    if (hintBox_->toPlainText() != plain) hintBox_->setPlainText(plain);
+}
+
+void MainWindow::messageBox(const QString& text, const QString& caption, bool infoIcon) {
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    messageBoxFn_(this, plain, caption, infoIcon);
+}
+
+void MainWindow::beep() {
+    QApplication::beep();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape never close the window.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: event->accept(); return;
+    default: QMainWindow::keyPressEvent(event);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Also leaves the loop of a message box that may be open, so that the
+    // program ends at once.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::paintClient(QPainter& painter) {
+    paintBoard(painter, viewSnapshot(), boardFont_);
+    updateHooks().showFundHint(hintLabel_);
+}
+
+void MainWindow::boardPress(Qt::MouseButton button, QPoint pos) {
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    const std::optional<BoardPoint> point = clickPoint(pos.x(), pos.y());
+    if (!point) return;
+    if (button == Qt::LeftButton)
+        onBoardLeftClick(point->x, point->y);
+    else
+        onBoardRightClick(point->x, point->y);
+}
+
+void MainWindow::mouseOverBoard(QPoint pos) {
+    const std::optional<BoardPoint> point = readoutPoint(pos.x(), pos.y());
+    if (!point) {
+        readout_->clear();
+        return;
+    }
+    readout_->setText(utf8(format("%c%c ", columnLetter(static_cast<int8_t>(point->x)),
+                                  rowChar(static_cast<int8_t>(point->y)))));
+}
+
+} // namespace zellmar::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+// The main window's menu and toolbar. Both only deliver command identifiers.
+namespace zellmar::ui {
+
+using CommandSink = std::function<void(int32_t id)>;
+
+struct MenuItem {
+    const char* text; // null for a separator
+    int32_t id;
+};
+
+inline constexpr MenuItem kGameMenu[] = {
+    {"新局", 32771}, {nullptr, 0},           {"后退", 32781},         {"前进", 32800},
+    {nullptr, 0},    {"VCF,VCT求解", 32782}, {"让计算机下子", 32791}, {"停止计算", 32786},
+    {nullptr, 0},    {"退出", 32793},
+};
+inline constexpr MenuItem kHelpMenu[] = {
+    {"帮助内容", 32788}, {nullptr, 0}, {"更新", 32801}, {nullptr, 0}, {"关于", 32773},
+};
+inline constexpr const char* kGameMenuTitle = "游戏";
+inline constexpr const char* kHelpMenuTitle = "帮助";
+
+// Left to right; the buttons are always enabled.
+inline constexpr int32_t kToolBarButtons[] = {32771, 32781, 32800, 32791, 32784, 32786};
+
+// The tip of a toolbar button; empty for a button without one (forward).
+QString toolTipFor(int32_t id);
+
+// The actions carry their command identifier as data.
+void buildMenuBar(QMenuBar& bar, const CommandSink& command);
+QToolBar* buildToolBar(QWidget* parent, const CommandSink& command);
+
+} // namespace zellmar::ui

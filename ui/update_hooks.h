@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// Where the online update joins the window. Start-up and the main window
+// call these at fixed points; the update installs its own UpdateHooks with
+// setUpdateHooks() in ui/main.cpp before start-up runs. Without it nothing
+// happens at these points and the hint label stays empty.
+namespace zellmar::ui {
+
+class LinkLabel;
+
+struct UpdateContext {
+    // The hint label under the board, not yet attached to its control when
+    // start() runs; its text and link may be set from any thread.
+    LinkLabel& hintLabel;
+    // Hands a command to the main window's command handler, from any thread
+    // (the relaunch ends the program with the exit command, 32793).
+    std::function<void(int32_t id)> postCommand;
+};
+
+class UpdateHooks {
+  public:
+    virtual ~UpdateHooks() = default;
+
+    // First of all at start-up, before the single-instance check: a relaunch
+    // names the old executable after the word "update" on the command line;
+    // wait until no instance runs (waitUntilNoOtherInstance) and delete it.
+    virtual void handOver(const QStringList& arguments) { (void)arguments; }
+
+    // At start-up, once the game record, the log, the book and the job mutex
+    // are ready, and before the hint label is attached and the first game
+    // starts: the persisted update record, the executable's own size check
+    // and build identity, the update thread. False ends the process at once
+    // with exit code 1 and no window.
+    virtual bool start(UpdateContext& context) {
+        (void)context;
+        return true;
+    }
+
+    // On every paint of the main window: the bounty sentence and link of the
+    // hint label (ShowFundHint).
+    virtual void showFundHint(LinkLabel& hintLabel) { (void)hintLabel; }
+
+    // The "更新" command: check for an update now.
+    virtual void forceCheck() {}
+};
+
+// Null restores the hooks that do nothing.
+void setUpdateHooks(UpdateHooks* hooks);
+UpdateHooks& updateHooks();
+
+} // namespace zellmar::ui
