@@ -4,6 +4,7 @@
 
 #include "book/book_format.h"
 #include "book/book_walk.h"
+#include "book/orientation.h"
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/point_text.h"
@@ -15,11 +16,6 @@ namespace zellmar {
 namespace {
 
 constexpr Point kCentre{7, 7};
-
-// The eighth of the board that holds White's first answers.
-bool inBookOctant(Point p) {
-    return p.x >= 7 && p.y <= 6 && p.x + p.y <= 14;
-}
 
 // Five or more in a row through p for the colour on p.
 bool makesFive(const uint8_t* board, Point p) {
@@ -44,27 +40,6 @@ std::string sourcePoint(int x, int y) {
     return format("%c%d", 'a' + x, 15 - y);
 }
 
-// The checks on one line of moves; empty when it may go into the book.
-std::string lineProblem(const std::vector<Point>& moves) {
-    if (moves[0].x != kCentre.x || moves[0].y != kCentre.y)
-        return "a book line starts with H8, not " + pointText(moves[0].x, moves[0].y);
-    if (moves.size() > 1 && !inBookOctant(moves[1]))
-        return "White's first answer " + pointText(moves[1].x, moves[1].y) +
-               " lies outside the book's eighth of the board (column H or right, row 9 or "
-               "higher, not right of the diagonal from H8 to Of); the orientations of the "
-               "book supply the other seven";
-    uint8_t board[kBoardBytes] = {};
-    int colour = blackchess;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        board[cellIndex(moves[i].x, moves[i].y)] = static_cast<uint8_t>(colour);
-        if (i + 1 < moves.size() && makesFive(board, moves[i]))
-            return format("move %zu (%s) makes five; the line cannot go on", i + 1,
-                          pointText(moves[i].x, moves[i].y).c_str());
-        colour = OPPOSE(colour);
-    }
-    return {};
-}
-
 // Merges a line into the tree: moves already in a list are shared, new ones
 // go to the end of their list.
 void addLine(std::deque<BookNode>& nodes, BookNode*& top, const std::vector<Point>& moves) {
@@ -85,7 +60,43 @@ void addLine(std::deque<BookNode>& nodes, BookNode*& top, const std::vector<Poin
 
 } // namespace
 
-bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes, std::string& error) {
+std::string bookLineProblem(const std::vector<Point>& moves) {
+    if (moves.empty()) return "no moves";
+    if (!onBoard(moves[0].x, moves[0].y)) return "move 1 is off the board";
+    if (moves[0].x != kCentre.x || moves[0].y != kCentre.y)
+        return "a book line starts with H8, not " + pointText(moves[0].x, moves[0].y);
+    if (moves.size() > 1 && !inBookOctant(moves[1]))
+        return "White's first answer " + pointText(moves[1].x, moves[1].y) +
+               " lies outside the book's eighth of the board (column H or right, row 9 or "
+               "higher, not right of the diagonal from H8 to Of); the orientations of the "
+               "book supply the other seven";
+    uint8_t board[kBoardBytes] = {};
+    int colour = blackchess;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (!onBoard(moves[i].x, moves[i].y)) return format("move %zu is off the board", i + 1);
+        if (board[cellIndex(moves[i].x, moves[i].y)])
+            return format("move %zu (%s) repeats a point", i + 1,
+                          pointText(moves[i].x, moves[i].y).c_str());
+        board[cellIndex(moves[i].x, moves[i].y)] = static_cast<uint8_t>(colour);
+        if (i + 1 < moves.size() && makesFive(board, moves[i]))
+            return format("move %zu (%s) makes five; the line cannot go on", i + 1,
+                          pointText(moves[i].x, moves[i].y).c_str());
+        colour = OPPOSE(colour);
+    }
+    return {};
+}
+
+std::string sourceMoves(const std::vector<Point>& moves) {
+    std::string out;
+    for (const Point& p : moves) {
+        if (!out.empty()) out += ' ';
+        out += sourcePoint(p.x, p.y);
+    }
+    return out;
+}
+
+bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
+                       BookSourceError& error) {
     std::deque<BookNode> nodes;
     BookNode* top = nullptr;
     size_t start = 0;
@@ -98,26 +109,26 @@ bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes, std
         std::vector<Point> moves;
         std::string why;
         if (!parseMoveList(line, moves, why)) {
-            error = format("line %d: %s", number, why.c_str());
+            error = {number, why};
             return false;
         }
         if (moves.empty()) continue;
-        why = lineProblem(moves);
+        why = bookLineProblem(moves);
         if (!why.empty()) {
-            error = format("line %d: %s", number, why.c_str());
+            error = {number, why};
             return false;
         }
         addLine(nodes, top, moves);
     }
     if (!top) {
-        error = "no book lines";
+        error = {0, "no book lines"};
         return false;
     }
     bytes = encodeBook(top);
     const size_t length = expandedLength(bytes);
     if (length + 1 > kBookTextBytes) {
-        error = format("the book expands to %zu characters; the loader takes at most %zu", length,
-                       kBookTextBytes - 1);
+        error = {0, format("the book expands to %zu characters; the loader takes at most %zu",
+                           length, kBookTextBytes - 1)};
         return false;
     }
     return true;
@@ -127,11 +138,9 @@ std::string bookSourceText(const BookNode* top) {
     std::string out;
     forEachLine(top, [&out](const std::vector<const BookNode*>& line) {
         if (line.back()->child) return;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (i) out += ' ';
-            out += sourcePoint(line[i]->x, line[i]->y);
-        }
-        out += '\n';
+        std::vector<Point> moves;
+        for (const BookNode* n : line) moves.push_back({n->x, n->y});
+        out += sourceMoves(moves) + '\n';
     });
     return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "core/setup.h"
 
 // The book's source text: one book line per text line, the moves from
 // Black's H8 on, e.g. "h8 i9 j10" (points as in move lists: column letter
@@ -14,12 +15,24 @@
 // of its list. "#" starts a comment that runs to the end of the line.
 namespace zellmar {
 
+struct BookSourceError {
+    int line = 0; // 1-based; 0 when the fault is the text as a whole
+    std::string what;
+};
+
 // Compiles the source into the byte format. Every line must start with H8,
 // put no two stones on one point, stop at a five, and White's first answer
 // must lie in the book's eighth of the board (x >= 7, y <= 6, x + y <= 14);
 // the other seven eighths come from the book's orientations. On failure
-// gives false and "line N: ..." in `error`.
-bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes, std::string& error);
+// gives false and the faulty line with what is wrong in `error`.
+bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
+                       BookSourceError& error);
+
+// Why a line of moves cannot go into the book, or empty when it can.
+std::string bookLineProblem(const std::vector<Point>& moves);
+
+// Moves as the source writes them: "h8 i9 j10".
+std::string sourceMoves(const std::vector<Point>& moves);
 
 // The book as source text: one line for each move without answers, in the
 // order of the book, so that compiling the text gives the same tree.

@@ -15,6 +15,13 @@ constexpr int kOrientations = 8;
 // Any other type leaves the point as it is.
 Point orient(Point p, int type);
 
+// The eighth of the board that holds White's first answers to H8 (column H
+// or right of it, row 9 or higher, not right of the diagonal H8-O15): every
+// point of the board is the image of one of them in some orientation.
+constexpr bool inBookOctant(Point p) {
+    return p.x >= 7 && p.y <= 6 && p.x + p.y <= 14;
+}
+
 // Turns every node of the list and of all answer lists below it, in place.
 void spin_tree(BookNode* list, int type);
 

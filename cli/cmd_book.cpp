@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "core/game_record.h"
 #include "core/point_text.h"
+#include "core/report.h"
 
 namespace zellmar {
 
@@ -93,8 +94,11 @@ int cmdBookCompile(const Options& o) {
     if (!in) return fail("cannot read the book source \"" + sourcePath + "\"");
     const std::string text(std::istreambuf_iterator<char>(in), {});
     std::vector<uint8_t> bytes;
-    std::string error;
-    if (!compileBookSource(text, bytes, error)) return fail(sourcePath + ": " + error);
+    BookSourceError error;
+    if (!compileBookSource(text, bytes, error))
+        return fail(error.line > 0
+                        ? format("%s:%d: %s", sourcePath.c_str(), error.line, error.what.c_str())
+                        : sourcePath + ": " + error.what);
     const std::string outPath = o.value("--out");
     if (!writeFile(outPath, std::string(bytes.begin(), bytes.end())))
         return fail("cannot write \"" + outPath + "\"");

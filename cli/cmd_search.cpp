@@ -1,11 +1,8 @@
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "book/book.h"
 #include "cli/commands.h"
+#include "cli/stop_after.h"
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
@@ -20,31 +17,6 @@
 namespace zellmar {
 
 namespace {
-
-// Sets `stop` after the given number of seconds, as the user's STOP would.
-class StopAfter {
-  public:
-    explicit StopAfter(int seconds)
-        : thread_([this, seconds] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; }))
-                  _5.stop = 1;
-          }) {}
-    ~StopAfter() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // The job's frame: the running flag and job code, stop cleared before and after.
 class JobScope {

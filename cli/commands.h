@@ -15,5 +15,7 @@ int cmdBench(const Options& o);
 int cmdBook(const Options& o);
 int cmdBookCompile(const Options& o);
 int cmdBookDecompile(const Options& o);
+int cmdBookSolve(const Options& o);
+int cmdBookBuild(const Options& o);
 
 } // namespace zellmar

@@ -144,6 +144,51 @@ const Subcommand kSubcommands[] = {
      {"--book", "--out"},
      {},
      cmdBookDecompile},
+    {"book solve",
+     "one unit of book building: a proof-number search from a position",
+     "usage: zellmar-cli book solve --moves M (--nodes N | --time S)\n"
+     "\n"
+     "Runs the proof-number search from the position, the side to move as the\n"
+     "moves give it, bounded by N tree nodes (the same result on every run) or\n"
+     "by S seconds, and prints what it established as book source:\n"
+     "  # proved <moves> nodes=N tree=T lines=L      Black wins; then the proof:\n"
+     "      at Black's turns the proving move, at White's turns every reply the\n"
+     "      search considered, down to wins the engine's threat search finds;\n"
+     "  # unproved <moves> best=<POINT> proof=P disproof=D nodes=N tree=T\n"
+     "      then the line with the best move found (best=none: no move ranked);\n"
+     "  # disproved <moves> nodes=N tree=T             Black cannot win here.\n"
+     "(time=S instead of nodes=N for a clock budget.) The moves must form a book\n"
+     "line: from H8, White's first answer in the book's eighth of the board.\n"
+     "The engine's log goes to stderr.\n",
+     {"--moves", "--nodes", "--time"},
+     {},
+     cmdBookSolve},
+    {"book build",
+     "grow a book source with proof-number searches, or merge results into it",
+     "usage: zellmar-cli book build --source FILE (--nodes N | --time S) [--jobs J]\n"
+     "                              [--depth D] [--from M] [--list]\n"
+     "       zellmar-cli book build --source FILE --merge RESULTS...\n"
+     "\n"
+     "Solves the frontier of the book source with \"book solve\", J processes at a\n"
+     "time (default 1), and merges each result into FILE, which is rewritten\n"
+     "atomically after every unit: an interrupted build resumes where it stopped.\n"
+     "The frontier, fewest stones first, is every position of at most D stones\n"
+     "(default 4), Black to move, that the book does not answer: book lines that\n"
+     "end with White's move, White's replies near Black's book moves that no proof\n"
+     "covers (the points the search itself tries for White; White's first answer\n"
+     "in the book's eighth, all of its points within two of H8 included), and\n"
+     "open results searched with a smaller budget of the same kind. Each result\n"
+     "either proves the position (its proof tree joins the book) or adds the best\n"
+     "move found, whose White replies the next round solves. A progress line on\n"
+     "stderr shows units done, proved, unproved, elapsed time and an estimate.\n"
+     "--from M keeps to the positions that begin with the moves M.\n"
+     "--list prints the positions of the next round instead of solving them.\n"
+     "--merge adds result files (\"book solve\" output, concatenated or not),\n"
+     "e.g. from many machines, in the order given.\n",
+     {"--source", "--nodes", "--time", "--jobs", "--depth", "--from"},
+     {"--list"},
+     cmdBookBuild,
+     {"--merge"}},
 };
 
 constexpr const char* kMovesHelp =
@@ -203,6 +248,11 @@ int main(int argc, char** argv) {
         }
         if (contains(sub->flagOptions, a)) {
             opts.flags.insert(a);
+        } else if (contains(sub->listOptions, a)) {
+            auto& words = opts.lists[a];
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                words.push_back(argv[++i]);
+            if (words.empty()) return fail(a + " needs at least one value");
         } else if (contains(sub->valueOptions, a) ||
                    (a == "--psq" && contains(sub->valueOptions, "--moves"))) {
             if (i + 1 >= argc) return fail(a + " needs a value");

@@ -15,6 +15,11 @@ std::string Options::value(const std::string& name, const std::string& fallback)
     return it == values.end() ? fallback : it->second;
 }
 
+std::vector<std::string> Options::list(const std::string& name) const {
+    auto it = lists.find(name);
+    return it == lists.end() ? std::vector<std::string>{} : it->second;
+}
+
 int fail(const std::string& what) {
     std::fprintf(stderr, "error: %s\n", what.c_str());
     return kExitBadInput;

@@ -11,11 +11,15 @@ namespace zellmar {
 constexpr int kExitBadInput = 2;
 
 struct Options {
-    std::map<std::string, std::string> values; // "--moves" -> "h8 i9"
-    std::set<std::string> flags;               // "--forbid"
+    std::map<std::string, std::string> values;             // "--moves" -> "h8 i9"
+    std::set<std::string> flags;                           // "--forbid"
+    std::map<std::string, std::vector<std::string>> lists; // "--merge" -> files
 
-    bool has(const std::string& name) const { return values.count(name) || flags.count(name); }
+    bool has(const std::string& name) const {
+        return values.count(name) || flags.count(name) || lists.count(name);
+    }
     std::string value(const std::string& name, const std::string& fallback = "") const;
+    std::vector<std::string> list(const std::string& name) const;
 };
 
 struct Subcommand {
@@ -25,6 +29,7 @@ struct Subcommand {
     std::vector<std::string> valueOptions;
     std::vector<std::string> flagOptions;
     int (*run)(const Options&);
+    std::vector<std::string> listOptions = {}; // each takes every word up to the next option
 };
 
 // Prints "error: <what>" on stderr and gives the bad-input exit status.

@@ -48,8 +48,8 @@ inline std::string treeText(const BookNode* list) {
 
 inline std::vector<uint8_t> compiled(const std::string& source) {
     std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(compileBookSource(source, bytes, error)) << error;
+    BookSourceError error;
+    EXPECT_TRUE(compileBookSource(source, bytes, error)) << error.what;
     return bytes;
 }
 

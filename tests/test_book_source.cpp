@@ -35,8 +35,8 @@ TEST(BookSource, LinesMergeIntoOneTree) {
     };
     for (const auto& c : cases) {
         Bytes bytes;
-        std::string error;
-        ASSERT_TRUE(compileBookSource(c.source, bytes, error)) << c.source << ": " << error;
+        BookSourceError error;
+        ASSERT_TRUE(compileBookSource(c.source, bytes, error)) << c.source << ": " << error.what;
         EXPECT_EQ(bytes, c.bytes) << c.source;
     }
 }
@@ -44,24 +44,26 @@ TEST(BookSource, LinesMergeIntoOneTree) {
 TEST(BookSource, RefusesLinesTheBookCannotHold) {
     const struct {
         const char* source;
+        int line;
         const char* error;
     } cases[] = {
-        {"", "no book lines"},
-        {"# only a comment\n", "no book lines"},
-        {"h8 i9\ng7 i9", "line 2: a book line starts with H8, not G7"},
-        {"h8 j9", "line 1: White's first answer J9 lies outside the book's eighth"},
-        {"h8 h7", "line 1: White's first answer H7 lies outside"},
-        {"h8 g9", "line 1: White's first answer G9 lies outside"},
-        {"h8 i9\n\nh8 i9 z1", "line 3: move 3 \"z1\" (column 7): point off the board"},
-        {"h8 i9 h8", "line 1: move 3 \"h8\" (column 7): H8 already played as move 1"},
-        {"h8 i9 h7 i10 h9 i11 h10 i12 h11 i13", "line 1: move 9 (Hb) makes five"},
-        {"h8 i9 g8 i10 f8 i11 e8 i12 j8 i13 d8", "line 1: move 10 (Id) makes five"},
+        {"", 0, "no book lines"},
+        {"# only a comment\n", 0, "no book lines"},
+        {"h8 i9\ng7 i9", 2, "a book line starts with H8, not G7"},
+        {"h8 j9", 1, "White's first answer J9 lies outside the book's eighth"},
+        {"h8 h7", 1, "White's first answer H7 lies outside"},
+        {"h8 g9", 1, "White's first answer G9 lies outside"},
+        {"h8 i9\n\nh8 i9 z1", 3, "move 3 \"z1\" (column 7): point off the board"},
+        {"h8 i9 h8", 1, "move 3 \"h8\" (column 7): H8 already played as move 1"},
+        {"h8 i9 h7 i10 h9 i11 h10 i12 h11 i13", 1, "move 9 (Hb) makes five"},
+        {"h8 i9 g8 i10 f8 i11 e8 i12 j8 i13 d8", 1, "move 10 (Id) makes five"},
     };
     for (const auto& c : cases) {
         Bytes bytes;
-        std::string error;
+        BookSourceError error;
         EXPECT_FALSE(compileBookSource(c.source, bytes, error)) << c.source;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.source << " gave: " << error;
+        EXPECT_EQ(error.line, c.line) << c.source;
+        EXPECT_EQ(error.what.rfind(c.error, 0), 0u) << c.source << " gave: " << error.what;
     }
 }
 
@@ -70,8 +72,8 @@ TEST(BookSource, CommittedStarterBookIsItsCompiledSource) {
     const std::string committed = slurp(kSourceDir + "/book/starter_book.bin");
     ASSERT_FALSE(source.empty());
     Bytes bytes;
-    std::string error;
-    ASSERT_TRUE(compileBookSource(source, bytes, error)) << error;
+    BookSourceError error;
+    ASSERT_TRUE(compileBookSource(source, bytes, error)) << error.what;
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), committed)
         << "run: zellmar-cli book compile --source book/starter_book.txt --out "
            "book/starter_book.bin";
@@ -89,8 +91,8 @@ TEST(BookSource, DecompiledTextCompilesToTheSameBytes) {
         book.load(bytes);
         const std::string text = bookSourceText(bookRoot);
         Bytes again;
-        std::string error;
-        ASSERT_TRUE(compileBookSource(text, again, error)) << error << "\n" << text;
+        BookSourceError error;
+        ASSERT_TRUE(compileBookSource(text, again, error)) << error.what << "\n" << text;
         EXPECT_EQ(again, bytes) << text;
     }
 }

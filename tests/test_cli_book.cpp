@@ -127,16 +127,38 @@ TEST(CliBook, CompileAndDecompile) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "h8 i9 j10\nh8 h9\n");
 
-    const std::string bad = tempFile("bad.txt", "h8 i9\nh8 j9\n");
-    r = runProcess(kCli + " book compile --source " + bad + " --out " + out);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("error: " + bad + ": line 2: White's first answer J9", 0), 0u) << r.err;
     r = runProcess(kCli + " book compile --source " + source);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "error: book compile needs --source FILE and --out FILE\n");
     std::remove(source.c_str());
-    std::remove(bad.c_str());
     std::remove(out.c_str());
+}
+
+// Each source has one faulty line among good ones; compile names the file
+// and the line, and writes nothing.
+TEST(CliBook, CompileRefusesIllegalLines) {
+    const struct {
+        const char* source;
+        const char* error; // after "FILE:"
+    } cases[] = {
+        {"h8 i9\nh8 i9 j10 i9\n", "2: move 4 \"i9\" (column 11): I9 already played as move 2"},
+        {"h8 i9 j10\n# fine\nh8 i9 p3\n", "3: move 3 \"p3\" (column 7): point off the board"},
+        {"h8 i9 h7 i10 h9 i11 h10 i12 h11 i13\n", "1: move 9 (Hb) makes five"},
+        {"h8 i9\nh8 g9 g8\n", "2: White's first answer G9 lies outside the book's eighth"},
+        {"h8 i9\nh8 k8\n", "2: White's first answer K8 lies outside the book's eighth"},
+        {"h8 i9\ni9 h8\n", "2: a book line starts with H8, not I9"},
+    };
+    const std::string out = tempPath("refused.bin");
+    for (const auto& c : cases) {
+        const std::string source = tempFile("refused.txt", c.source);
+        std::remove(out.c_str());
+        const auto r = runProcess(kCli + " book compile --source " + source + " --out " + out);
+        EXPECT_EQ(r.status, 2) << c.source;
+        const std::string expected = "error: " + source + ":" + c.error;
+        EXPECT_EQ(r.err.rfind(expected, 0), 0u) << r.err;
+        EXPECT_NE(access(out.c_str(), F_OK), 0) << c.source;
+        std::remove(source.c_str());
+    }
 }
 
 TEST(CliBook, HelpForTheCommandAndItsVerbs) {

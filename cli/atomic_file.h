@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace zellmar {
+
+// Replaces the file with the data so that a crash at any moment leaves
+// either the old or the new contents: a temporary file beside it, written
+// and flushed to disk, then renamed over it.
+bool writeFileAtomically(const std::string& path, const std::string& data);
+
+} // namespace zellmar

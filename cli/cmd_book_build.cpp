@@ -1,0 +1,321 @@
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "book/book_builder.h"
+#include "cli/atomic_file.h"
+#include "cli/book_budget.h"
+#include "cli/commands.h"
+#include "cli/solve_process.h"
+#include "core/report.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr int kDefaultDepth = 4;
+constexpr int kMaxJobs = 64;
+
+bool sameLine(const Line& a, const Line& b) {
+    return sourceMoves(a) == sourceMoves(b);
+}
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+bool readBook(const std::string& path, BookFile& file) {
+    std::string text;
+    if (!readText(path, text)) {
+        fail("cannot read the book source \"" + path + "\"");
+        return false;
+    }
+    BookSourceError error;
+    if (!parseBookFile(text, file, error)) {
+        fail(error.line > 0 ? format("%s:%d: %s", path.c_str(), error.line, error.what.c_str())
+                            : path + ": " + error.what);
+        return false;
+    }
+    return true;
+}
+
+bool writeBook(const std::string& path, const BookFile& file) {
+    if (writeFileAtomically(path, bookFileText(file))) return true;
+    fail("cannot write \"" + path + "\"");
+    return false;
+}
+
+struct Counts {
+    int proved = 0, unproved = 0, disproved = 0;
+
+    void add(Verdict v) {
+        if (v == Verdict::Proved)
+            ++proved;
+        else if (v == Verdict::Disproved)
+            ++disproved;
+        else
+            ++unproved;
+    }
+    std::string text() const {
+        return format("proved %d, unproved %d, disproved %d", proved, unproved, disproved);
+    }
+};
+
+std::string clockText(double seconds) {
+    const long s = static_cast<long>(seconds + 0.5);
+    return format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+}
+
+// Results that finished before the results ahead of them were merged, kept
+// one file each beside the source until their turn, so that an interrupted
+// build does not solve them again.
+class PendingResults {
+  public:
+    explicit PendingResults(const std::string& source) : dir_(source + ".pending") {}
+
+    std::string pathFor(const Line& moves, const Budget& budget) const {
+        std::string name = budget.text() + '-';
+        for (char c : sourceMoves(moves)) name += c == ' ' ? '-' : c;
+        return dir_ + "/" + name + ".txt";
+    }
+    bool load(const Line& moves, const Budget& budget, SolveResult& out) const {
+        std::string text;
+        if (!readText(pathFor(moves, budget), text)) return false;
+        std::vector<std::string> preamble;
+        std::vector<SolveResult> results;
+        BookSourceError error;
+        if (!parseSolveResults(text, preamble, results, error) || results.size() != 1 ||
+            !sameLine(results[0].moves, moves) || !(results[0].budget == budget))
+            return false;
+        out = std::move(results[0]);
+        return true;
+    }
+    void save(const Line& moves, const Budget& budget, const std::string& text) const {
+        mkdir(dir_.c_str(), 0755);
+        writeFileAtomically(pathFor(moves, budget), text);
+    }
+    void drop(const Line& moves, const Budget& budget) const {
+        std::remove(pathFor(moves, budget).c_str());
+    }
+    void clear() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+  private:
+    std::string dir_;
+};
+
+struct Unit {
+    Line moves;
+    std::unique_ptr<SolveProcess> process;
+    bool done = false;
+    SolveResult result;
+};
+
+class Progress {
+  public:
+    explicit Progress(bool terminal) : terminal_(terminal), start_(Clock::now()) {}
+
+    void show(int stones, int done, int total, const Counts& counts) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        const double levelElapsed =
+            std::chrono::duration<double>(Clock::now() - levelStart_).count();
+        std::string line = format("%d stones: %d/%d units, %s, elapsed %s", stones, done, total,
+                                  counts.text().c_str(), clockText(elapsed).c_str());
+        if (done > 0 && done < total)
+            line += ", about " + clockText(levelElapsed / done * (total - done)) + " left";
+        if (terminal_)
+            std::fprintf(stderr, "\r%s\033[K", line.c_str());
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+    void startLevel() { levelStart_ = Clock::now(); }
+    void endLevel() {
+        if (terminal_) std::fprintf(stderr, "\n");
+    }
+    double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    bool terminal_;
+    Clock::time_point start_;
+    Clock::time_point levelStart_ = Clock::now();
+};
+
+std::vector<std::string> solveArguments(const Line& moves, const Budget& budget) {
+    return {"book",
+            "solve",
+            "--moves",
+            sourceMoves(moves),
+            budget.kind == Budget::Nodes ? "--nodes" : "--time",
+            std::to_string(budget.amount)};
+}
+
+// Reads a unit's printed result; false when the process failed or printed
+// something else than one result for its position.
+bool unitResult(const SolveProcess& p, const Line& moves, SolveResult& out) {
+    if (p.status() != 0) return false;
+    std::vector<std::string> preamble;
+    std::vector<SolveResult> results;
+    BookSourceError error;
+    if (!parseSolveResults(p.output(), preamble, results, error) || results.size() != 1 ||
+        !sameLine(results[0].moves, moves))
+        return false;
+    out = std::move(results[0]);
+    return true;
+}
+
+// Solves one level of the frontier, `jobs` processes at a time, merging the
+// results in the frontier's order and writing the source after each.
+int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& level,
+             const Budget& budget, int jobs, Counts& counts, Progress& progress) {
+    const std::string self = ownExecutable();
+    const PendingResults pending(path);
+    std::vector<Unit> units(level.size());
+    for (size_t i = 0; i < level.size(); ++i) {
+        units[i].moves = level[i];
+        units[i].done = pending.load(level[i], budget, units[i].result);
+    }
+    const int stones = static_cast<int>(level.front().size());
+    size_t next = 0, merged = 0;
+    int running = 0;
+    progress.startLevel();
+    progress.show(stones, 0, static_cast<int>(units.size()), counts);
+    while (merged < units.size()) {
+        while (running < jobs && next < units.size()) {
+            Unit& u = units[next++];
+            if (u.done) continue;
+            u.process = std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget));
+            if (!u.process->started()) return fail("cannot start \"" + self + "\"");
+            ++running;
+        }
+        while (merged < units.size() && units[merged].done) {
+            Unit& u = units[merged++];
+            counts.add(u.result.verdict);
+            mergeResult(file, u.result);
+            if (!writeBook(path, file)) return kExitBadInput;
+            pending.drop(u.moves, budget);
+            progress.show(stones, static_cast<int>(merged), static_cast<int>(units.size()), counts);
+        }
+        if (merged == units.size()) break;
+        std::vector<pollfd> fds;
+        std::vector<Unit*> polled;
+        for (Unit& u : units)
+            if (u.process && u.process->outputFd() >= 0) {
+                fds.push_back({u.process->outputFd(), POLLIN, 0});
+                polled.push_back(&u);
+            }
+        if (fds.empty()) continue;
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!fds[i].revents) continue;
+            Unit& u = *polled[i];
+            u.process->readAvailable();
+            if (!u.process->finished()) continue;
+            --running;
+            if (!unitResult(*u.process, u.moves, u.result)) {
+                progress.endLevel();
+                return fail("book solve --moves \"" + sourceMoves(u.moves) + "\" failed (status " +
+                            std::to_string(u.process->status()) + ")");
+            }
+            if (&u != &units[merged]) pending.save(u.moves, budget, u.process->output());
+            u.process.reset();
+            u.done = true;
+        }
+    }
+    progress.endLevel();
+    return 0;
+}
+
+int mergeFiles(const Options& o) {
+    const std::string path = o.value("--source");
+    BookFile file;
+    if (!readBook(path, file)) return kExitBadInput;
+    Counts counts;
+    for (const std::string& resultsPath : o.list("--merge")) {
+        std::string text;
+        if (!readText(resultsPath, text)) return fail("cannot read \"" + resultsPath + "\"");
+        std::vector<std::string> preamble;
+        std::vector<SolveResult> results;
+        BookSourceError error;
+        if (!parseSolveResults(text, preamble, results, error))
+            return fail(format("%s:%d: %s", resultsPath.c_str(), error.line, error.what.c_str()));
+        for (const std::string& line : preamble) {
+            Line moves;
+            std::string why;
+            if (parseMoveList(line.substr(0, line.find('#')), moves, why) && !moves.empty())
+                return fail(resultsPath + ": a book line before the first result: " + line);
+        }
+        for (SolveResult& r : results) {
+            counts.add(r.verdict);
+            mergeResult(file, std::move(r));
+        }
+    }
+    if (!writeBook(path, file)) return kExitBadInput;
+    std::printf("merged %d results (%s); the source holds %zu results\n",
+                counts.proved + counts.unproved + counts.disproved, counts.text().c_str(),
+                file.results.size());
+    return 0;
+}
+
+} // namespace
+
+int cmdBookBuild(const Options& o) {
+    if (!o.has("--source")) return fail("book build needs --source FILE");
+    if (o.has("--merge")) {
+        for (const char* other : {"--jobs", "--time", "--nodes", "--depth", "--list", "--from"})
+            if (o.has(other)) return fail(std::string("--merge takes no ") + other);
+        return mergeFiles(o);
+    }
+    Budget budget;
+    int jobs = 1, depth = kDefaultDepth;
+    if (!budgetOption(o, budget) || !intOption(o, "--jobs", 1, kMaxJobs, jobs) ||
+        !intOption(o, "--depth", 2, 224, depth))
+        return kExitBadInput;
+    Line from;
+    std::string why;
+    if (!parseMoveList(o.value("--from"), from, why)) return fail("--from: " + why);
+    const std::string path = o.value("--source");
+    BookFile file;
+    if (!readBook(path, file)) return kExitBadInput;
+
+    if (o.has("--list")) {
+        const std::vector<Line> frontier = bookFrontier(file, budget, depth, from);
+        for (const Line& l : frontier) {
+            if (l.size() != frontier.front().size()) break;
+            std::printf("%s\n", sourceMoves(l).c_str());
+        }
+        return 0;
+    }
+
+    Counts counts;
+    Progress progress(isatty(STDERR_FILENO));
+    for (;;) {
+        std::vector<Line> level = bookFrontier(file, budget, depth, from);
+        if (level.empty()) break;
+        const size_t stones = level.front().size();
+        std::erase_if(level, [stones](const Line& l) { return l.size() != stones; });
+        const int status = runLevel(path, file, level, budget, jobs, counts, progress);
+        if (status != 0) return status;
+    }
+    PendingResults(path).clear();
+    std::printf("book build: %d units (%s) in %s; nothing left to solve within %d stones\n",
+                counts.proved + counts.unproved + counts.disproved, counts.text().c_str(),
+                clockText(progress.elapsed()).c_str(), depth);
+    return 0;
+}
+
+} // namespace zellmar

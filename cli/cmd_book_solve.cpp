@@ -1,0 +1,102 @@
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "book/orientation.h"
+#include "book/proof_tree.h"
+#include "book/solve_result.h"
+#include "cli/book_budget.h"
+#include "cli/commands.h"
+#include "cli/stop_after.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/job_control.h"
+#include "engine/compute.h"
+#include "search/pn_driver.h"
+#include "search/pn_search.h"
+#include "search/solver.h"
+
+namespace zellmar {
+
+namespace {
+
+// The point of the book's eighth that p is turned or mirrored into: after H8
+// alone all eight orientations are the same position.
+Point intoOctant(Point p) {
+    for (int t = 1; t <= kOrientations; ++t)
+        if (inBookOctant(orient(p, t))) return orient(p, t);
+    return p;
+}
+
+Line gameMoves() {
+    Line moves;
+    for (int i = 1; i <= _5.stepCount; ++i) moves.push_back({_5.steps[i].x, _5.steps[i].y});
+    return moves;
+}
+
+// The search as for a computer move, so that the root's children are
+// ranked, bounded by tree nodes or by the clock.
+void search(const Budget& budget) {
+    const int turn = _5.turn;
+    releaseSearchTree();
+    _5.stop = 0;
+    _5.bestX = _5.bestY = -1;
+    setNodeBudget(kSolveNodeCap);
+    setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
+    computeCommand = WM_USER_PLAY;
+    {
+        std::optional<StopAfter> clock;
+        if (budget.kind == Budget::Seconds) clock.emplace(static_cast<int>(budget.amount));
+        runOnJobStack([turn] { PNSolveInc(turn); });
+    }
+    computeCommand = 0;
+    setSearchNodeLimit(0);
+}
+
+} // namespace
+
+int cmdBookSolve(const Options& o) {
+    Budget budget;
+    if (!budgetOption(o, budget) || !loadPosition(o)) return kExitBadInput;
+    SolveResult r;
+    r.moves = gameMoves();
+    r.budget = budget;
+    const std::string problem = bookLineProblem(r.moves);
+    if (!problem.empty()) return fail("not a book line: " + problem);
+
+    // A threat win of the side to move settles the position at once; the
+    // engine finds it again in play.
+    const int turn = _5.turn;
+    int32_t wx = -1, wy = -1;
+    int wins = 0;
+    runOnJobStack([&] { wins = winSearch(turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
+    if (wins) {
+        r.verdict = turn == blackchess ? Verdict::Proved : Verdict::Disproved;
+        if (turn == blackchess) r.lines.push_back(r.moves);
+    } else {
+        search(budget);
+        const PNNode* root = _5.npRootCorrent;
+        r.tree = _5.pnnode;
+        if (root && root->proof == 0) {
+            r.verdict = Verdict::Proved;
+            r.lines = proofLines(root, r.moves);
+        } else if (root && root->disproof == 0) {
+            r.verdict = Verdict::Disproved;
+        } else if (root && root->child && onBoard(_5.bestX, _5.bestY)) {
+            r.hasBest = true;
+            r.best = {_5.bestX, _5.bestY};
+            if (r.moves.size() == 1) r.best = intoOctant(r.best);
+            r.proof = _5.bestProof;
+            r.disproof = _5.bestDisproof;
+            Line line = r.moves;
+            line.push_back(r.best);
+            r.lines.push_back(line);
+        }
+        releaseSearchTree();
+    }
+    const std::string text = solveResultText(r);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : fail("cannot write the result");
+}
+
+} // namespace zellmar
