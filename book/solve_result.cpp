@@ -93,6 +93,15 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
         why = "the marker names no budget (nodes=N or time=S)";
         return false;
     }
+    if (r.hasBest) {
+        Line line = r.moves;
+        line.push_back(r.best);
+        why = bookLineProblem(line);
+        if (!why.empty()) {
+            why = "best=" + sourceMoves({r.best}) + ": " + why;
+            return false;
+        }
+    }
     return true;
 }
 
