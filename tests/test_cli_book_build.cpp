@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "book/book_builder.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/line_analysis.h"
+#include "engine/compute.h"
+#include "search/point_values.h"
+#include "search/solver.h"
+#include "tests/book_helpers.h"
+#include "tests/process.h"
+#include "tests/recording_reporter.h"
+
+namespace zellmar {
+namespace {
+
+using testing::ReporterScope;
+using testing::runProcess;
+using testing::slurp;
+
+const std::string kCli = ZELLMAR_CLI;
+
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "/zellmar-build-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string tempFile(const std::string& name, const std::string& contents) {
+    const std::string path = tempPath(name);
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+std::string solve(const std::string& moves, const std::string& budget) {
+    const auto r = runProcess(kCli + " book solve --moves '" + moves + "' " + budget);
+    EXPECT_EQ(r.status, 0) << moves << "\n" << r.err;
+    return r.out;
+}
+
+SolveResult parsed(const std::string& text) {
+    std::vector<std::string> preamble;
+    std::vector<SolveResult> results;
+    BookSourceError error;
+    EXPECT_TRUE(parseSolveResults(text, preamble, results, error)) << error.what << "\n" << text;
+    EXPECT_EQ(results.size(), 1u) << text;
+    return results.empty() ? SolveResult{} : results[0];
+}
+
+// Checks a proof as the engine will meet it in play: Black has one answer
+// wherever the proof goes on, White every reply that the search weighs there
+// (the engine's candidate points), and each line ends in a five of Black or
+// in a position where the engine's threat search finds Black's win.
+void expectSoundProof(const SolveResult& r) {
+    ReporterScope reporter;
+    std::map<std::string, std::set<std::string>> answers; // position -> next moves
+    for (const Line& line : r.lines)
+        for (size_t k = r.moves.size(); k < line.size(); ++k)
+            answers[sourceMoves(Line(line.begin(), line.begin() + k))].insert(
+                sourceMoves({line[k]}));
+    for (const auto& [position, next] : answers) {
+        Line moves;
+        std::string why;
+        parseMoveList(position, moves, why);
+        if (moves.size() % 2 == 0) {
+            EXPECT_EQ(next.size(), 1u) << "Black's answers after " << position;
+            continue;
+        }
+        setUpPosition(moves);
+        Candidates c;
+        selectCandidates(whitechess, c);
+        std::set<std::string> considered;
+        for (int i = 0; i < c.count; ++i) considered.insert(sourceMoves({{c.x[i], c.y[i]}}));
+        EXPECT_EQ(next, considered) << "White's replies after " << position;
+    }
+    for (const Line& line : r.lines) {
+        if (line.size() % 2 == 1) {
+            setUpPosition(Line(line.begin(), line.end() - 1));
+            EXPECT_EQ(gook(line.back().x, line.back().y, blackchess, whitechess), kGookFive)
+                << sourceMoves(line);
+            continue;
+        }
+        setUpPosition(line);
+        int32_t x = -1, y = -1;
+        int wins = 0;
+        runOnJobStack([&] { wins = winSearch(blackchess, whitechess, WIN_CHECK, x, y); });
+        EXPECT_EQ(wins, 1) << "no threat win for Black at the end of " << sourceMoves(line);
+    }
+    initGameRecord();
+}
+
+// Black wins all of them: White to move against a VCF in two; Black to move
+// where the threat search finds nothing at once, but a quiet move wins (a
+// VCT once played); Black to move with a threat win, which the book leaves
+// to the engine.
+TEST(CliBookSolve, ProofsCompileAndListEveryReplyTheSearchWeighed) {
+    const struct {
+        const char* moves;
+        bool bigTree;
+    } cases[] = {
+        {"h8 h9 i7 i8 g7 g9 h6 j9 i9 f6 i5", true},
+        {"h8 h9 i7 i8 g7 g9 h6 j9", true},
+        {"h8 h9 i7 i8 g7 g9 h6 j9 i9 f6", false},
+    };
+    for (const auto& c : cases) {
+        const std::string out = solve(c.moves, "--nodes 400");
+        const SolveResult r = parsed(out);
+        EXPECT_EQ(r.verdict, Verdict::Proved) << out;
+        EXPECT_EQ(firstLine(out).rfind(std::string("# proved ") + c.moves + " nodes=400 tree=", 0),
+                  0u)
+            << out;
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines.size() > 1, c.bigTree) << out;
+        EXPECT_EQ(r.tree > 1, c.bigTree) << out;
+        std::vector<uint8_t> bytes;
+        BookSourceError error;
+        EXPECT_TRUE(compileBookSource(out, bytes, error)) << error.line << ": " << error.what;
+        expectSoundProof(r);
+    }
+}
+
+TEST(CliBookSolve, OpenPositionsGiveTheBestMoveWithItsNumbers) {
+    for (const char* moves :
+         {"h8 h9", "h8", "h8 j10 i7 j8 h7 g7 i8 j9 j7 h9 g9 j6 l7 k7 f10 e11"}) {
+        const std::string out = solve(moves, "--nodes 60");
+        const SolveResult r = parsed(out);
+        EXPECT_EQ(r.verdict, Verdict::Unproved) << out;
+        ASSERT_TRUE(r.hasBest) << out;
+        EXPECT_EQ(firstLine(out).rfind(std::string("# unproved ") + moves + " best=", 0), 0u);
+        EXPECT_NE(firstLine(out).find(" nodes=60 tree="), std::string::npos) << out;
+        EXPECT_GT(r.proof, 0);
+        EXPECT_GT(r.disproof, 0);
+        ASSERT_EQ(r.lines.size(), 1u);
+        Line expected = r.moves;
+        expected.push_back(r.best);
+        EXPECT_EQ(sourceMoves(r.lines[0]), sourceMoves(expected));
+        // White's first answer goes into the book's eighth, as compile wants.
+        std::vector<uint8_t> bytes;
+        BookSourceError error;
+        EXPECT_TRUE(compileBookSource(out, bytes, error)) << error.what << "\n" << out;
+    }
+}
+
+TEST(CliBookSolve, TheSameNodeBudgetGivesTheSameResult) {
+    const char* moves = "h8 j10 i7 j8 h7 g7 i8 j9 j7 h9 g9 j6 l7 k7 f10 e11";
+    const std::string first = solve(moves, "--nodes 300");
+    EXPECT_EQ(solve(moves, "--nodes 300"), first);
+    EXPECT_NE(solve(moves, "--nodes 301"), first); // the budget is in the marker at least
+}
+
+TEST(CliBookSolve, RefusesWhatIsNoUnitOfWork) {
+    const struct {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"--moves h8", "error: give the search's budget: either --nodes N or --time S"},
+        {"--moves h8 --nodes 5 --time 5",
+         "error: give the search's budget: either --nodes N or --time S"},
+        {"--moves h8 --nodes 1", "error: --nodes takes a whole number from 2 to"},
+        {"--moves 'h8 j9' --nodes 5", "error: not a book line: White's first answer J9"},
+        {"--moves 'i9' --nodes 5", "error: not a book line: a book line starts with H8"},
+        {"--moves '' --nodes 5", "error: not a book line: no moves"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runProcess(kCli + " book solve " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.args << ": " << r.err;
+    }
+}
+
+// Results from elsewhere, two files that both speak of the same positions:
+// the proof wins whichever file brings it, and an open result of a larger
+// budget wins over a smaller one.
+TEST(CliBookBuild, MergesOverlappingResultFiles) {
+    const std::string p = "h8 h9 i7 i8 g7 g9 h6 j9", q = "h8 h9 i7 i8 g7 g9 h6 e9";
+    const std::string proofP = solve(p, "--nodes 400");
+    const std::string openP = solve(p, "--nodes 5");
+    const std::string openQ20 = solve(q, "--nodes 20");
+    const std::string openQ40 = solve(q, "--nodes 40");
+    ASSERT_EQ(parsed(openP).verdict, Verdict::Unproved);
+    const std::string source = tempFile("merge.txt", "# seed\nh8 h9 i7 i8 g7 g9 h6\n");
+    const std::string a = tempFile("a.txt", proofP + openQ20);
+    const std::string b = tempFile("b.txt", "# from another machine\n" + openQ40 + openP);
+    auto r = runProcess(kCli + " book build --source " + source + " --merge " + a + " " + b);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "merged 4 results (proved 1, unproved 3, disproved 0); the source holds 2 "
+                     "results\n");
+    const std::string expected = "# seed\nh8 h9 i7 i8 g7 g9 h6\n\n" + openQ40 + "\n" + proofP;
+    EXPECT_EQ(slurp(source), expected);
+
+    // Merging again changes nothing; a faulty file is refused with its line.
+    r = runProcess(kCli + " book build --source " + source + " --merge " + b + " " + a);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(source), expected);
+    const std::string bad = tempFile("bad.txt", openQ20 + "h8 h9 i7 i8 g7 g9 h6 e9 e9\n");
+    r = runProcess(kCli + " book build --source " + source + " --merge " + bad);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("error: " + bad + ":3: ", 0), 0u) << r.err;
+    EXPECT_EQ(slurp(source), expected);
+    for (const std::string& f : {source, a, b, bad}) std::remove(f.c_str());
+}
+
+// A build stopped by SIGKILL after three units and started again writes the
+// same book as one that ran through, with one process or two.
+TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
+    const std::string seed = "h8 j10 i7 j8 h7 g7 i8 j9 j7 h9 g9 j6 l7";
+    const std::string args = " --nodes 200 --depth 16 --from '" + seed + "'"; // about twenty units
+    const std::string whole = tempFile("whole.txt", seed + "\n");
+    auto r = runProcess(kCli + " book build --source " + whole + args + " --jobs 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("book build: ", 0), 0u) << r.out;
+    const std::string book = slurp(whole);
+
+    const std::string cut = tempFile("cut.txt", seed + "\n");
+    const std::string build = kCli + " book build --source " + cut + args + " --jobs 2";
+    r = runProcess("(" + build + " 2>&1 >/dev/null & echo $! >" + cut +
+                   ".pid; wait) | while read line; do case \"$line\" in *' 3/'*) kill -9 $(cat " +
+                   cut + ".pid); break;; esac; done");
+    const std::string partial = slurp(cut);
+    BookFile part, full;
+    BookSourceError error;
+    ASSERT_TRUE(parseBookFile(partial, part, error)) << error.what;
+    ASSERT_TRUE(parseBookFile(book, full, error)) << error.what;
+    EXPECT_GE(part.results.size(), 3u);
+    EXPECT_LT(part.results.size(), full.results.size()) << "the build ended before the kill";
+
+    r = runProcess(build);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(cut), book);
+    EXPECT_NE(access((cut + ".pending").c_str(), F_OK), 0);
+    for (const std::string& f : {whole, cut, cut + ".pid"}) std::remove(f.c_str());
+}
+
+} // namespace
+} // namespace zellmar
