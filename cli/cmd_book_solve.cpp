@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "book/orientation.h"
