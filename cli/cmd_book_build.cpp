@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kDefaultDepth = 4;
 constexpr int kMaxJobs = 64;
+constexpr int kExitUnitFailed = 1;
 
 bool sameLine(const Line& a, const Line& b) {
     return sourceMoves(a) == sourceMoves(b);
@@ -227,8 +228,9 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
             --running;
             if (!unitResult(*u.process, u.moves, u.result)) {
                 progress.endLevel();
-                return fail("book solve --moves \"" + sourceMoves(u.moves) + "\" failed (status " +
-                            std::to_string(u.process->status()) + ")");
+                fail("book solve --moves \"" + sourceMoves(u.moves) + "\" failed (status " +
+                     std::to_string(u.process->status()) + "); what was merged is kept");
+                return kExitUnitFailed;
             }
             if (&u != &units[merged]) pending.save(u.moves, budget, u.process->output());
             u.process.reset();

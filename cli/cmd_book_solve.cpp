@@ -10,6 +10,7 @@
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
+#include "core/line_analysis.h"
 #include "engine/compute.h"
 #include "search/pn_driver.h"
 #include "search/pn_search.h"
@@ -25,6 +26,16 @@ Point intoOctant(Point p) {
     for (int t = 1; t <= kOrientations; ++t)
         if (inBookOctant(orient(p, t))) return orient(p, t);
     return p;
+}
+
+// Whether the last stone made five: the game is over there.
+bool endsWithFive() {
+    const MoveRecord& last = _5.steps[_5.stepCount];
+    const uint8_t stone = cell(last.x, last.y);
+    cell(last.x, last.y) = 0;
+    const bool five = gook(last.x, last.y, last.color, OPPOSE(last.color)) == kGookFive;
+    cell(last.x, last.y) = stone;
+    return five;
 }
 
 Line gameMoves() {
@@ -52,6 +63,25 @@ void search(const Budget& budget) {
     setSearchNodeLimit(0);
 }
 
+// A game over, or a threat win of the side to move, settles the position
+// without a search: the engine finds that win again in play.
+bool settledAtOnce(SolveResult& r) {
+    const int turn = _5.turn;
+    bool blackWins = false;
+    if (endsWithFive()) {
+        blackWins = turn == whitechess;
+    } else {
+        int32_t x = -1, y = -1;
+        int wins = 0;
+        runOnJobStack([&] { wins = winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y); });
+        if (!wins) return false;
+        blackWins = turn == blackchess;
+    }
+    r.verdict = blackWins ? Verdict::Proved : Verdict::Disproved;
+    if (blackWins) r.lines.push_back(r.moves);
+    return true;
+}
+
 } // namespace
 
 int cmdBookSolve(const Options& o) {
@@ -63,16 +93,7 @@ int cmdBookSolve(const Options& o) {
     const std::string problem = bookLineProblem(r.moves);
     if (!problem.empty()) return fail("not a book line: " + problem);
 
-    // A threat win of the side to move settles the position at once; the
-    // engine finds it again in play.
-    const int turn = _5.turn;
-    int32_t wx = -1, wy = -1;
-    int wins = 0;
-    runOnJobStack([&] { wins = winSearch(turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
-    if (wins) {
-        r.verdict = turn == blackchess ? Verdict::Proved : Verdict::Disproved;
-        if (turn == blackchess) r.lines.push_back(r.moves);
-    } else {
+    if (!settledAtOnce(r)) {
         search(budget);
         const PNNode* root = _5.npRootCorrent;
         r.tree = _5.pnnode;
