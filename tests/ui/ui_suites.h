@@ -10,6 +10,8 @@ int runLogAndStatusTests(int argc, char** argv);
 int runQtReporterTests(int argc, char** argv);
 int runSingleInstanceTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
+int runUpdateBridgeTests(int argc, char** argv);
+int runUpdateWithoutBufferTests(int argc, char** argv);
 
 struct Suite {
     const char* name;
@@ -17,10 +19,15 @@ struct Suite {
 };
 
 inline constexpr Suite kSuites[] = {
-    {"BoardView", runBoardViewTests},   {"LinkLabel", runLinkLabelTests},
-    {"Dialogs", runDialogTests},        {"LogAndStatus", runLogAndStatusTests},
-    {"QtReporter", runQtReporterTests}, {"SingleInstance", runSingleInstanceTests},
+    {"BoardView", runBoardViewTests},
+    {"LinkLabel", runLinkLabelTests},
+    {"Dialogs", runDialogTests},
+    {"LogAndStatus", runLogAndStatusTests},
+    {"QtReporter", runQtReporterTests},
+    {"SingleInstance", runSingleInstanceTests},
     {"MainWindow", runMainWindowTests},
+    {"UpdateBridge", runUpdateBridgeTests},
+    {"UpdateWithoutBuffer", runUpdateWithoutBufferTests},
 };
 
 } // namespace zellmar::ui::testing
