@@ -16,8 +16,7 @@ namespace zellmar::ui {
 
 namespace {
 
-// A paint names the label it draws; the sentence is the same the update
-// thread sets.
+// For a paint: the label it draws gets the sentence the update thread sets too.
 class PaintedLabel final : public UpdateWindow {
   public:
     explicit PaintedLabel(LinkLabel& label) : label_(label) {}
@@ -32,17 +31,12 @@ class PaintedLabel final : public UpdateWindow {
 
 } // namespace
 
-UpdateBridge::UpdateBridge() : UpdateBridge([] { return anotherInstanceRunning(); }) {}
-
-UpdateBridge::UpdateBridge(InstanceTest otherInstanceRunning)
-    : otherInstanceRunning_(std::move(otherInstanceRunning)) {}
-
 void UpdateBridge::handOver(const QStringList& arguments) {
     std::vector<std::string> words;
     words.reserve(static_cast<size_t>(arguments.size()));
     for (const QString& argument : arguments)
         words.push_back(QFile::encodeName(argument).toStdString());
-    runHandover(words, otherInstanceRunning_);
+    runHandover(words, [] { return anotherInstanceRunning(); });
 }
 
 bool UpdateBridge::start(UpdateContext& context) {

@@ -17,13 +17,7 @@ namespace zellmar::ui {
 
 class UpdateBridge final : public UpdateHooks, public UpdateWindow {
   public:
-    // The instance test of the hand-over; by default the window's own
-    // single-instance socket.
-    using InstanceTest = std::function<bool()>;
-    UpdateBridge();
-    explicit UpdateBridge(InstanceTest otherInstanceRunning);
-
-    // UpdateHooks
+    // UpdateHooks; the hand-over waits on the window's single-instance socket.
     void handOver(const QStringList& arguments) override;
     bool start(UpdateContext& context) override;
     void showFundHint(LinkLabel& hintLabel) override;
@@ -35,7 +29,6 @@ class UpdateBridge final : public UpdateHooks, public UpdateWindow {
     void openUrl(const std::string& url) override;
 
   private:
-    InstanceTest otherInstanceRunning_;
     // Set by start() before the update thread exists, unchanged afterwards.
     LinkLabel* hintLabel_ = nullptr;
     std::function<void(int32_t id)> postCommand_;
