@@ -52,7 +52,17 @@ bool waitFor(int ms, const std::function<bool()>& done) {
     return true;
 }
 
-// Processes whose executable is `path`, found through /proc.
+qint64 parentOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    // "pid (name) state ppid ...": the name may hold blanks, not a ')'.
+    const QByteArray stat = file.readAll();
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
+// Programs started from the executable at `path`, found through /proc. A
+// process that Qt forks on its own (D-Bus autolaunch) runs the same file for
+// a moment; it is counted with its parent.
 QList<qint64> processesRunning(const QString& path) {
     const QString wanted = QFileInfo(path).canonicalFilePath();
     QList<qint64> pids;
@@ -63,7 +73,10 @@ QList<qint64> processesRunning(const QString& path) {
             QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == wanted)
             pids << pid;
     }
-    return pids;
+    QList<qint64> programs;
+    for (const qint64 pid : pids)
+        if (!pids.contains(parentOf(pid))) programs << pid;
+    return programs;
 }
 
 QStringList commandLine(qint64 pid) {
