@@ -143,9 +143,11 @@ class EndToEndTest : public QObject {
         const bool thinking =
             count(before, top_, Stone::Black) + count(before, top_, Stone::White) == stones;
         QVERIFY(openGameMenu());
+        // Timed from the moment the keys reached the X server, so that starting
+        // xdotool on a busy machine does not count against the program.
+        xdo({"key", "Up", "Return"});
         QElapsedTimer t;
         t.start();
-        xdo({"key", "Up", "Return"});
         QVERIFY(app_.waitForFinished(10000));
         qInfo("ended %lld ms after Exit%s", t.elapsed(),
               thinking ? ", while the computer was thinking" : "");
