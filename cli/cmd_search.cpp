@@ -1,8 +1,5 @@
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "book/book.h"
 #include "cli/commands.h"
@@ -14,37 +11,13 @@
 #include "core/report.h"
 #include "engine/clock.h"
 #include "engine/compute.h"
+#include "engine/deadline.h"
 #include "engine/jobs.h"
 #include "search/solver.h"
 
 namespace zellmar {
 
 namespace {
-
-// Sets `stop` after the given number of seconds, as the user's STOP would.
-class StopAfter {
-  public:
-    explicit StopAfter(int seconds)
-        : thread_([this, seconds] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; }))
-                  _5.stop = 1;
-          }) {}
-    ~StopAfter() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // The job's frame: the running flag and job code, stop cleared before and after.
 class JobScope {
@@ -89,7 +62,7 @@ int cmdSolve(const Options& o) {
     const int before = _5.stepCount;
     {
         JobScope job(WM_USER_VCFVCT_SOLVE);
-        StopAfter limit(seconds);
+        Deadline limit(std::chrono::seconds(seconds), [] { _5.stop = 1; });
         runOnJobStack(jobVcfVctSolve);
     }
     if (_5.stepCount > before) {

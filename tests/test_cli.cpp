@@ -9,16 +9,10 @@
 namespace zellmar {
 namespace {
 
+using testing::lines;
 using testing::runProcess;
 
 const std::string kCli = ZELLMAR_CLI;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 TEST(CliAnalyse, PrintsFourHundredFiftyLinesInBoardOrder) {
     const auto r = runProcess(kCli + " analyse --moves 'h8 i9 j10'");
