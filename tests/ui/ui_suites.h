@@ -10,6 +10,7 @@ int runLogAndStatusTests(int argc, char** argv);
 int runQtReporterTests(int argc, char** argv);
 int runSingleInstanceTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
+int runGameRecordTests(int argc, char** argv);
 
 struct Suite {
     const char* name;
@@ -20,7 +21,7 @@ inline constexpr Suite kSuites[] = {
     {"BoardView", runBoardViewTests},   {"LinkLabel", runLinkLabelTests},
     {"Dialogs", runDialogTests},        {"LogAndStatus", runLogAndStatusTests},
     {"QtReporter", runQtReporterTests}, {"SingleInstance", runSingleInstanceTests},
-    {"MainWindow", runMainWindowTests},
+    {"MainWindow", runMainWindowTests}, {"GameRecords", runGameRecordTests},
 };
 
 } // namespace zellmar::ui::testing
