@@ -31,10 +31,4 @@ std::optional<WinningLine> winningLine(const ViewSnapshot& view) {
     return std::nullopt;
 }
 
-bool onWinningLine(const WinningLine& line, int x, int y) {
-    for (int i = 0; i < line.length; ++i)
-        if (line.x + i * line.dx == x && line.y + i * line.dy == y) return true;
-    return false;
-}
-
 } // namespace zellmar

@@ -21,6 +21,4 @@ struct WinningLine {
 // reads as a five even where overlines are forbidden.
 std::optional<WinningLine> winningLine(const ViewSnapshot& view);
 
-bool onWinningLine(const WinningLine& line, int x, int y);
-
 } // namespace zellmar

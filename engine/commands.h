@@ -7,7 +7,7 @@
 #include "core/game_files.h"
 
 // The window's command handler: menu items, toolbar buttons and the
-// internal commands, identifiers 32771 to 32802.
+// internal commands, identifiers 32771 to 32802, and the game-record menu.
 namespace zellmar {
 
 constexpr int32_t ID_NEW = 32771;

@@ -74,12 +74,6 @@ TEST(WinningLine, FindsTheFiveThatEndsTheGame) {
         EXPECT_EQ(found->dx, c.line->dx);
         EXPECT_EQ(found->dy, c.line->dy);
         EXPECT_EQ(found->length, c.line->length);
-        for (int i = 0; i < found->length; ++i)
-            EXPECT_TRUE(
-                onWinningLine(*found, c.line->x + i * c.line->dx, c.line->y + i * c.line->dy));
-        EXPECT_FALSE(onWinningLine(*found, c.line->x - c.line->dx, c.line->y - c.line->dy));
-        EXPECT_FALSE(onWinningLine(*found, c.line->x + found->length * c.line->dx,
-                                   c.line->y + found->length * c.line->dy));
     }
 }
 

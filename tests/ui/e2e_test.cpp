@@ -77,6 +77,8 @@ class EndToEndTest : public QObject {
     void startZellmar(QProcess& p) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", home_.path()); // the instance socket of this test alone
+        // Settings of its own: the user's stored new-game choices could let the player start.
+        env.insert("XDG_CONFIG_HOME", home_.path() + "/config");
         env.insert("QT_QPA_PLATFORM", "xcb");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home_.path());
