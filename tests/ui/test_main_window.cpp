@@ -214,6 +214,9 @@ class MainWindowTest : public QObject {
 
     void startUpPlacesBlacksStoneOnH8() {
         QVERIFY(window_->OnInitDialog());
+        // The test ticks by hand: the window's own timer must not add seconds
+        // while the first job runs on a busy machine.
+        for (QTimer* timer : window_->findChildren<QTimer*>()) timer->stop();
         QCOMPARE(window_->pos(), QPoint(0, 0));
         QCOMPARE(hooks_.starts, 1);
         QVERIFY(!hooks_.labelAttachedAtStart);
