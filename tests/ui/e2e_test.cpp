@@ -38,7 +38,8 @@ class EndToEndTest : public QObject {
     void startZellmar(QProcess& p) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", home_.path()); // the instance socket of this test alone
-        // The update's settings stay here too, and its check finds no server.
+        // The settings stay here too (the user's stored new-game choices could
+        // let the player start), and the update's check finds no server.
         env.insert("XDG_CONFIG_HOME", home_.path());
         env.insert("ZELLMAR_UPDATE_SERVER", "http://127.0.0.1:1");
         env.insert("QT_QPA_PLATFORM", "xcb");

@@ -12,6 +12,7 @@ int runSingleInstanceTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
 int runUpdateBridgeTests(int argc, char** argv);
 int runUpdateWithoutBufferTests(int argc, char** argv);
+int runGameRecordTests(int argc, char** argv);
 
 struct Suite {
     const char* name;
@@ -28,6 +29,7 @@ inline constexpr Suite kSuites[] = {
     {"MainWindow", runMainWindowTests},
     {"UpdateBridge", runUpdateBridgeTests},
     {"UpdateWithoutBuffer", runUpdateWithoutBufferTests},
+    {"GameRecords", runGameRecordTests},
 };
 
 } // namespace zellmar::ui::testing
