@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -6,12 +7,12 @@
 #include "book/solve_result.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
-#include "cli/stop_after.h"
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
 #include "core/line_analysis.h"
 #include "engine/compute.h"
+#include "engine/deadline.h"
 #include "search/pn_driver.h"
 #include "search/pn_search.h"
 #include "search/solver.h"
@@ -55,8 +56,9 @@ void search(const Budget& budget) {
     setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
     computeCommand = WM_USER_PLAY;
     {
-        std::optional<StopAfter> clock;
-        if (budget.kind == Budget::Seconds) clock.emplace(static_cast<int>(budget.amount));
+        std::optional<Deadline> clock;
+        if (budget.kind == Budget::Seconds)
+            clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
         runOnJobStack([turn] { PNSolveInc(turn); });
     }
     computeCommand = 0;

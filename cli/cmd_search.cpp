@@ -1,8 +1,8 @@
+#include <chrono>
 #include <cstdio>
 
 #include "book/book.h"
 #include "cli/commands.h"
-#include "cli/stop_after.h"
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
@@ -11,6 +11,7 @@
 #include "core/report.h"
 #include "engine/clock.h"
 #include "engine/compute.h"
+#include "engine/deadline.h"
 #include "engine/jobs.h"
 #include "search/solver.h"
 
@@ -61,7 +62,7 @@ int cmdSolve(const Options& o) {
     const int before = _5.stepCount;
     {
         JobScope job(WM_USER_VCFVCT_SOLVE);
-        StopAfter limit(seconds);
+        Deadline limit(std::chrono::seconds(seconds), [] { _5.stop = 1; });
         runOnJobStack(jobVcfVctSolve);
     }
     if (_5.stepCount > before) {

@@ -4,16 +4,14 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "core/game_record.h"
 #include "core/job_control.h"
 #include "core/moves.h"
 #include "engine/clock.h"
 #include "engine/compute.h"
+#include "engine/deadline.h"
 #include "search/defense.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
@@ -56,34 +54,6 @@ bool parseInt64(const std::string& text, int64_t& v) {
     }
 }
 
-// Stops the proof-number search at the first deadline and cuts every threat
-// search short at the second, unless dismissed before.
-class Deadline {
-  public:
-    Deadline(std::chrono::milliseconds stopAfter, std::chrono::milliseconds abortAfter)
-        : thread_([this, stopAfter, abortAfter] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (cv_.wait_for(lock, stopAfter, [this] { return done_; })) return;
-              _5.stop = 1;
-              if (cv_.wait_for(lock, abortAfter - stopAfter, [this] { return done_; })) return;
-              abortThreatSearch = true;
-          }) {}
-    ~Deadline() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
 // The first empty point by value, for the rare case that the search gives nothing usable.
 Point anyEmptyPoint(int colour) {
     Point best{-1, -1};
@@ -112,8 +82,11 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
         computing = 1;
         {
             SecondTicker ticker;
-            Deadline deadline(std::chrono::milliseconds(budgetMs / 2),
-                              std::chrono::milliseconds(budgetMs * 3 / 4));
+            // The search stops at half the budget; at three quarters every
+            // threat search still running is cut short too.
+            Deadline stopSearch(std::chrono::milliseconds(budgetMs / 2), [] { _5.stop = 1; });
+            Deadline cutThreats(std::chrono::milliseconds(budgetMs * 3 / 4),
+                                [] { abortThreatSearch = true; });
             ComputerMove();
         }
         abortThreatSearch = false;

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "core/game_record.h"
 #include "core/point_text.h"
+#include "core/report.h"
 
 namespace zellmar {
 
@@ -107,7 +109,11 @@ bool readPsq(const std::string& text, std::vector<Point>& moves, GameFileError& 
     return true;
 }
 
-bool readGameRecord(const std::string& text, std::vector<Point>& moves, GameFileError& error) {
+bool readGameRecord(const std::string& withMark, std::vector<Point>& moves, GameFileError& error) {
+    // Editors on other systems start UTF-8 text files with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string text =
+        withMark.starts_with(kByteOrderMark) ? withMark.substr(kByteOrderMark.size()) : withMark;
     if (trim(text.substr(0, text.find('\n'))).rfind("Piskvorky", 0) == 0)
         return readPsq(text, moves, error);
     moves.clear();
@@ -140,6 +146,28 @@ std::string writeMoveText(const std::vector<Point>& moves) {
     }
     out += '\n';
     return out;
+}
+
+RecordFormat recordFormatFor(const std::string& fileName) {
+    constexpr std::string_view kPsq = ".psq";
+    if (fileName.size() < kPsq.size()) return RecordFormat::MoveText;
+    const std::string end = fileName.substr(fileName.size() - kPsq.size());
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(end[i])) != kPsq[i])
+            return RecordFormat::MoveText;
+    return RecordFormat::Psq;
+}
+
+std::string writeRecord(RecordFormat format, const std::vector<Point>& moves) {
+    return format == RecordFormat::Psq ? writePsq(moves) : writeMoveText(moves);
+}
+
+std::vector<Point> viewMoves() {
+    const ViewSnapshot view = viewSnapshot();
+    std::vector<Point> moves;
+    for (int n = 1; n <= view.stepCount && n < kMoveListSize; ++n)
+        moves.push_back({view.steps[n].x, view.steps[n].y});
+    return moves;
 }
 
 std::vector<Point> currentMoves() {

@@ -23,7 +23,16 @@ bool readPsq(const std::string& text, std::vector<Point>& moves, GameFileError& 
 std::string writePsq(const std::vector<Point>& moves);
 std::string writeMoveText(const std::vector<Point>& moves); // "H8 Ia J7\n"
 
+enum class RecordFormat { Psq, MoveText };
+
+// The form a file name asks for: ".psq" in any case is the Gomocup record,
+// every other name the move text.
+RecordFormat recordFormatFor(const std::string& fileName);
+std::string writeRecord(RecordFormat format, const std::vector<Point>& moves);
+
 // The moves of the current game, entries 1..stepCount.
 std::vector<Point> currentMoves();
+// The moves as the board view shows them: safe to read while a job plays.
+std::vector<Point> viewMoves();
 
 } // namespace zellmar

@@ -94,13 +94,17 @@ int ComputerMove() {
     int r;
     int colour;
     const char* label;
-    if (_5.begun == 0) {
+    // The opening stone goes on the empty board only: in a game whose first
+    // stones the player laid (player first, free placement) H8 may be taken
+    // and Black may not be the side to move, so the move policy answers.
+    if (_5.begun == 0 && _5.stepCount == 0) {
         _5.begun = 1;
         _5.computedX = _5.computedY = 7;
         r = 0;
-        colour = blackchess;
+        colour = _5.turn; // Black on the empty board
         label = "cgo,first stone";
     } else {
+        _5.begun = 1;
         const int turn = _5.turn;
         depthLimit = 10;
         r = Solver(turn, OPPOSE(turn), GENERAL_COMPUTER_DO, _5.computedX, _5.computedY);

@@ -8,15 +8,20 @@
 #include "core/report.h"
 #include "engine/compute.h"
 #include "engine/jobs.h"
+#include "engine/record_commands.h"
 
 namespace zellmar {
+
+void refuseWhileComputing(const char* name) {
+    errorBox(std::string("计算线程在运行中，无法完成") + name + "操作", 1);
+}
 
 namespace {
 
 // While a job runs the game must not change under it.
 bool refusedWhileComputing(const char* name) {
     if (!computing) return false;
-    errorBox(std::string("计算线程在运行中，无法完成") + name + "操作", 1);
+    refuseWhileComputing(name);
     return true;
 }
 
@@ -64,6 +69,10 @@ bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
         if (!refusedWhileComputing("WM_USER_FORW")) StepForward();
         return true;
     case ID_UPDATE: window.forceUpdateCheck(); return true;
+    case ID_OPEN_RECORD: openRecordCommand(window); return true;
+    case ID_SAVE_RECORD: saveRecordCommand(window); return true;
+    case ID_COPY_RECORD: copyRecordCommand(window); return true;
+    case ID_PASTE_RECORD: pasteRecordCommand(window); return true;
     default: return false;
     }
 }
@@ -72,7 +81,7 @@ namespace {
 
 void boardClick(int x, int y, const char* handler, void (*act)(int, int)) {
     if (computing) {
-        errorBox(std::string("计算线程在运行中，无法完成") + handler + "操作", 1);
+        refuseWhileComputing(handler);
         return;
     }
     _5.lastX = x;

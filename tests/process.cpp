@@ -36,4 +36,11 @@ ProcessResult runProcess(const std::string& commandLine, const std::string& inpu
     return r;
 }
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
 } // namespace zellmar::testing

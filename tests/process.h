@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zellmar::testing {
 
@@ -12,5 +13,8 @@ struct ProcessResult {
 
 // Runs a shell command line with the given standard input, capturing both outputs.
 ProcessResult runProcess(const std::string& commandLine, const std::string& input = "");
+
+// The lines of a program's output, without their line ends.
+std::vector<std::string> lines(const std::string& text);
 
 } // namespace zellmar::testing

@@ -9,16 +9,10 @@
 namespace zellmar {
 namespace {
 
+using testing::lines;
 using testing::runProcess;
 
 const std::string kCli = ZELLMAR_CLI;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 TEST(CliAnalyse, PrintsFourHundredFiftyLinesInBoardOrder) {
     const auto r = runProcess(kCli + " analyse --moves 'h8 i9 j10'");
@@ -125,6 +119,33 @@ TEST(CliBench, SignatureIsTheSameOnEveryRun) {
     EXPECT_EQ(signature(a.back()), signature(b.back()));
     EXPECT_EQ(a.back().rfind("bench: ", 0), 0u) << a.back();
     EXPECT_NE(a[20].find("win=G7"), std::string::npos) << "the open three on the diagonal wins";
+}
+
+} // namespace
+} // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(CliSearch, SolveMoveAndWincheckOnKnownPositions) {
+    const struct {
+        const char* args;
+        const char* expected;
+    } cases[] = {
+        {" solve --time 10 --moves 'h8 a1 i9 a2 j10 a15'", "solution: G7"},           // VCF
+        {" solve --time 10 --moves 'h8 i8 g7 h7 g9 i9 f8 i6 i7 fa'", "solution: E7"}, // VCT
+        {" solve --time 10 --moves 'h8 i9'", "solution: none"}, // the book answers: no solve
+        {" wincheck --moves 'h8 i8 g7 h7 g9 i9 f8 i6 i7 fa'", "win: E7"},
+        {" wincheck --moves 'h8 i9'", "win: none"},
+        {" move --time 2 --moves 'h8 a1 h9 a2 h10 a3 i9 a4'",
+         "move: A5 result: 0"}, // block the four
+        {" move --time 2 --moves 'h8 a1 i9 a2 j10 a3 k11 a4'", "move: G7 result: 5"}, // make five
+    };
+    for (const auto& c : cases) {
+        const auto r = runProcess(kCli + c.args);
+        EXPECT_EQ(r.status, 0) << c.args << r.err;
+        EXPECT_EQ(r.out, std::string(c.expected) + "\n") << c.args;
+    }
 }
 
 } // namespace

@@ -13,17 +13,11 @@
 namespace zellmar {
 namespace {
 
+using testing::lines;
 using testing::runProcess;
 using testing::slurp;
 
 const std::string kCli = ZELLMAR_CLI;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 // Named for this process, so that test runs side by side keep apart.
 std::string tempPath(const std::string& name) {

@@ -309,5 +309,100 @@ TEST_F(GameFlow, StopEndsALongSearchAndTheComputerStillMoves) {
     EXPECT_GE(count("PNSolveInc:result is unknown,未见分晓!\r\n"), 1u);
 }
 
+// With the player first, the human's left click lays Black's first stone
+// wherever it falls and the computer answers with White on an empty point.
+TEST_F(GameFlow, PlayerFirstTheComputerAnswersBlacksFirstStoneWithWhite) {
+    for (const Point first : std::vector<Point>{{7, 7}, {0, 14}, {14, 0}, {3, 11}}) {
+        SCOPED_TRACE(std::to_string(first.x) + "," + std::to_string(first.y));
+        reporter.clear();
+        _5.firstNext = 'P';
+        onCommand(window, ID_NEW, kSkipNewGameDialog);
+        waitForJobs();
+        EXPECT_EQ(_5.first, 'P');
+        EXPECT_EQ(_5.stepCount, 0);
+        EXPECT_EQ(_5.playerColor, B);
+        EXPECT_EQ(count("ComputeProc:C_GO\r\n"), 0u) << "the computer waits";
+
+        onBoardLeftClick(first.x, first.y);
+        waitForJobs();
+        ASSERT_EQ(_5.stepCount, 2);
+        EXPECT_EQ(_5.steps[1].x, first.x);
+        EXPECT_EQ(_5.steps[1].y, first.y);
+        EXPECT_EQ(_5.steps[1].color, B);
+        const MoveRecord answer = _5.steps[2];
+        EXPECT_EQ(answer.color, W);
+        EXPECT_FALSE(answer.x == first.x && answer.y == first.y);
+        EXPECT_EQ(cell(answer.x, answer.y), W);
+        EXPECT_EQ(_5.turn, B);
+        EXPECT_EQ(_5.playerColor, B);
+        EXPECT_EQ(_5.computerColor, W);
+        EXPECT_TRUE(reporter.boxes().empty()) << boxTexts().front();
+    }
+}
+
+// The computer's opening stone is Black's H8 on the empty board only; asked
+// to move after the player laid stones by hand in a player-first game, it
+// plays the side to move on an empty point.
+TEST_F(GameFlow, ComputerAskedAfterStonesLaidByHandPlaysTheSideToMove) {
+    const struct {
+        const char* name;
+        std::vector<Point> laid;
+        int colour; // of the computer's stone
+    } cases[] = {
+        {"nothing laid: the opening stone", {}, B},
+        {"Black on H8", {{7, 7}}, W},
+        {"Black elsewhere", {{2, 2}}, W},
+        {"Black and White", {{7, 7}, {8, 8}}, B},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.clear();
+        _5.firstNext = 'P';
+        onCommand(window, ID_NEW, kSkipNewGameDialog);
+        waitForJobs();
+        for (const Point p : c.laid) onBoardRightClick(p.x, p.y);
+        onCommand(window, ID_PLAY);
+        waitForJobs();
+        const int n = static_cast<int>(c.laid.size()) + 1;
+        ASSERT_EQ(_5.stepCount, n);
+        const MoveRecord m = _5.steps[n];
+        EXPECT_EQ(m.color, c.colour);
+        EXPECT_EQ(cell(m.x, m.y), c.colour);
+        if (c.laid.empty()) {
+            EXPECT_TRUE(m.x == 7 && m.y == 7);
+        }
+        EXPECT_TRUE(reporter.boxes().empty()) << boxTexts().front();
+    }
+}
+
+// The rule chosen for the next game is the rule of that game: Black's
+// double three is then a forbidden move and loses.
+TEST_F(GameFlow, ForbiddenRuleChosenForTheNextGameIsInForce) {
+    // F8 G8 and H9 HA for Black, White in the corners; Black to move.
+    const std::vector<Point> laid = {{5, 7}, {0, 14}, {6, 7}, {14, 14},
+                                     {7, 5}, {0, 0},  {7, 6}, {14, 0}};
+    for (const int rule : {0, 1}) {
+        SCOPED_TRACE(rule);
+        reporter.clear();
+        _5.firstNext = 'P';
+        _5.forbidNext = rule;
+        onCommand(window, ID_NEW, kSkipNewGameDialog);
+        waitForJobs();
+        EXPECT_EQ(_5.forbid, rule);
+        for (const Point p : laid) onBoardRightClick(p.x, p.y);
+        onBoardLeftClick(7, 7); // H8: a double three
+        waitForJobs();
+        if (rule) {
+            ASSERT_FALSE(reporter.boxes().empty());
+            EXPECT_EQ(boxTexts().back(), "黑棋输(禁手)");
+            EXPECT_EQ(reporter.boxes().back().caption, "GAME OVER!");
+            EXPECT_EQ(_5.stepCount, 9) << "no answer follows";
+        } else {
+            EXPECT_TRUE(reporter.boxes().empty()) << boxTexts().front();
+            EXPECT_EQ(_5.stepCount, 10) << "the computer answered";
+        }
+    }
+}
+
 } // namespace
 } // namespace zellmar

@@ -5,9 +5,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/colour.h"
 #include "core/point_text.h"
+#include "core/winning_line.h"
 #include "ui/board_geometry.h"
 
 namespace zellmar::ui {
@@ -93,6 +95,17 @@ void paintBoard(QPainter& p, const ViewSnapshot& view, const QFont& font) {
                 p.setPen(black ? kNumberOnBlack : kNumberOnWhite);
             }
             drawTextAt(p, fm, left, top, number);
+        }
+    }
+
+    if (const std::optional<WinningLine> five = winningLine(view)) {
+        p.setPen(QPen(kWinningRing, 0));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < five->length; ++i) {
+            const int left = kCellPitch * (five->x + i * five->dx) + kStoneLeft;
+            const int top = kCellPitch * (five->y + i * five->dy) + kStoneTop;
+            p.drawEllipse(left, top, kStoneSize - 1, kStoneSize - 1);
+            p.drawEllipse(left + 1, top + 1, kStoneSize - 3, kStoneSize - 3);
         }
     }
     p.restore();

@@ -18,6 +18,7 @@ inline const QColor kNumberOnWhite{40, 40, 40};
 inline const QColor kLastMoveBackground{190, 190, 0};
 inline const QColor kLastNumberOnBlack{255, 255, 255};
 inline const QColor kLastNumberOnWhite{0, 0, 0};
+inline const QColor kWinningRing{220, 0, 0};
 
 // The font of labels and move numbers: the desktop's general font at the
 // pixel size of the classic 8-point dialog font, not antialiased.
@@ -28,7 +29,9 @@ QFont boardFont();
 int moveNumberAt(const ViewSnapshot& view, int x, int y);
 
 // Texts are anchored at their top-left corner: each is drawn with its
-// baseline one ascent below the given top.
+// baseline one ascent below the given top. When a five stands, its stones
+// wear a red ring two pixels wide in place of their outline, so the end of
+// the game is seen on the board.
 void paintBoard(QPainter& painter, const ViewSnapshot& view, const QFont& font);
 
 } // namespace zellmar::ui

@@ -1,17 +1,22 @@
 #include "ui/dialogs.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "core/game_record.h"
 #include "ui/dialog_units.h"
 #include "ui/icons.h"
+#include "ui/new_game_settings.h"
 #include "ui/product_info.h"
 
 namespace zellmar::ui {
@@ -27,7 +32,9 @@ struct Template {
     int points;
 };
 
-constexpr Template kNewGameTemplate{"新局", 247, 111, "MS Sans Serif", 8};
+// Taller than the classic 111 units: the choices of who moves first and of
+// the rule stand below the classic controls.
+constexpr Template kNewGameTemplate{"新局", 247, 143, "MS Sans Serif", 8};
 constexpr Template kHelpTemplate{"帮助", 187, 100, "Microsoft Sans Serif", 8};
 constexpr Template kAboutTemplate{"关于", 210, 120, "MS Sans Serif", 8};
 
@@ -56,8 +63,21 @@ QLineEdit* digitsEdit(QWidget* parent, DialogUnits u, int x, int y, int w, int h
     auto* edit = place(new QLineEdit(QString::number(value), parent), u, x, y, w, h);
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->setEnabled(false);
     return edit;
+}
+
+// Two exclusive choices on one row, the first one checked when `first` holds.
+std::pair<QRadioButton*, QRadioButton*> choicePair(QWidget* parent, DialogUnits u, int y,
+                                                   const char* label, const char* a, const char* b,
+                                                   bool first) {
+    text(parent, u, 11, y + 2, 50, 8, label);
+    auto* group = new QButtonGroup(parent);
+    auto* one = place(new QRadioButton(QString::fromUtf8(a), parent), u, 64, y, 60, 12);
+    auto* other = place(new QRadioButton(QString::fromUtf8(b), parent), u, 130, y, 100, 12);
+    group->addButton(one);
+    group->addButton(other);
+    (first ? one : other)->setChecked(true);
+    return {one, other};
 }
 
 QPlainTextEdit* readOnlyText(QWidget* parent, DialogUnits u, int x, int y, int w, int h,
@@ -104,6 +124,11 @@ NewGameDialog::NewGameDialog(QWidget* parent, ErrorBoxFn errorBox)
     placeEtchedLine(this, u, 5, 79, 235);
     ok_ = button(this, u, 8, 86, 50, 14, "OK", true);
     cancel_ = button(this, u, 91, 87, 50, 14, "CANCEL", false);
+    placeEtchedLine(this, u, 5, 106, 235);
+    std::tie(computerFirst_, playerFirst_) =
+        choicePair(this, u, 111, "执黑先行:", "计算机", "玩家", _5.firstNext != 'P');
+    std::tie(ruleOff_, ruleOn_) =
+        choicePair(this, u, 125, "黑棋禁手:", "关", "开", _5.forbidNext == 0);
     connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &NewGameDialog::reject);
 }
@@ -122,6 +147,9 @@ void NewGameDialog::accept() {
     }
     _5.width = *width;
     _5.killTime = *killTime;
+    _5.firstNext = playerFirst_->isChecked() ? 'P' : 'C';
+    _5.forbidNext = ruleOn_->isChecked() ? 1 : 0;
+    saveNewGameChoices();
     done(kOk);
 }
 

@@ -10,6 +10,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 // The three small modal dialogs of the main window: new game, help, about.
 namespace zellmar::ui {
@@ -23,9 +24,11 @@ void showErrorBox(QWidget* parent, const QString& text, const QString& caption);
 // "%d" of at most the first seven characters; no value when there is no number.
 std::optional<int> scanNumber(const QString& text);
 
-// Shows the search width and the time-out (not editable) and checks their
-// ranges on OK: result 1 when both pass and are stored, 2 on Cancel or the
-// close box.
+// Sets the search width and the time-out, checking their ranges on OK, and,
+// below the classic controls, who moves first (the player first plays Black)
+// and the forbidden-move rule for Black, both for the games that follow.
+// Result 1 when everything passed and is stored, also in the settings file
+// for the next run; 2 on Cancel or the close box, nothing stored.
 class NewGameDialog : public QDialog {
     Q_OBJECT
   public:
@@ -40,6 +43,10 @@ class NewGameDialog : public QDialog {
     QLineEdit* killTimeEdit() const { return killTime_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    QRadioButton* computerFirstButton() const { return computerFirst_; }
+    QRadioButton* playerFirstButton() const { return playerFirst_; }
+    QRadioButton* ruleOffButton() const { return ruleOff_; }
+    QRadioButton* ruleOnButton() const { return ruleOn_; }
 
     void accept() override;
     void reject() override { done(kCancel); }
@@ -50,6 +57,10 @@ class NewGameDialog : public QDialog {
     QLineEdit* killTime_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    QRadioButton* computerFirst_;
+    QRadioButton* playerFirst_;
+    QRadioButton* ruleOff_;
+    QRadioButton* ruleOn_;
 };
 
 // One line about the program. Result 1 by its button, 2 by Escape or the close box.

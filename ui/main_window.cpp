@@ -1,7 +1,12 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -9,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QToolBar>
 
 #include "book/book.h"
@@ -17,12 +23,14 @@
 #include "core/point_text.h"
 #include "core/report.h"
 #include "engine/clock.h"
+#include "engine/record_commands.h"
 #include "ui/board_geometry.h"
 #include "ui/board_painter.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
 #include "ui/log_view.h"
 #include "ui/menu_and_toolbar.h"
+#include "ui/new_game_settings.h"
 #include "ui/product_info.h"
 #include "ui/status_lines.h"
 #include "ui/update_hooks.h"
@@ -153,6 +161,7 @@ bool MainWindow::OnInitDialog() {
 
     iniqp();
     _5.firstNext = 'C';
+    loadNewGameChoices();
 
     UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }};
     if (!updateHooks().start(context)) return false;
@@ -213,6 +222,79 @@ void MainWindow::forceUpdateCheck() {
 
 void MainWindow::resetGameClock() {
     gameSeconds = 0;
+}
+
+const QString& MainWindow::psqFilter() {
+    static const QString filter = QString::fromUtf8("Gomocup 棋谱 (*.psq)");
+    return filter;
+}
+
+const QString& MainWindow::textFilter() {
+    static const QString filter = QString::fromUtf8("文本棋谱 (*.txt)");
+    return filter;
+}
+
+QString MainWindow::showFileDialog(QWidget* owner, bool save, QString& filter) {
+    const QString filters =
+        psqFilter() + QStringLiteral(";;") + textFilter() + QString::fromUtf8(";;所有文件 (*)");
+    if (save)
+        return QFileDialog::getSaveFileName(owner, QString::fromUtf8("保存棋谱"), QString(),
+                                            filters, &filter);
+    return QFileDialog::getOpenFileName(owner, QString::fromUtf8("打开棋谱"), QString(), filters,
+                                        &filter);
+}
+
+std::optional<RecordFile> MainWindow::readRecordFile() {
+    QString filter = recordFilter_.isEmpty() ? psqFilter() : recordFilter_;
+    const QString path = fileDialogFn_(this, false, filter);
+    if (path.isEmpty()) return std::nullopt;
+    recordFilter_ = filter;
+    RecordFile file{QDir::toNativeSeparators(path).toStdString(), {}, {}};
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        file.readError = in.errorString().toStdString();
+        return file;
+    }
+    // One byte more than a record may have, so that a larger file is told apart.
+    const QByteArray bytes = in.read(static_cast<qint64>(kRecordTextLimit) + 1);
+    if (in.error() != QFileDevice::NoError) {
+        file.readError = in.errorString().toStdString();
+        return file;
+    }
+    file.text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return file;
+}
+
+std::optional<RecordTarget> MainWindow::chooseRecordTarget() {
+    QString filter = recordFilter_.isEmpty() ? psqFilter() : recordFilter_;
+    QString path = fileDialogFn_(this, true, filter);
+    if (path.isEmpty()) return std::nullopt;
+    recordFilter_ = filter;
+    // A name without an extension takes the one of the chosen file type.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == psqFilter() ? QStringLiteral(".psq") : QStringLiteral(".txt");
+    const std::string name = QDir::toNativeSeparators(path).toStdString();
+    return RecordTarget{name, recordFormatFor(name)};
+}
+
+std::string MainWindow::writeRecordFile(const std::string& name, const std::string& text) {
+    // Written beside the old file and then put in its place, so a failure
+    // never leaves half a record.
+    QSaveFile out(QString::fromStdString(name));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !out.commit())
+        return out.errorString().toStdString();
+    return {};
+}
+
+std::string MainWindow::clipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void MainWindow::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void MainWindow::appendLog(const QString& text) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/commands.h"
 #include "ui/dialog_units.h"
@@ -36,6 +38,13 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     static void showMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                bool infoIcon);
 
+    // Record files: the path to open, or to save to (empty when cancelled);
+    // `filter` names the file type offered first and comes back as the one chosen.
+    using FileDialogFn = std::function<QString(QWidget* owner, bool save, QString& filter)>;
+    static QString showFileDialog(QWidget* owner, bool save, QString& filter);
+    static const QString& psqFilter();
+    static const QString& textFilter();
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -61,6 +70,11 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     void endProgram() override;
     void forceUpdateCheck() override;
     void resetGameClock() override;
+    std::optional<RecordFile> readRecordFile() override;
+    std::optional<RecordTarget> chooseRecordTarget() override;
+    std::string writeRecordFile(const std::string& name, const std::string& text) override;
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
 
     // ReportSink
     void appendLog(const QString& text) override;
@@ -70,6 +84,7 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     void beep() override;
 
     void setMessageBoxFn(MessageBoxFn fn) { messageBoxFn_ = std::move(fn); }
+    void setFileDialogFn(FileDialogFn fn) { fileDialogFn_ = std::move(fn); }
 
     QWidget* clientArea() const;
     LogView* logView() const { return log_; }
@@ -113,6 +128,8 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     QTimer timer_;
     QtReporter reporter_;
     MessageBoxFn messageBoxFn_ = showMessageBox;
+    FileDialogFn fileDialogFn_ = showFileDialog;
+    QString recordFilter_; // the file type chosen last
 };
 
 } // namespace zellmar::ui

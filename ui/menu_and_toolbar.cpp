@@ -49,6 +49,7 @@ QString toolTipFor(int32_t id) {
 void buildMenuBar(QMenuBar& bar, const CommandSink& command) {
     fillMenu(*bar.addMenu(QString::fromUtf8(kGameMenuTitle)), kGameMenu, command);
     fillMenu(*bar.addMenu(QString::fromUtf8(kHelpMenuTitle)), kHelpMenu, command);
+    fillMenu(*bar.addMenu(QString::fromUtf8(kRecordMenuTitle)), kRecordMenu, command);
 }
 
 QToolBar* buildToolBar(QWidget* parent, const CommandSink& command) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/commands.h"
+
 class QMenuBar;
 class QToolBar;
 class QWidget;
@@ -27,8 +29,14 @@ inline constexpr MenuItem kGameMenu[] = {
 inline constexpr MenuItem kHelpMenu[] = {
     {"帮助内容", 32788}, {nullptr, 0}, {"更新", 32801}, {nullptr, 0}, {"关于", 32773},
 };
+// Game records, after the two classic menus.
+inline constexpr MenuItem kRecordMenu[] = {
+    {"打开棋谱…", ID_OPEN_RECORD}, {"保存棋谱…", ID_SAVE_RECORD}, {nullptr, 0},
+    {"复制棋谱", ID_COPY_RECORD},  {"粘贴棋谱", ID_PASTE_RECORD},
+};
 inline constexpr const char* kGameMenuTitle = "游戏";
 inline constexpr const char* kHelpMenuTitle = "帮助";
+inline constexpr const char* kRecordMenuTitle = "棋谱";
 
 // Left to right; the buttons are always enabled.
 inline constexpr int32_t kToolBarButtons[] = {32771, 32781, 32800, 32791, 32784, 32786};

@@ -87,7 +87,7 @@ std::string runningExecutablePath() {
     return std::string(path, static_cast<size_t>(n));
 }
 
-void establishBuildIdentity(const std::string& image) {
+bool identifyOwnBuild(const std::string& image) {
     setOwnPath(runningExecutablePath());
     const ImageCheck check = identifyExecutable(image);
     if (check.status == ImageStatus::ShortRead) AppendLog("!!!!!!(fsize!=dwRW)!!!!!!!!\r\n");
@@ -95,9 +95,14 @@ void establishBuildIdentity(const std::string& image) {
         const std::string shown = image == kSelfImage ? ownPath() : image;
         std::fprintf(stderr, "zellmar: refusing to start, its executable %s: %s\n", shown.c_str(),
                      check.reason.c_str());
-        std::exit(1);
+        return false;
     }
     setBuildIdentity(check.identity);
+    return true;
+}
+
+void establishBuildIdentity(const std::string& image) {
+    if (!identifyOwnBuild(image)) std::exit(1);
 }
 
 } // namespace zellmar

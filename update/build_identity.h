@@ -38,8 +38,11 @@ std::string runningExecutablePath();
 
 // Start-up: notes the own path and the build identity of the file at
 // `image`. An executable outside the size rule, or one that cannot be read,
-// ends the process with status 1 and one line on stderr; a short read also
-// logs "!!!!!!(fsize!=dwRW)!!!!!!!!".
+// gives false after one line on stderr; a short read also logs
+// "!!!!!!(fsize!=dwRW)!!!!!!!!". The caller ends the process with status 1.
+bool identifyOwnBuild(const std::string& image = "/proc/self/exe");
+
+// identifyOwnBuild, ending the process with status 1 when it fails.
 void establishBuildIdentity(const std::string& image = "/proc/self/exe");
 
 } // namespace zellmar

@@ -10,9 +10,9 @@
 //     instanceListening(name) on the local socket its instance listens on.
 //  2. After the single-instance check: startUpdateSubsystem(window)
 //     (update_thread.h): the persisted record (prepareUpdateRecord), the own
-//     path, size rule and build identity (establishBuildIdentity, which ends
-//     the process with status 1 when the executable is unfit), then the update
-//     thread (startUpdateThread).
+//     path, size rule and build identity (identifyOwnBuild; when the
+//     executable is unfit it returns false and the caller ends the process
+//     with status 1), then the update thread (startUpdateThread).
 //  3. Every paint: ShowFundHint(window).
 // The Update command: WindowServices::forceUpdateCheck calls requestUpdateCheck().
 //

@@ -105,10 +105,13 @@ bool startUpdateThread(UpdateWindow& window) {
     return started;
 }
 
-void startUpdateSubsystem(UpdateWindow& window) {
+bool startUpdateSubsystem(UpdateWindow& window) {
     prepareUpdateRecord();
-    establishBuildIdentity();
-    startUpdateThread(window);
+    if (!identifyOwnBuild()) return false;
+    // Without the thread the program plays on, but the user should know that
+    // it will not look for updates.
+    if (!startUpdateThread(window)) AppendLog("ToolThreadFunc:无法启动更新线程\r\n");
+    return true;
 }
 
 } // namespace zellmar

@@ -46,8 +46,9 @@ bool startUpdateThread(UpdateWindow& window);
 
 // The start-up steps of the update subsystem, after the single-instance check
 // and the hand-over: the persisted record, the own executable's path, size
-// rule and build identity (ending the process with status 1 when it is
-// unfit), and the update thread.
-void startUpdateSubsystem(UpdateWindow& window);
+// rule and build identity, and the update thread. False when the executable
+// is unfit (its line is on stderr); the caller then ends the process with
+// status 1 in its own way.
+bool startUpdateSubsystem(UpdateWindow& window);
 
 } // namespace zellmar

@@ -1,64 +1,25 @@
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
+#include <functional>
+
+#include "tests/ui/screen_board.h"
 
 // The real program under a real X server (run through xvfb-run): what a new
 // user sees after starting it, a click and the computer's answer, a second
 // start, and Exit from the menu.
 namespace {
 
-constexpr int kPitch = 22;
-constexpr int kGridLeft = 20, kGridTop = 14, kGridRight = 328;
 constexpr int kStartUpMs = 5000;
 constexpr int kAnswerMs = 90000; // the computer may think up to its time-out
 constexpr int kExitMs = 1000;
 
-enum class Stone { None, Black, White, Unclear };
-
-QImage grabScreen() {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
-}
-
-// Stones are told by two pixels of their body, above and below the number.
-Stone stoneAt(const QImage& img, int top, int x, int y) {
-    const QRgb a = img.pixel(kPitch * x + 19, top + kPitch * y + 6);
-    const QRgb b = img.pixel(kPitch * x + 19, top + kPitch * y + 22);
-    if (a != b) return Stone::Unclear;
-    if (a == qRgb(0, 0, 0)) return Stone::Black;
-    if (a == qRgb(255, 255, 255)) return Stone::White;
-    return Stone::None;
-}
-
-int count(const QImage& img, int top, Stone s) {
-    int n = 0;
-    for (int x = 0; x < 15; ++x)
-        for (int y = 0; y < 15; ++y)
-            if (stoneAt(img, top, x, y) == s) ++n;
-    return n;
-}
-
-// The client area's top on the screen: the first row where the board's top
-// line runs from column A to column O, starting exactly at x = 20.
-std::optional<int> clientTop(const QImage& img) {
-    for (int y = 0; y < 120; ++y) {
-        bool line = img.pixel(kGridLeft - 1, y) != qRgb(0, 0, 0);
-        for (int x = kGridLeft; line && x < kGridRight; ++x)
-            line = img.pixel(x, y) == qRgb(0, 0, 0);
-        if (line) return y - kGridTop;
-    }
-    return std::nullopt;
-}
-
 } // namespace
+
+using namespace zellmar::ui::testing;
 
 class EndToEndTest : public QObject {
     Q_OBJECT
@@ -77,6 +38,10 @@ class EndToEndTest : public QObject {
     void startZellmar(QProcess& p) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", home_.path()); // the instance socket of this test alone
+        // The settings stay here too (the user's stored new-game choices could
+        // let the player start), and the update's check finds no server.
+        env.insert("XDG_CONFIG_HOME", home_.path());
+        env.insert("ZELLMAR_UPDATE_SERVER", "http://127.0.0.1:1");
         env.insert("QT_QPA_PLATFORM", "xcb");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home_.path());
@@ -179,9 +144,11 @@ class EndToEndTest : public QObject {
         const bool thinking =
             count(before, top_, Stone::Black) + count(before, top_, Stone::White) == stones;
         QVERIFY(openGameMenu());
+        // Timed from the moment the keys reached the X server, so that starting
+        // xdotool on a busy machine does not count against the program.
+        xdo({"key", "Up", "Return"});
         QElapsedTimer t;
         t.start();
-        xdo({"key", "Up", "Return"});
         QVERIFY(app_.waitForFinished(10000));
         qInfo("ended %lld ms after Exit%s", t.elapsed(),
               thinking ? ", while the computer was thinking" : "");

@@ -246,6 +246,46 @@ class BoardViewTest : public QObject {
         }
     }
 
+    // Each stone of a five wears a red ring where its outline was; every
+    // other stone keeps its black outline.
+    void theFiveIsMarked_data() {
+        QTest::addColumn<QList<QPoint>>("moves"); // alternating from Black
+        QTest::addColumn<QList<QPoint>>("ringed");
+        const QList<QPoint> row = {{3, 7}, {3, 6}, {4, 7}, {4, 6}, {5, 7},
+                                   {5, 6}, {6, 7}, {6, 6}, {7, 7}};
+        QTest::newRow("Black's row")
+            << row << QList<QPoint>{{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}};
+        QTest::newRow("four only") << row.mid(0, 8) << QList<QPoint>{};
+        QTest::newRow("White's column")
+            << QList<QPoint>{{0, 0},  {10, 3}, {0, 2},  {10, 4}, {0, 4},
+                             {10, 5}, {0, 6},  {10, 6}, {0, 8},  {10, 7}}
+            << QList<QPoint>{{10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}};
+        QTest::newRow("Black's anti-diagonal")
+            << QList<QPoint>{{2, 12}, {12, 0}, {3, 11}, {12, 2}, {4, 10},
+                             {12, 4}, {5, 9},  {12, 6}, {6, 8}}
+            << QList<QPoint>{{2, 12}, {3, 11}, {4, 10}, {5, 9}, {6, 8}};
+        const QList<QPoint> six = {{1, 14}, {1, 0}, {2, 14}, {3, 0}, {3, 14}, {5, 0},
+                                   {4, 14}, {7, 0}, {5, 14}, {9, 0}, {6, 14}};
+        QTest::newRow("Black's overline")
+            << six << QList<QPoint>{{1, 14}, {2, 14}, {3, 14}, {4, 14}, {5, 14}, {6, 14}};
+    }
+    void theFiveIsMarked() {
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(QList<QPoint>, ringed);
+        std::vector<Point> list;
+        for (const QPoint& m : moves) list.push_back({m.x(), m.y()});
+        setUpPosition(list);
+        const QImage img = board();
+        const QRgb red = rgb(kWinningRing);
+        for (const QPoint& m : moves) {
+            const int left = kCellPitch * m.x() + kStoneLeft, top = kCellPitch * m.y() + kStoneTop;
+            const QRgb edge = ringed.contains(m) ? red : qRgb(0, 0, 0);
+            QCOMPARE(img.pixel(left, top + 9), edge);
+            QCOMPARE(img.pixel(left + 9, top), edge);
+            QCOMPARE(img.pixel(left + kStoneSize - 1, top + 9), edge);
+        }
+    }
+
     void gridAndStarPoints() {
         const QImage img = board();
         const QRgb bg = background();

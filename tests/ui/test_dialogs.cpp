@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -10,7 +12,9 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/dialog_units.h"
 #include "ui/dialogs.h"
+#include "ui/main_window.h"
 #include "ui/menu_and_toolbar.h"
+#include "ui/new_game_settings.h"
 #include "ui/product_info.h"
 
 namespace zellmar::ui::testing {
@@ -34,18 +38,117 @@ class DialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { freshGame(); }
+    void init() {
+        freshGame();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar").clear();
+    }
 
-    void newGameShowsTheSettingsDisabled() {
+    void newGameShowsTheSettingsAndTheChoices() {
         NewGameDialog d;
         QCOMPARE(d.windowTitle(), QString::fromUtf8("新局"));
         QCOMPARE(d.widthEdit()->text(), QStringLiteral("30"));
         QCOMPARE(d.killTimeEdit()->text(), QStringLiteral("60"));
-        QVERIFY(!d.widthEdit()->isEnabled());
-        QVERIFY(!d.killTimeEdit()->isEnabled());
+        QVERIFY(d.widthEdit()->isEnabled());
+        QVERIFY(d.killTimeEdit()->isEnabled());
         QVERIFY(d.okButton()->isDefault());
         QCOMPARE(d.okButton()->text(), QStringLiteral("OK"));
         QCOMPARE(d.cancelButton()->text(), QStringLiteral("CANCEL"));
+        QVERIFY(d.computerFirstButton()->isChecked());
+        QVERIFY(d.ruleOffButton()->isChecked());
+
+        // The classic controls keep their places; the choices stand below them.
+        const DialogUnits u = dialogUnits(d.font());
+        QCOMPARE(d.okButton()->geometry(), dialogRect(u, 8, 86, 50, 14));
+        QCOMPARE(d.widthEdit()->geometry(), dialogRect(u, 11, 47, 20, 12));
+        for (QWidget* w :
+             {static_cast<QWidget*>(d.computerFirstButton()),
+              static_cast<QWidget*>(d.playerFirstButton()),
+              static_cast<QWidget*>(d.ruleOffButton()), static_cast<QWidget*>(d.ruleOnButton())}) {
+            QVERIFY(w->geometry().top() > d.cancelButton()->geometry().bottom());
+            QVERIFY(d.rect().contains(w->geometry()));
+        }
+
+        _5.firstNext = 'P';
+        _5.forbidNext = 1;
+        NewGameDialog shown;
+        QVERIFY(shown.playerFirstButton()->isChecked());
+        QVERIFY(!shown.computerFirstButton()->isChecked());
+        QVERIFY(shown.ruleOnButton()->isChecked());
+    }
+
+    // OK stores the choices for the next game and in the settings file, from
+    // which the next run takes them; Cancel stores nothing.
+    void newGameChoicesPersist() {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar");
+        QVERIFY(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/"));
+        settings.clear();
+
+        NewGameDialog d;
+        d.playerFirstButton()->click();
+        d.ruleOnButton()->click();
+        d.widthEdit()->setText(QStringLiteral("20"));
+        d.killTimeEdit()->setText(QStringLiteral("100"));
+        QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.cancelButton(), Qt::LeftButton); }),
+                 NewGameDialog::kCancel);
+        settings.sync();
+        QVERIFY(settings.allKeys().isEmpty());
+        QCOMPARE(int(_5.firstNext), int('C'));
+
+        QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.okButton(), Qt::LeftButton); }),
+                 NewGameDialog::kOk);
+        QCOMPARE(int(_5.firstNext), int('P'));
+        QCOMPARE(_5.forbidNext, 1);
+        QCOMPARE(int(_5.first), int('C')); // the game under way keeps its own
+        QCOMPARE(int(_5.forbid), 0);
+        settings.sync();
+        QCOMPARE(settings.value("newGame/first").toString(), QStringLiteral("player"));
+
+        initGameRecord(); // as at the next start
+        loadNewGameChoices();
+        QCOMPARE(int(_5.firstNext), int('P'));
+        QCOMPARE(_5.forbidNext, 1);
+        QCOMPARE(_5.width, 20);
+        QCOMPARE(_5.killTime, 100);
+
+        NewGameDialog back;
+        back.computerFirstButton()->click();
+        back.ruleOffButton()->click();
+        QCOMPARE(runModal(back, [&] { QTest::keyClick(&back, Qt::Key_Return); }),
+                 NewGameDialog::kOk);
+        initGameRecord();
+        _5.firstNext = 'P';
+        _5.forbidNext = 1;
+        loadNewGameChoices();
+        QCOMPARE(int(_5.firstNext), int('C'));
+        QCOMPARE(_5.forbidNext, 0);
+        settings.clear();
+    }
+
+    void unusableStoredChoicesAreIgnored_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("first: neither") << "first" << QVariant("white");
+        QTest::newRow("forbid: 2") << "forbid" << QVariant(2);
+        QTest::newRow("forbid: text") << "forbid" << QVariant("on");
+        QTest::newRow("width: 14") << "width" << QVariant(14);
+        QTest::newRow("width: 51") << "width" << QVariant(51);
+        QTest::newRow("time-out: 29") << "killTime" << QVariant(29);
+        QTest::newRow("time-out: 301") << "killTime" << QVariant(301);
+        QTest::newRow("time-out: text") << "killTime" << QVariant("sixty");
+    }
+    void unusableStoredChoicesAreIgnored() {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar");
+        settings.clear();
+        settings.setValue("newGame/" + key, value);
+        settings.sync();
+        loadNewGameChoices();
+        settings.clear();
+        QCOMPARE(int(_5.firstNext), int('C'));
+        QCOMPARE(_5.forbidNext, 0);
+        QCOMPARE(_5.width, 30);
+        QCOMPARE(_5.killTime, 60);
     }
 
     void newGameRangeChecks_data() {
@@ -183,11 +286,18 @@ class DialogTest : public QObject {
                               "超时杀子时间30～300秒（时间越长计算准确）"
                               "宽度设置超出范围错误访问主页确定白黑禁"
                               "[提示]轮到玩家下子或者执行命令，，"
-                              "计算线程在运行中，无法完成操作游戏已经结束")};
+                              "计算线程在运行中，无法完成操作游戏已经结束"
+                              "执黑先行:计算机玩家黑棋禁手:关开"
+                              "提示:剪贴板中没有棋谱太长，不是第行有错当前棋局未改变。"
+                              "无法读取保存棋谱文件“”所有文件")};
         for (const auto& item : kGameMenu)
             if (item.text) texts << QString::fromUtf8(item.text);
         for (const auto& item : kHelpMenu)
             if (item.text) texts << QString::fromUtf8(item.text);
+        for (const auto& item : kRecordMenu)
+            if (item.text) texts << QString::fromUtf8(item.text);
+        texts << QString::fromUtf8(kRecordMenuTitle) << MainWindow::psqFilter()
+              << MainWindow::textFilter();
         for (int32_t id : kToolBarButtons) texts << toolTipFor(id);
         for (const char* line : kAboutLines) texts << QString::fromUtf8(line);
         for (const char* family : {"宋体", "MS Sans Serif", "Microsoft Sans Serif"}) {

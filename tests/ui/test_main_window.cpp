@@ -3,7 +3,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -15,9 +19,11 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/board_geometry.h"
 #include "ui/dialog_units.h"
+#include "ui/dialogs.h"
 #include "ui/log_view.h"
 #include "ui/main_window.h"
 #include "ui/menu_and_toolbar.h"
+#include "ui/new_game_settings.h"
 #include "ui/update_hooks.h"
 
 namespace zellmar::ui::testing {
@@ -52,6 +58,20 @@ QList<QPair<QString, int>> entries(QMenu* menu) {
         out << (a->isSeparator() ? qMakePair(QStringLiteral("-"), 0)
                                  : qMakePair(a->text(), a->data().toInt()));
     return out;
+}
+
+// Runs `act` on the next modal dialog once it is up.
+void whenModal(const std::function<void(QWidget*)>& act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        act(w);
+    });
+    poll->start();
 }
 
 template <size_t N> QList<QPair<QString, int>> expected(const MenuItem (&items)[N]) {
@@ -89,6 +109,7 @@ class MainWindowTest : public QObject {
         QVERIFY(waitForIdleJobs());
         delete window_;
         setUpdateHooks(nullptr);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar").clear();
     }
 
     void windowFrame() {
@@ -128,13 +149,22 @@ class MainWindowTest : public QObject {
         QCOMPARE(window_->hintBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
-    void menuHasTwoPopUpsWithTheirSeparators() {
+    void menuHasTheTwoClassicPopUpsThenTheRecords() {
         const QList<QAction*> menus = window_->menuBar()->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->text(), QString::fromUtf8("游戏"));
         QCOMPARE(menus[1]->text(), QString::fromUtf8("帮助"));
+        QCOMPARE(menus[2]->text(), QString::fromUtf8("棋谱"));
         QCOMPARE(entries(menus[0]->menu()), expected(kGameMenu));
         QCOMPARE(entries(menus[1]->menu()), expected(kHelpMenu));
+        const QList<QPair<QString, int>> records = {
+            {QString::fromUtf8("打开棋谱…"), 32810},
+            {QString::fromUtf8("保存棋谱…"), 32811},
+            {QStringLiteral("-"), 0},
+            {QString::fromUtf8("复制棋谱"), 32812},
+            {QString::fromUtf8("粘贴棋谱"), 32813},
+        };
+        QCOMPARE(entries(menus[2]->menu()), records);
     }
 
     void toolbarButtonsInOrderWithTheirTips() {
@@ -184,6 +214,9 @@ class MainWindowTest : public QObject {
 
     void startUpPlacesBlacksStoneOnH8() {
         QVERIFY(window_->OnInitDialog());
+        // The test ticks by hand: the window's own timer must not add seconds
+        // while the first job runs on a busy machine.
+        for (QTimer* timer : window_->findChildren<QTimer*>()) timer->stop();
         QCOMPARE(window_->pos(), QPoint(0, 0));
         QCOMPARE(hooks_.starts, 1);
         QVERIFY(!hooks_.labelAttachedAtStart);
@@ -227,6 +260,65 @@ class MainWindowTest : public QObject {
         std::thread update([&] { hooks_.postCommand(ID_STOP_COMPUTER); });
         update.join();
         QVERIFY(spinUntil([] { return _5.stop == 1; }, 5000));
+    }
+
+    // Through the window: the new-game dialog's choices reach the game, the
+    // player takes Black and the computer answers with White.
+    void playerFirstThroughTheNewGameDialog() {
+        QVERIFY(window_->OnInitDialog());
+        QVERIFY(waitForIdleJobs());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        bool answered = false;
+        whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<NewGameDialog*>(w);
+            QVERIFY(d);
+            d->playerFirstButton()->click();
+            d->ruleOnButton()->click();
+            d->okButton()->click();
+            answered = true;
+        });
+        window_->command(ID_NEW);
+        QVERIFY(answered);
+        QVERIFY(waitForIdleJobs());
+        QCOMPARE(int(_5.first), int('P'));
+        QCOMPARE(int(_5.forbid), 1);
+        QCOMPARE(int(_5.stepCount), 0);
+        window_->timerTick();
+        QCOMPARE(window_->firstStatusLine()->text(), QString::fromUtf8("TURN黑1,00:00:01"));
+        QCOMPARE(window_->secondStatusLine()->text(), QString::fromUtf8("INFO:禁,,,,"));
+
+        // The window's clock, a second every 100 ms, with a time-out of one
+        // second: a search that cannot settle the move ends soon.
+        _5.killTime = 1;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, window_, &MainWindow::timerTick);
+        clock.start(100);
+        click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::LeftButton);
+        QVERIFY(waitForIdleJobs());
+        QCOMPARE(int(_5.stepCount), 2);
+        QCOMPARE(int(_5.steps[1].color), blackchess);
+        QCOMPARE(int(_5.steps[2].color), whitechess);
+        QCOMPARE(int(viewSnapshot().board[cellIndex(_5.steps[2].x, _5.steps[2].y)]), whitechess);
+        QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join('\n')));
+    }
+
+    // What the dialog stored starts the first game of the next run.
+    void storedChoicesStartTheFirstGame() {
+        _5.firstNext = 'P';
+        _5.forbidNext = 1;
+        _5.width = 20;
+        _5.killTime = 40;
+        saveNewGameChoices();
+        freshGame();
+        QVERIFY(window_->OnInitDialog());
+        QVERIFY(waitForIdleJobs());
+        QCOMPARE(int(_5.first), int('P'));
+        QCOMPARE(int(_5.forbid), 1);
+        QCOMPARE(_5.width, 20);
+        QCOMPARE(_5.killTime, 40);
+        QCOMPARE(int(_5.stepCount), 0);
+        QVERIFY(!window_->logView()->toPlainText().contains(QStringLiteral("C_GO")));
     }
 
     void theExitCommandClosesTheWindow() {

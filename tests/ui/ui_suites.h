@@ -10,6 +10,9 @@ int runLogAndStatusTests(int argc, char** argv);
 int runQtReporterTests(int argc, char** argv);
 int runSingleInstanceTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
+int runUpdateBridgeTests(int argc, char** argv);
+int runUpdateWithoutBufferTests(int argc, char** argv);
+int runGameRecordTests(int argc, char** argv);
 
 struct Suite {
     const char* name;
@@ -17,10 +20,16 @@ struct Suite {
 };
 
 inline constexpr Suite kSuites[] = {
-    {"BoardView", runBoardViewTests},   {"LinkLabel", runLinkLabelTests},
-    {"Dialogs", runDialogTests},        {"LogAndStatus", runLogAndStatusTests},
-    {"QtReporter", runQtReporterTests}, {"SingleInstance", runSingleInstanceTests},
+    {"BoardView", runBoardViewTests},
+    {"LinkLabel", runLinkLabelTests},
+    {"Dialogs", runDialogTests},
+    {"LogAndStatus", runLogAndStatusTests},
+    {"QtReporter", runQtReporterTests},
+    {"SingleInstance", runSingleInstanceTests},
     {"MainWindow", runMainWindowTests},
+    {"UpdateBridge", runUpdateBridgeTests},
+    {"UpdateWithoutBuffer", runUpdateWithoutBufferTests},
+    {"GameRecords", runGameRecordTests},
 };
 
 } // namespace zellmar::ui::testing

@@ -1,13 +1,36 @@
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tests/ui/ui_suites.h"
+
+namespace {
+
+// A settings directory of the run's own (XDG_CONFIG_HOME), so that the
+// user's stored new-game choices never reach the tests and the tests' never
+// reach the user; removed when the run ends.
+struct PrivateSettings {
+    std::string path;
+    PrivateSettings() {
+        char name[] = "/tmp/zellmar-ui-test-XXXXXX";
+        if (::mkdtemp(name)) path = name;
+        ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
+    }
+    ~PrivateSettings() {
+        if (!path.empty()) QDir(QString::fromStdString(path)).removeRecursively();
+    }
+};
+
+} // namespace
 
 // One suite per run: `zellmar-ui-tests <Suite> [QtTest options]`, so that
 // each suite starts with fresh global game state.
 int main(int argc, char** argv) {
+    static PrivateSettings settings;
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <suite> [QtTest options]\nsuites:", argv[0]);

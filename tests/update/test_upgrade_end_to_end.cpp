@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -55,8 +56,8 @@ TEST_F(EndToEnd, AnnouncedBuildIsDownloadedStartedAndTakesOver) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(scratch()));
     environment.insert("ZELLMAR_UPDATE_SERVER", QString::fromStdString(server.base()));
-    environment.insert("ZELLMAR_TEST_INSTANCE",
-                       QString("zellmar-e2e-%1").arg(static_cast<qint64>(::getpid())));
+    const QString instance = QString("zellmar-e2e-%1").arg(static_cast<qint64>(::getpid()));
+    environment.insert("ZELLMAR_TEST_INSTANCE", instance);
     environment.insert("ZELLMAR_TEST_LOG_DIR", QString::fromStdString(logs));
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -81,6 +82,8 @@ TEST_F(EndToEnd, AnnouncedBuildIsDownloadedStartedAndTakesOver) {
     EXPECT_EQ(readFile(dir + "/zellmar1"), next);
     EXPECT_EQ(server.hits("/soft/kota/KOTA_UPDATA.txt"), 1);
     EXPECT_EQ(server.hits("/soft/kota/kota.exe"), 1);
+    // The hosts end with _exit, which leaves their instance socket behind.
+    ::unlink((QDir::tempPath() + "/" + instance).toLocal8Bit().constData());
 }
 
 } // namespace

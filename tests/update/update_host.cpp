@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     });
 
     HostWindow window;
-    zellmar::startUpdateSubsystem(window);
+    if (!zellmar::startUpdateSubsystem(window)) ::_exit(1);
     QTimer::singleShot(kWatchdogMs, [] {
         zellmar::AppendLog("watchdog\r\n");
         ::_exit(5);

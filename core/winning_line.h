@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "core/report.h"
+
+// The stones of the five that ends a game, found on the board view, so that
+// the window can mark them without touching the live board.
+namespace zellmar {
+
+struct WinningLine {
+    int x, y;   // the first stone, in the order of the board scan
+    int dx, dy; // the step from one stone of the line to the next
+    int length; // 5, or more for an overline
+};
+
+// The first run of five or more stones of one colour, scanning columns and
+// rows within a column in the board's usual order. These are exactly the
+// runs the end-of-game check ends the game on, under either rule: the line
+// analysis sees four cells to each side, so the end stone of an overline
+// reads as a five even where overlines are forbidden.
+std::optional<WinningLine> winningLine(const ViewSnapshot& view);
+
+} // namespace zellmar

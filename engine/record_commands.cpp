@@ -1,0 +1,103 @@
+#include "engine/record_commands.h"
+
+#include <vector>
+
+#include "core/game_files.h"
+#include "core/job_control.h"
+#include "core/report.h"
+#include "core/setup.h"
+#include "engine/compute.h"
+
+namespace zellmar {
+
+namespace {
+
+constexpr const char* kOpenName = "WM_USER_OPEN_RECORD";
+constexpr const char* kSaveName = "WM_USER_SAVE_RECORD";
+constexpr const char* kCopyName = "WM_USER_COPY_RECORD";
+constexpr const char* kPasteName = "WM_USER_PASTE_RECORD";
+constexpr const char* kCaption = "提示:";
+
+// A job that waits for the mutex will play on the position it was started
+// for, so a queued job counts as running here.
+bool refusedWhileBusy(const char* name) {
+    if (computing == 0 && jobsInFlight() == 0) return false;
+    refuseWhileComputing(name);
+    return true;
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+std::string fileSource(const std::string& name) {
+    return "棋谱文件“" + name + "”";
+}
+
+} // namespace
+
+bool takeRecord(const std::string& text, const std::string& source, const char* command) {
+    std::string refusal;
+    std::vector<Point> moves;
+    GameFileError error;
+    if (blank(text)) {
+        refusal = source + "中没有棋谱";
+    } else if (text.size() > kRecordTextLimit) {
+        refusal = source + "太长，不是棋谱";
+    } else if (!readGameRecord(text, moves, error)) {
+        refusal = error.line > 0
+                      ? format("%s第%d行有错:\n%s", source.c_str(), error.line, error.what.c_str())
+                      : source + "有错:\n" + error.what;
+    }
+    if (!refusal.empty()) {
+        AppendLog(std::string(command) + ":棋谱未载入\r\n");
+        messageBox(refusal + "\n当前棋局未改变。", kCaption, true);
+        return false;
+    }
+    setUpPosition(moves);
+    return true;
+}
+
+void openRecordCommand(WindowServices& window) {
+    if (refusedWhileBusy(kOpenName)) return;
+    const std::optional<RecordFile> file = window.readRecordFile();
+    if (!file) return;
+    if (!file->readError.empty()) {
+        messageBox("无法读取" + fileSource(file->name) + ":\n" + file->readError, kCaption, true);
+        return;
+    }
+    // Nothing should have started meanwhile, but the game must not change under a job.
+    if (refusedWhileBusy(kOpenName)) return;
+    if (!takeRecord(file->text, fileSource(file->name), kOpenName)) return;
+    AppendLog(format("%s:打开棋谱“%s”,%d子\r\n", kOpenName, file->name.c_str(),
+                     static_cast<int>(_5.stepCount)));
+}
+
+void saveRecordCommand(WindowServices& window) {
+    const std::optional<RecordTarget> target = window.chooseRecordTarget();
+    if (!target) return;
+    const std::vector<Point> moves = viewMoves();
+    const std::string failure =
+        window.writeRecordFile(target->name, writeRecord(target->format, moves));
+    if (!failure.empty()) {
+        AppendLog(std::string(kSaveName) + ":棋谱未保存\r\n");
+        messageBox("无法保存" + fileSource(target->name) + ":\n" + failure, kCaption, true);
+        return;
+    }
+    AppendLog(format("%s:保存棋谱“%s”,%d子\r\n", kSaveName, target->name.c_str(),
+                     static_cast<int>(moves.size())));
+}
+
+void copyRecordCommand(WindowServices& window) {
+    const std::vector<Point> moves = viewMoves();
+    window.setClipboardText(writeMoveText(moves));
+    AppendLog(format("%s:复制棋谱,%d子\r\n", kCopyName, static_cast<int>(moves.size())));
+}
+
+void pasteRecordCommand(WindowServices& window) {
+    if (refusedWhileBusy(kPasteName)) return;
+    if (!takeRecord(window.clipboardText(), "剪贴板", kPasteName)) return;
+    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName, static_cast<int>(_5.stepCount)));
+}
+
+} // namespace zellmar

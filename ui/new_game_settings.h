@@ -1,0 +1,17 @@
+#pragma once
+
+// The choices of the new-game dialog kept from one run to the next: who
+// moves first, the forbidden-move rule, the search width and the time-out.
+// They live in the user's settings file, ~/.config/zellmar/zellmar.conf
+// (the one the update also uses), under their own group "newGame".
+namespace zellmar::ui {
+
+// Takes the stored choices into the next-game fields, the width and the
+// time-out of the game record. A missing or unusable value leaves its field
+// as it is, so a damaged settings file cannot start a game out of range.
+void loadNewGameChoices();
+
+// Stores the next-game fields, the width and the time-out of the game record.
+void saveNewGameChoices();
+
+} // namespace zellmar::ui
