@@ -106,7 +106,7 @@ const Subcommand kSubcommands[] = {
      "the opening book's answers to a position, or its figures",
      "usage: zellmar-cli book [--moves M] [--book FILE]\n"
      "       zellmar-cli book --stats [--book FILE]\n"
-     "       zellmar-cli book compile|decompile ... (see their --help)\n"
+     "       zellmar-cli book compile|decompile|solve|build ... (see their --help)\n"
      "\n"
      "Looks the position up in the opening book, in all eight orientations of\n"
      "the board and in any order of the same moves, and prints the book's answers\n"
