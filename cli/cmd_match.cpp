@@ -21,8 +21,11 @@ std::string defaultZellmarEngine() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return "pbrain-zellmar";
-    std::string self(path, static_cast<size_t>(n));
-    return "'" + self.substr(0, self.rfind('/') + 1) + "pbrain-zellmar'";
+    std::string quoted = "'";
+    quoted.append(path, static_cast<size_t>(n));
+    quoted.erase(quoted.rfind('/') + 1);
+    quoted += "pbrain-zellmar'";
+    return quoted;
 }
 
 bool readOpenings(const std::string& file, std::vector<std::vector<Point>>& openings) {

@@ -165,9 +165,10 @@ TEST_F(BookFrontier, ItemsAreOrderedByStonesThenPointsAndDistinctUnderSymmetry) 
         const Line &a = items[i - 1], &b = items[i];
         EXPECT_LE(a.size(), b.size());
         if (a.size() == b.size() &&
-            sameLine(Line(a.begin(), a.end() - 1), Line(b.begin(), b.end() - 1)))
+            sameLine(Line(a.begin(), a.end() - 1), Line(b.begin(), b.end() - 1))) {
             EXPECT_LT(std::make_pair(a.back().x, a.back().y),
                       std::make_pair(b.back().x, b.back().y));
+        }
     }
     int fourStones = 0;
     for (const Line& l : items) {
@@ -175,8 +176,9 @@ TEST_F(BookFrontier, ItemsAreOrderedByStonesThenPointsAndDistinctUnderSymmetry) 
         ++fourStones;
         Line mirrored = l;
         mirrored.back() = orient(l.back(), 6);
-        if (!sameLine(mirrored, l))
+        if (!sameLine(mirrored, l)) {
             EXPECT_FALSE(contains(items, sourceMoves(mirrored))) << sourceMoves(l);
+        }
     }
     EXPECT_GT(fourStones, 0);
 }
