@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/book_builder.h"
 #include "book/book_format.h"
 #include "book/book_loader.h"
 #include "book/book_source.h"
@@ -21,7 +22,22 @@ namespace {
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
 bool loadBook(const Options& o) {
-    if (o.values.count("--book")) {
+    if (o.values.count("--source")) {
+        const std::string path = o.value("--source");
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            fail("cannot read the book source \"" + path + "\"");
+            return false;
+        }
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        std::vector<uint8_t> bytes;
+        BookSourceError error;
+        if (!compileBookSource(text, bytes, error)) {
+            fail(format("%s:%d: %s", path.c_str(), error.line, error.what.c_str()));
+            return false;
+        }
+        useBookBytes(std::move(bytes));
+    } else if (o.values.count("--book")) {
         const std::string path = o.value("--book");
         std::vector<uint8_t> bytes;
         if (!readBookFile(path, bytes)) {
@@ -61,6 +77,34 @@ int printStats() {
     return 0;
 }
 
+// What the searches recorded in a book source established about each White
+// answer to the first move: the position after it proved for Black, or not.
+void printProofStatus(const std::string& sourcePath, const std::vector<Point>& answers) {
+    std::ifstream in(sourcePath, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    BookFile file;
+    BookSourceError error;
+    if (!parseBookFile(text, file, error)) return;
+    for (const Point& a : answers) {
+        const char* status = "no search";
+        int provedBelow = 0, openBelow = 0;
+        for (const SolveResult& r : file.results) {
+            if (r.moves.size() < 2 || r.moves[1].x != a.x || r.moves[1].y != a.y) continue;
+            if (r.moves.size() == 2) {
+                status = r.verdict == Verdict::Proved      ? "proved"
+                         : r.verdict == Verdict::Disproved ? "disproved"
+                                                           : "unproved";
+            } else if (r.verdict == Verdict::Proved) {
+                ++provedBelow;
+            } else {
+                ++openBelow;
+            }
+        }
+        std::printf("  %s %s (below it: %d proved, %d open)\n", pointText(a.x, a.y).c_str(), status,
+                    provedBelow, openBelow);
+    }
+}
+
 int printAnswers() {
     const BookNode* answers = book_lookup();
     for (const BookNode* a = answers; a; a = a->right)
@@ -83,7 +127,10 @@ int cmdBook(const Options& o) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
     if (!loadPosition(o)) return kExitBadInput;
     if (!loadBook(o)) return kExitBadInput;
-    return o.has("--stats") ? printStats() : printAnswers();
+    if (!o.has("--stats")) return printAnswers();
+    printStats();
+    if (o.has("--source")) printProofStatus(o.value("--source"), bookStats(bookRoot).answers);
+    return 0;
 }
 
 int cmdBookCompile(const Options& o) {

@@ -104,8 +104,8 @@ const Subcommand kSubcommands[] = {
      cmdBench},
     {"book",
      "the opening book's answers to a position, or its figures",
-     "usage: zellmar-cli book [--moves M] [--book FILE]\n"
-     "       zellmar-cli book --stats [--book FILE]\n"
+     "usage: zellmar-cli book [--moves M] [--book FILE | --source FILE]\n"
+     "       zellmar-cli book --stats [--book FILE | --source FILE]\n"
      "       zellmar-cli book compile|decompile|solve|build ... (see their --help)\n"
      "\n"
      "Looks the position up in the opening book, in all eight orientations of\n"
@@ -117,8 +117,11 @@ const Subcommand kSubcommands[] = {
      "or \"choice: none\" when the book has no answer.\n"
      "--stats prints the book's figures instead: moves, lists, the top list,\n"
      "White's answers to the first move, the longest line and the longest list.\n"
-     "--book FILE uses a book file in the byte format instead of the built-in book.\n",
-     {"--moves", "--book"},
+     "--book FILE uses a book file in the byte format instead of the built-in book,\n"
+     "--source FILE a book source (compiled on the fly); with --stats a source\n"
+     "also shows, for each answer to the first move, whether the searches\n"
+     "recorded in it proved the position for Black.\n",
+     {"--moves", "--book", "--source"},
      {"--stats"},
      cmdBook},
     {"book compile",

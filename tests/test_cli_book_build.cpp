@@ -259,3 +259,23 @@ TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
 
 } // namespace
 } // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(CliBookStats, SourceShowsWhatTheSearchesProved) {
+    const std::string proved = solve("h8 h9 i7 i8 g7 g9 h6 j9", "--nodes 400");
+    const std::string open = solve("h8 i9", "--nodes 5");
+    const std::string source = tempFile("stats.txt", "h8 h9 i7\n" + proved + open);
+    const auto r = runProcess(kCli + " book --stats --source " + source);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("answers to H8: 2: H9 I9\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  H9 no search (below it: 1 proved, 0 open)\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  I9 unproved (below it: 0 proved, 0 open)\n"), std::string::npos)
+        << r.out;
+    std::remove(source.c_str());
+}
+
+} // namespace
+} // namespace zellmar
