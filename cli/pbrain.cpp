@@ -13,6 +13,7 @@
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "search/defense.h"
+#include "search/pn_driver.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
 
@@ -70,6 +71,12 @@ Point anyEmptyPoint(int colour) {
 } // namespace
 
 Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
+    // A search that ran out of its node budget leaves a full tree and the
+    // memory flag down; the next move starts afresh instead of never searching again.
+    if (!_5.memoryOk) {
+        releaseSearchTree();
+        _5.memoryOk = 1;
+    }
     setUpPosition(moves);
     const int before = _5.stepCount;
     const int colour = _5.turn;
@@ -132,16 +139,10 @@ void PbrainSession::play() {
         return;
     }
     Point p = chooser_(moves_, moveBudgetMs(limits_, static_cast<int>(moves_.size())));
-    if (!onBoard(p.x, p.y) || occupied(p)) {
-        // Never send an illegal move: take the first free point instead.
-        for (int x = 0; x < kBoardSize && !onBoard(p.x, p.y); ++x)
-            for (int y = 0; y < kBoardSize; ++y)
-                if (!occupied({x, y})) {
-                    p = {x, y};
-                    break;
-                }
-        if (occupied(p)) p = {-1, -1};
-    }
+    // Never send an illegal move: take the first free point instead (there is
+    // one, the board is not full).
+    for (int i = 0; i < kBoardSize * kBoardSize && (!onBoard(p.x, p.y) || occupied(p)); ++i)
+        p = {i / kBoardSize, i % kBoardSize};
     moves_.push_back(p);
     reply(std::to_string(p.x) + "," + std::to_string(p.y));
 }

@@ -1,6 +1,7 @@
 #include "core/game_files.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <string_view>
@@ -36,11 +37,11 @@ bool moveLine(const std::string& line, int& x, int& y) {
     std::istringstream in(line);
     while (std::getline(in, field, ',')) {
         field = trim(field);
-        if (field.empty() || field.size() > 9) return false;
-        for (size_t i = 0; i < field.size(); ++i)
-            if (!std::isdigit(static_cast<unsigned char>(field[i])) && !(i == 0 && field[i] == '-'))
-                return false;
-        fields.push_back(std::stol(field));
+        long value = 0;
+        const char* end = field.data() + field.size();
+        const auto [stop, error] = std::from_chars(field.data(), end, value);
+        if (field.empty() || field.size() > 9 || error != std::errc() || stop != end) return false;
+        fields.push_back(value);
     }
     if (fields.size() < 2 || fields.size() > 3 || line.back() == ',') return false;
     x = static_cast<int>(fields[0]);

@@ -67,8 +67,8 @@ struct GameRecord {
     int32_t rootProof, rootDisproof;
     std::atomic<int32_t> stop;
     int32_t bestKey, bestProof, bestDisproof, bestX, bestY;
-    int32_t width;
-    int32_t killTime;
+    std::atomic<int32_t> width; // read by a running job, written by the new-game dialog
+    std::atomic<int32_t> killTime;
 };
 
 extern GameRecord _5;

@@ -12,20 +12,14 @@
 
 namespace zellmar {
 
-void refuseWhileComputing(const char* name) {
+// A job counts from its start, not only once it holds the job mutex: until
+// then `computing` still reads 0, and a quick second click would play for
+// the computer.
+bool refusedWhileBusy(const char* name) {
+    if (computing == 0 && jobsInFlight() == 0) return false;
     errorBox(std::string("计算线程在运行中，无法完成") + name + "操作", 1);
-}
-
-namespace {
-
-// While a job runs the game must not change under it.
-bool refusedWhileComputing(const char* name) {
-    if (!computing) return false;
-    refuseWhileComputing(name);
     return true;
 }
-
-} // namespace
 
 bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
     switch (id) {
@@ -39,15 +33,15 @@ bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
         return true;
     case ID_ABOUT: window.aboutDialog(); return true;
     case ID_PRE:
-        if (!refusedWhileComputing("WM_USER_PRE")) StepBack();
+        if (!refusedWhileBusy("WM_USER_PRE")) StepBack();
         return true;
     case ID_VCFVCT_SOLVE:
-        if (refusedWhileComputing("WM_USER_VCFVCT_SOLVE")) return true;
+        if (refusedWhileBusy("WM_USER_VCFVCT_SOLVE")) return true;
         AppendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
         StartCompute(WM_USER_VCFVCT_SOLVE);
         return true;
     case ID_PN_SOLVE:
-        if (refusedWhileComputing("WM_USER_PN_SOLVE")) return true;
+        if (refusedWhileBusy("WM_USER_PN_SOLVE")) return true;
         AppendLog("WM_USER_PN_SOLVE:终结当前局\r\n");
         StartCompute(WM_USER_PN_SOLVE);
         return true;
@@ -57,7 +51,7 @@ bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
         return true;
     case ID_HELP: window.helpDialog(); return true;
     case ID_PLAY:
-        if (refusedWhileComputing("WM_USER_PLAY")) return true;
+        if (refusedWhileBusy("WM_USER_PLAY")) return true;
         AppendLog("WM_USER_PLAY:让计算机下子\r\n");
         StartCompute(WM_USER_PLAY);
         return true;
@@ -66,7 +60,7 @@ bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
         window.endProgram();
         return true;
     case ID_FORW:
-        if (!refusedWhileComputing("WM_USER_FORW")) StepForward();
+        if (!refusedWhileBusy("WM_USER_FORW")) StepForward();
         return true;
     case ID_UPDATE: window.forceUpdateCheck(); return true;
     case ID_OPEN_RECORD: openRecordCommand(window); return true;
@@ -80,10 +74,7 @@ bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
 namespace {
 
 void boardClick(int x, int y, const char* handler, void (*act)(int, int)) {
-    if (computing) {
-        refuseWhileComputing(handler);
-        return;
-    }
+    if (refusedWhileBusy(handler)) return;
     _5.lastX = x;
     _5.lastY = y;
     if (cell(x, y) != 0) return;

@@ -76,9 +76,10 @@ class WindowServices {
     virtual void setClipboardText(const std::string& text) { (void)text; }
 };
 
-// While a job runs the window may not change the game: the error box
+// While a job runs, or one has been started and waits for the job mutex, the
+// window may not change the game: true after the error box
 // "计算线程在运行中，无法完成<name>操作" with caption 1.
-void refuseWhileComputing(const char* name);
+bool refusedWhileBusy(const char* name);
 
 // Carries out one command; false for identifiers this handler does not know,
 // which the window then handles by default.

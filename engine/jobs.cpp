@@ -7,6 +7,7 @@
 #include "core/moves.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "search/pn_driver.h"
 #include "search/solver.h"
 
 namespace zellmar {
@@ -22,7 +23,11 @@ void jobComputerMove() {
 
 void jobNewGame() {
     AppendLog("ComputeProc:WM_USER_NEW\r\n");
+    const int previousRule = _5.forbid;
     resetForNewGame();
+    // A kept search tree may serve the new game when it repeats the moves,
+    // but not under another rule: its proofs would be the old rule's.
+    if (_5.forbid != previousRule) releaseSearchTree();
     if (_5.first == 'C') {
         jobComputerMove();
     } else {

@@ -20,12 +20,6 @@ constexpr const char* kCaption = "提示:";
 
 // A job that waits for the mutex will play on the position it was started
 // for, so a queued job counts as running here.
-bool refusedWhileBusy(const char* name) {
-    if (computing == 0 && jobsInFlight() == 0) return false;
-    refuseWhileComputing(name);
-    return true;
-}
-
 bool blank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }

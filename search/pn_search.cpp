@@ -209,7 +209,7 @@ void ReportRootChildren(PNNode* root, int mode) {
         setHint(
             format("[提示]:计算机在思考中，，P %d D %d，用时%d/%d秒，产生节点数%d，\r\n当前%s棋的"
                    "最佳下子列表:%s  ",
-                   _5.rootProof, _5.rootDisproof, busySeconds.load(), _5.killTime,
+                   _5.rootProof, _5.rootDisproof, busySeconds.load(), _5.killTime.load(),
                    static_cast<int>(_5.pnnode), colourName(_5.turn), list.c_str()));
     }
     if (mode == 2) {

@@ -49,13 +49,30 @@ int patternScore(int c, int x, int y) {
     return 100 * (_5.K6 + _5.KL4) + 5 * _5.K3 + 4 * (_5.K4 + _5.KS3 + _5.K2);
 }
 
-int pointValue(int x, int y, int c) {
+namespace {
+
+// The value of an empty point, and what a stone of each colour would make
+// there (codes[0] for c, codes[1] for the other colour).
+int valueAndCodes(int x, int y, int c, uint8_t codes[2]) {
     const int o = OPPOSE(c);
     const int a1 = patternScore(c, x, y);
+    codes[0] = static_cast<uint8_t>(_5.RE);
     const int a2 = patternScore(o, x, y);
+    codes[1] = static_cast<uint8_t>(_5.RE);
     const int w1 = windowScore(c, x, y);
     const int w2 = windowScore(o, x, y);
     return (a1 * w1 + a2 * w2) / 10;
+}
+
+} // namespace
+
+int pointValue(int x, int y, int c) {
+    uint8_t codes[2];
+    return valueAndCodes(x, y, c, codes);
+}
+
+bool forbiddenFor(int x, int y, int c) {
+    return c == blackchess && _5.forbid != 0 && gook(x, y, blackchess, whitechess) == kGookBlocked;
 }
 
 int shapeScore(int x, int y, int c) {
@@ -77,24 +94,34 @@ int shapeScore(int x, int y, int c) {
 
 void selectCandidates(int c, Candidates& out) {
     RankEntry* rank = _5.ranking;
-    bool occupied[225];
+    // Occupied points, and points forbidden to the side to move, are never
+    // candidates: they rank last with value 0.
+    bool unavailable[225];
+    uint8_t codes[225][2];
     for (int x = 0; x < kBoardSize; ++x) {
         for (int y = 0; y < kBoardSize; ++y) {
             const int i = x * kBoardSize + y;
-            occupied[i] = cell(x, y) != 0;
-            rank[i] = {occupied[i] ? 0 : pointValue(x, y, c), static_cast<uint8_t>(x),
-                       static_cast<uint8_t>(y)};
+            int value = 0;
+            unavailable[i] = cell(x, y) != 0;
+            if (!unavailable[i]) {
+                value = valueAndCodes(x, y, c, codes[i]);
+                if (c == blackchess && _5.forbid != 0 && codes[i][0] == kGookBlocked) {
+                    unavailable[i] = true;
+                    value = 0;
+                }
+            }
+            rank[i] = {value, static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
         }
     }
     auto index = [](const RankEntry& e) { return e.x * kBoardSize + e.y; };
     std::sort(rank, rank + 225, [&](const RankEntry& a, const RankEntry& b) {
         if (a.value != b.value) return a.value > b.value;
         const int ia = index(a), ib = index(b);
-        if (occupied[ia] != occupied[ib]) return !occupied[ia];
+        if (unavailable[ia] != unavailable[ib]) return !unavailable[ia];
         return ia < ib;
     });
 
-    const int width = std::clamp(_5.width, 1, 225);
+    const int width = std::clamp(_5.width.load(), 1, 225);
     long sum = 0;
     for (int i = 0; i < width; ++i) sum += rank[i].value;
     const long avg = sum / width;
@@ -108,14 +135,18 @@ void selectCandidates(int c, Candidates& out) {
         ++out.count;
     };
     for (int i = 0; i < width; ++i) {
-        if (occupied[index(rank[i])]) continue;
+        if (unavailable[index(rank[i])]) continue;
         if (i < 5 || rank[i].value >= avg) take(rank[i].x, rank[i].y);
     }
+    // Key points: where Black or White would make a four, a four-three or a
+    // double four (the codes were read while valuing the point).
+    const int blackSlot = c == blackchess ? 0 : 1;
     for (int x = 0; x < kBoardSize; ++x) {
         for (int y = 0; y < kBoardSize; ++y) {
-            if (cell(x, y) != 0 || marked[x * kBoardSize + y]) continue;
-            if (static_cast<int8_t>(gook(x, y, blackchess, whitechess)) > 3 ||
-                static_cast<int8_t>(gook(x, y, whitechess, blackchess)) > 3)
+            const int i = x * kBoardSize + y;
+            if (unavailable[i] || marked[i]) continue;
+            if (static_cast<int8_t>(codes[i][blackSlot]) > 3 ||
+                static_cast<int8_t>(codes[i][1 - blackSlot]) > 3)
                 take(x, y);
         }
     }

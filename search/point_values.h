@@ -17,6 +17,10 @@ int patternScore(int c, int x, int y);
 // Value of (x, y) for the side c to move; 0 for an occupied point.
 int pointValue(int x, int y, int c);
 
+// Whether the rule in force forbids a stone of colour c at the empty (x, y):
+// Black's overline, double four or double three while `forbid` is on.
+bool forbiddenFor(int x, int y, int c);
+
 // Local shape score over the eight neighbours, 0..32.
 int shapeScore(int x, int y, int c);
 
@@ -29,8 +33,8 @@ struct Candidates {
 // The points the search weighs for side c: the best-valued prefix of the
 // ranking (at least five, the rest at or above the average of the first
 // `width`), then every other point where either colour makes a four.
-// Equal values keep board order (x outer, y inner); occupied points rank
-// after all empty ones and are never delivered.
+// Equal values keep board order (x outer, y inner); occupied points, and
+// points forbidden to c, rank after all others and are never delivered.
 void selectCandidates(int c, Candidates& out);
 
 } // namespace zellmar

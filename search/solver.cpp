@@ -84,8 +84,9 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     std::memset(_5.attackMarks, 0, sizeof _5.attackMarks);
 
     if (solveType == GENERAL_COMPUTER_DO) {
-        if (const BookNode* answers = book_lookup()) {
-            const BookNode* move = bookChoice(answers, c1);
+        // A book whose every answer stands on a taken point offers nothing.
+        const BookNode* answers = book_lookup();
+        if (const BookNode* move = answers ? bookChoice(answers, c1) : nullptr) {
             say("Solver:computer make 2\r\n");
             outX = move->x;
             outY = move->y;
@@ -93,7 +94,7 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         }
     }
 
-    PointTable own, opp; // about 10 KB of the job's 1 MiB stack
+    PointTable own, opp; // with withMarks below, about 15 KB of the job's 1 MiB stack
     own.fill(c1, c2);
     opp.fill(c2, c1);
 
@@ -163,22 +164,29 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         // The opponent's stones on every point its four attacks tried: a
         // three of ours must win even against those.
         bool marked[kPoints];
+        bool anyMarked = false;
         for (int i = 0; i < kPoints; ++i) {
             marked[i] = _5.attackMarks[cellIndex(px(i), py(i))] != 0 && cell(px(i), py(i)) == 0;
             if (marked[i]) cell(px(i), py(i)) = static_cast<uint8_t>(c2);
+            anyMarked = anyMarked || marked[i];
         }
-        own.fill(c1, c2);
+        // Without marks the board is the real one, and so is the table.
+        PointTable withMarks;
+        const PointTable* table = &own;
+        if (anyMarked) {
+            withMarks.fill(c1, c2);
+            table = &withMarks;
+        }
         judge = 3;
         BestAttack threes;
         for (int i = 0; i < kPoints; ++i) {
-            if (own.code[i] == kGookThree || own.code[i] == kGookDoubleThree)
-                threes.consider(i, 3, c2, c1, own.rec[i]);
-            else if (own.code[i] == kGookFour)
-                threes.consider(i, 4, c2, c1, own.rec[i]);
+            if (table->code[i] == kGookThree || table->code[i] == kGookDoubleThree)
+                threes.consider(i, 3, c2, c1, table->rec[i]);
+            else if (table->code[i] == kGookFour)
+                threes.consider(i, 4, c2, c1, table->rec[i]);
         }
         for (int i = 0; i < kPoints; ++i)
             if (marked[i]) cell(px(i), py(i)) = 0;
-        own.fill(c1, c2);
         if (threes.best >= 0) {
             say("Solver:computer make 3\r\n");
             setOut(outX, outY, threes.point);
@@ -238,14 +246,21 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         setOut(outX, outY, fallback);
         return kSolverMove;
     }
-    int bestValue = -10, bestPoint = -1;
-    for (int i = 0; i < kPoints; ++i) {
-        if (cell(px(i), py(i)) != 0) continue;
-        const int v = pointValue(px(i), py(i), c1);
-        if (v > bestValue) {
-            bestValue = v;
-            bestPoint = i;
+    // A point forbidden to c1 would lose the game on the spot: it is played
+    // only when nothing else is left.
+    int bestPoint = -1;
+    for (const bool allowForbidden : {false, true}) {
+        int bestValue = -10;
+        for (int i = 0; i < kPoints; ++i) {
+            if (cell(px(i), py(i)) != 0) continue;
+            if (!allowForbidden && forbiddenFor(px(i), py(i), c1)) continue;
+            const int v = pointValue(px(i), py(i), c1);
+            if (v > bestValue) {
+                bestValue = v;
+                bestPoint = i;
+            }
         }
+        if (bestPoint >= 0) break;
     }
     if (bestPoint >= 0)
         setOut(outX, outY, bestPoint);

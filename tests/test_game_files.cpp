@@ -53,6 +53,8 @@ TEST(GameFiles, BadRecordsNameTheLine) {
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\n16,2,0\n", 3, "the point 16,2 is off the board"},
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\n8,8,0\n", 3, "H8 is already taken by move 1"},
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\n9,\n", 3, "not a move: \"9,\""},
+        {"Piskvorky 15x15, 11:11, 0\n8,8,0\n3,-\n", 3, "not a move: \"3,-\""},
+        {"Piskvorky 15x15, 11:11, 0\n8,8,0\n3,+4\n", 3, "not a move: \"3,+4\""},
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\nname\n9,9,0\n", 4, "not a move: \"9,9,0\""},
         {"h8 i9\nj10 zz\n", 2, "move 2 \"zz\""},
         {"h8 i9\nh8\n", 2, "H8 is already taken by move 1"},

@@ -49,8 +49,27 @@ class ModalReporter : public testing::RecordingReporter {
     void appendLog(std::string_view text) override {
         RecordingReporter::appendLog(text);
         if (text == "NP..\r\n" && autoStop) _5.stop = 1;
+        // A job's first act is its blank line; held here, the job has started
+        // but not yet taken the job mutex.
+        if (text == "\r\n" && holdJobs && std::this_thread::get_id() != windowThread_) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++held_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !holdJobs; });
+            --held_;
+        }
     }
     std::atomic<bool> autoStop{true};
+    std::atomic<bool> holdJobs{false};
+    void waitForHeldJob() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return held_ > 0; });
+    }
+    void releaseJobs() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holdJobs = false;
+        changed_.notify_all();
+    }
     void messageBox(std::string_view text, std::string_view caption, bool icon) override {
         RecordingReporter::messageBox(text, caption, icon);
         std::unique_lock<std::mutex> lock(mutex_);
@@ -81,7 +100,7 @@ class ModalReporter : public testing::RecordingReporter {
     std::condition_variable changed_;
     bool modal_ = false;
     std::thread::id windowThread_;
-    int open_ = 0, closes_ = 0;
+    int open_ = 0, closes_ = 0, held_ = 0;
 };
 
 class GameFlow : public ::testing::Test {
@@ -402,6 +421,28 @@ TEST_F(GameFlow, ForbiddenRuleChosenForTheNextGameIsInForce) {
             EXPECT_EQ(_5.stepCount, 10) << "the computer answered";
         }
     }
+}
+
+TEST_F(GameFlow, AJobThatWaitsForTheMutexAlreadyRefusesTheWindow) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    waitForJobs();
+    reporter.setModal(false); // records the window thread
+    reporter.holdJobs = true;
+    onBoardLeftClick(8, 6); // the player's stone; the computer's job starts
+    reporter.waitForHeldJob();
+    ASSERT_EQ(computing, 0) << "the job has not taken the mutex yet";
+    onBoardLeftClick(9, 9);
+    onCommand(window, ID_PRE);
+    const auto boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "计算线程在运行中，无法完成OnLButtonDown操作");
+    EXPECT_EQ(boxes[1], "计算线程在运行中，无法完成WM_USER_PRE操作");
+    EXPECT_EQ(cell(9, 9), 0) << "no stone for the computer's colour";
+    EXPECT_EQ(_5.stepCount, 2);
+    reporter.releaseJobs();
+    waitForJobs();
+    EXPECT_EQ(_5.stepCount, 3);
+    EXPECT_EQ(_5.steps[3].color, B);
 }
 
 } // namespace

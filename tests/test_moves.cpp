@@ -8,6 +8,7 @@
 #include "core/moves.h"
 #include "core/report.h"
 #include "engine/jobs.h"
+#include "search/pn_driver.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -214,6 +215,26 @@ TEST(Jobs, VcfVctSolveRefusedAfterTheMoveLimit) {
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!");
+}
+
+} // namespace
+} // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(NewGame, AnotherRuleDropsTheKeptSearchTree) {
+    ReporterScope scope;
+    place({{7, 7}, {8, 6}, {6, 8}});
+    _5.stop = 1; // a search that ends at once still keeps its root
+    PNSolveInc(_5.turn);
+    _5.stop = 0;
+    ASSERT_NE(_5.npRootCorrent, nullptr);
+    jobNewGame();
+    EXPECT_NE(_5.npRootCorrent, nullptr) << "the same rule keeps the tree for a repeated line";
+    _5.forbidNext = 1;
+    jobNewGame();
+    EXPECT_EQ(_5.npRootCorrent, nullptr);
 }
 
 } // namespace

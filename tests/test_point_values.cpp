@@ -133,3 +133,24 @@ TEST(Candidates, EqualValuesKeepBoardOrder) {
 
 } // namespace
 } // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(Candidates, PointsForbiddenToTheSideToMoveAreLeftOut) {
+    ReporterScope scope;
+    put(1, {{3, 7}, {4, 7}, {5, 7}, {7, 3}, {7, 4}, {7, 5}}); // H8: Black's double four
+    put(2, {{2, 7}, {7, 2}, {9, 9}, {4, 4}, {10, 10}, {11, 4}});
+    Candidates c;
+    selectCandidates(1, c);
+    EXPECT_EQ(asSet(c).count({7, 7}), 1u) << "a double four is a key point";
+    EXPECT_FALSE(forbiddenFor(7, 7, 1));
+    _5.forbid = 1;
+    EXPECT_TRUE(forbiddenFor(7, 7, 1));
+    EXPECT_FALSE(forbiddenFor(7, 7, 2));
+    selectCandidates(1, c);
+    EXPECT_EQ(asSet(c).count({7, 7}), 0u) << "Black may not play it under the rule";
+}
+
+} // namespace
+} // namespace zellmar

@@ -23,7 +23,9 @@ QSettings openSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
 }
 
-void readNumber(const QSettings& settings, const char* key, int lo, int hi, int32_t& field) {
+// Field is a plain or an atomic 32-bit integer of the game record.
+template <typename Field>
+void readNumber(const QSettings& settings, const char* key, int lo, int hi, Field& field) {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
     if (ok && value >= lo && value <= hi) field = value;
@@ -47,8 +49,8 @@ void saveNewGameChoices() {
     settings.setValue(kFirstKey,
                       QLatin1String(_5.firstNext == 'P' ? kPlayerFirst : kComputerFirst));
     settings.setValue(kForbidKey, _5.forbidNext != 0 ? 1 : 0);
-    settings.setValue(kWidthKey, _5.width);
-    settings.setValue(kKillTimeKey, _5.killTime);
+    settings.setValue(kWidthKey, _5.width.load());
+    settings.setValue(kKillTimeKey, _5.killTime.load());
     settings.sync();
     if (settings.status() != QSettings::NoError) AppendLog("NewGameDialog:新局设置未能保存\r\n");
 }
