@@ -10,31 +10,13 @@
 #include "core/point_text.h"
 #include "core/report.h"
 #include "core/setup.h"
+#include "core/winning_line.h"
 
 namespace zellmar {
 
 namespace {
 
 constexpr Point kCentre{7, 7};
-
-// Five or more in a row through p for the colour on p.
-bool makesFive(const uint8_t* board, Point p) {
-    constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    const uint8_t colour = board[cellIndex(p.x, p.y)];
-    for (const auto& d : kDirections) {
-        int run = 1;
-        for (int sign : {1, -1}) {
-            int x = p.x + sign * d[0], y = p.y + sign * d[1];
-            while (onBoard(x, y) && board[cellIndex(x, y)] == colour) {
-                ++run;
-                x += sign * d[0];
-                y += sign * d[1];
-            }
-        }
-        if (run >= 5) return true;
-    }
-    return false;
-}
 
 std::string sourcePoint(int x, int y) {
     return format("%c%d", 'a' + x, 15 - y);

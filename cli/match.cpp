@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/point_text.h"
+#include "core/winning_line.h"
 
 namespace zellmar {
 
@@ -35,28 +36,11 @@ std::string describe(const Point& p) {
 
 } // namespace
 
-bool makesFive(const int board[15][15], Point p) {
-    const int c = board[p.x][p.y];
-    constexpr int dirs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto& d : dirs) {
-        int run = 1;
-        for (int sign : {-1, 1}) {
-            for (int k = 1; k < 5; ++k) {
-                const int x = p.x + sign * k * d[0], y = p.y + sign * k * d[1];
-                if (!onBoard(x, y) || board[x][y] != c) break;
-                ++run;
-            }
-        }
-        if (run >= 5) return true;
-    }
-    return false;
-}
-
 GameRecordText playGame(EngineProcess& black, EngineProcess& white,
                         const std::vector<Point>& opening, int timeMs,
                         const std::function<void(const std::string&)>& log) {
     GameRecordText game;
-    int board[15][15] = {};
+    uint8_t board[kBoardBytes] = {};
     Side sides[2] = {{&black, 1}, {&white, 2}};
     auto lose = [&](const Side& s, const std::string& why) {
         game.winner = 3 - s.colour;
@@ -82,7 +66,7 @@ GameRecordText playGame(EngineProcess& black, EngineProcess& white,
     }
 
     for (const Point& p : opening) {
-        board[p.x][p.y] = game.moves.size() % 2 == 0 ? 1 : 2;
+        board[cellIndex(p.x, p.y)] = game.moves.size() % 2 == 0 ? 1 : 2;
         game.moves.push_back(p);
     }
 
@@ -122,9 +106,9 @@ GameRecordText playGame(EngineProcess& black, EngineProcess& white,
             if (!parseMove(line, p)) return lose(s, "illegal answer \"" + line + "\"");
             break;
         }
-        if (!onBoard(p.x, p.y) || board[p.x][p.y] != 0)
+        if (!onBoard(p.x, p.y) || board[cellIndex(p.x, p.y)] != 0)
             return lose(s, "illegal move " + describe(p));
-        board[p.x][p.y] = s.colour;
+        board[cellIndex(p.x, p.y)] = static_cast<uint8_t>(s.colour);
         game.moves.push_back(p);
         s.known = game.moves.size();
         if (makesFive(board, p)) {

@@ -24,7 +24,4 @@ GameRecordText playGame(EngineProcess& black, EngineProcess& white,
                         const std::vector<Point>& opening, int timeMs,
                         const std::function<void(const std::string&)>& log);
 
-// Whether the stone just played at p makes five or more for its colour.
-bool makesFive(const int board[15][15], Point p);
-
 } // namespace zellmar

@@ -41,8 +41,6 @@ constexpr MatchTables buildTables() {
 
 constexpr MatchTables kTables = buildTables();
 
-constexpr int kStep[4] = {1, kColumnBytes + 1, kColumnBytes, kColumnBytes - 1};
-
 // How far the board reaches from (x, y) along direction d, without the cap of 4.
 inline int boardForward(int d, int x, int y) {
     switch (d) {
@@ -223,7 +221,7 @@ void analyseLines(int x, int y, LineRecord& rec, int own, int other) {
         rec.code[d] = -1;
         rec.kind[d] = 0;
         rec.two[d] = 0;
-        const int step = kStep[d];
+        const int step = kDirStep[d];
         const int fwdBoard = boardForward(d, x, y);
         const int rb = std::min(boardBackward(d, x, y), 4);
         const int rf = std::min(fwdBoard, 4);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/game_record.h"
 #include "core/templates.h"
 
 // What a stone of a colour would make at a point, read from the four lines
@@ -50,5 +51,7 @@ int reachForward(int d, int x, int y);
 
 constexpr int kDirDx[4] = {0, 1, 1, 1};
 constexpr int kDirDy[4] = {1, 1, 0, -1};
+// The same steps as distances between Board indexes (cell (x, y) is x * 16 + y).
+constexpr int kDirStep[4] = {1, kColumnBytes + 1, kColumnBytes, kColumnBytes - 1};
 
 } // namespace zellmar

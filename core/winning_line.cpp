@@ -31,4 +31,18 @@ std::optional<WinningLine> winningLine(const ViewSnapshot& view) {
     return std::nullopt;
 }
 
+bool makesFive(const uint8_t* board, Point p) {
+    const int colour = board[cellIndex(p.x, p.y)];
+    const auto stone = [&](int x, int y) { return onBoard(x, y) ? board[cellIndex(x, y)] : 0; };
+    for (int d = 0; d < 4; ++d) {
+        int run = 1;
+        for (int sign : {1, -1})
+            for (int k = 1; stone(p.x + sign * k * kDirDx[d], p.y + sign * k * kDirDy[d]) == colour;
+                 ++k)
+                ++run;
+        if (run >= 5) return true;
+    }
+    return false;
+}
+
 } // namespace zellmar

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/report.h"
+#include "core/setup.h"
 
 // The stones of the five that ends a game, found on the board view, so that
 // the window can mark them without touching the live board.
@@ -20,5 +21,9 @@ struct WinningLine {
 // analysis sees four cells to each side, so the end stone of an overline
 // reads as a five even where overlines are forbidden.
 std::optional<WinningLine> winningLine(const ViewSnapshot& view);
+
+// Whether the stone at p of a board laid out like the Board (cell (x, y) at
+// x * 16 + y) stands in a run of five or more of its colour.
+bool makesFive(const uint8_t* board, Point p);
 
 } // namespace zellmar

@@ -38,14 +38,13 @@ int8_t judgeAfterAnswer(int8_t current, int answerCode, int sleepingThrees) {
 // for a four, four for a five). Most empty cells fail this at a glance, which
 // spares them the full line analysis.
 bool mayThreaten(int x, int y, int attacker) {
-    constexpr int kStep[4] = {1, kColumnBytes + 1, kColumnBytes, kColumnBytes - 1};
     const int needed = judge == 5 ? 4 : judge == 4 ? 3 : 2;
     const uint8_t* at = &_5.board[cellIndex(x, y)];
     for (int d = 0; d < 4; ++d) {
         const int back = reachBackward(d, x, y), forward = reachForward(d, x, y);
         int stones = 0;
-        for (int k = 1; k <= back; ++k) stones += at[-k * kStep[d]] == attacker;
-        for (int k = 1; k <= forward; ++k) stones += at[k * kStep[d]] == attacker;
+        for (int k = 1; k <= back; ++k) stones += at[-k * kDirStep[d]] == attacker;
+        for (int k = 1; k <= forward; ++k) stones += at[k * kDirStep[d]] == attacker;
         if (stones >= needed) return true;
     }
     return false;

@@ -181,9 +181,14 @@ void ReportRootChildren(PNNode* root, int mode) {
                             p->data[1]};
     }
     // Equal keys keep the children's order, which is the candidates' order
-    // of value, so the better-valued point wins a tie.
-    std::stable_sort(entries, entries + count,
-                     [](const RankingEntry& a, const RankingEntry& b) { return a.key > b.key; });
+    // of value, so the better-valued point wins a tie. An insertion sort is
+    // stable without the buffer std::stable_sort would allocate on every step.
+    for (int i = 1; i < count; ++i) {
+        const RankingEntry e = entries[i];
+        int j = i;
+        for (; j > 0 && entries[j - 1].key < e.key; --j) entries[j] = entries[j - 1];
+        entries[j] = e;
+    }
     const RankingEntry& best = entries[0];
     _5.bestKey = best.key;
     _5.bestProof = best.proof;

@@ -200,8 +200,9 @@ TEST_F(GameFlow, JobWithAnOpenBoxRefusesGameChangesAndQueuesTheNext) {
     const size_t blankLines = count("\r\n");
     onCommand(window, ID_NEW, kSkipNewGameDialog);
     // The queued job has logged its blank line while it waits for the mutex.
-    for (int i = 0; i < 500 && count("\r\n") == blankLines; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // (A long bound: the job thread runs at idle priority on a busy machine.)
+    for (int i = 0; i < 30000 && count("\r\n") == blankLines; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(count("\r\n"), blankLines + 1);
     EXPECT_EQ(count("ComputeProc:WM_USER_NEW\r\n"), 1u) << "still waiting for the mutex";
     EXPECT_EQ(_5.stop, 1);

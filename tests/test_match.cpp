@@ -71,18 +71,5 @@ TEST(Match, OpeningsAreSwappedBetweenColours) {
     EXPECT_NE(r.out.find("game 2: zellmar White: H8 I9 H9 I8 "), std::string::npos) << r.out;
 }
 
-TEST(Match, FiveOrMoreInARowWins) {
-    int board[15][15] = {};
-    for (int x = 3; x <= 6; ++x) board[x][7] = 1;
-    board[7][7] = 1;
-    EXPECT_TRUE(makesFive(board, {7, 7}));
-    board[2][7] = 1; // six
-    EXPECT_TRUE(makesFive(board, {2, 7}));
-    board[3][7] = 2;
-    EXPECT_FALSE(makesFive(board, {2, 7}));
-    for (int k = 0; k < 5; ++k) board[10 + (k > 3 ? 0 : k)][14 - k] = 2;
-    EXPECT_FALSE(makesFive(board, {10, 14}));
-}
-
 } // namespace
 } // namespace zellmar

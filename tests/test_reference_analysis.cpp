@@ -24,7 +24,6 @@ namespace {
 namespace ref = zellmar::reference;
 using Rng = std::mt19937;
 
-// ---------------------------------------------------------------------------
 // Printing a position so that a mismatch can be reproduced.
 
 std::string pointName(int x, int y) {
@@ -74,7 +73,6 @@ std::string describe(const ref::Position& pos) {
     return out.str();
 }
 
-// ---------------------------------------------------------------------------
 // Comparing production with the reference at one point for one colour.
 
 void loadIntoGameRecord(const ref::Position& pos) {
@@ -230,7 +228,6 @@ class Comparer {
     int positions_ = 0;
 };
 
-// ---------------------------------------------------------------------------
 // Hand-made examples. These pin the reference itself to the rules as written;
 // production is then compared with it on the same positions.
 
@@ -379,7 +376,6 @@ TEST(ReferenceRuleExamples, PointValueHelpers) {
     }
 }
 
-// ---------------------------------------------------------------------------
 // Random positions.
 
 int pick(Rng& rng, int n) {

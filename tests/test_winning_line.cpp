@@ -90,3 +90,23 @@ TEST(WinningLine, ReadsTheViewNotTheLiveBoard) {
 
 } // namespace
 } // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+TEST(MakesFive, FiveOrMoreInARowOfTheStonesColour) {
+    uint8_t board[kBoardBytes] = {};
+    for (int x = 3; x <= 7; ++x) board[cellIndex(x, 7)] = 1;
+    EXPECT_TRUE(makesFive(board, {7, 7}));
+    EXPECT_TRUE(makesFive(board, {3, 7}));
+    board[cellIndex(2, 7)] = 1; // six
+    EXPECT_TRUE(makesFive(board, {2, 7}));
+    board[cellIndex(3, 7)] = 2;
+    EXPECT_FALSE(makesFive(board, {2, 7}));
+    EXPECT_FALSE(makesFive(board, {4, 7})) << "four are left";
+    for (int k = 0; k < 4; ++k) board[cellIndex(10 + k, 14 - k)] = 2;
+    EXPECT_FALSE(makesFive(board, {10, 14})) << "four on the anti-diagonal from the corner";
+}
+
+} // namespace
+} // namespace zellmar
