@@ -12,6 +12,7 @@
 #include "core/setup.h"
 #include "engine/bench_positions.h"
 #include "engine/compute.h"
+#include "engine/job_frame.h"
 #include "search/pn_driver.h"
 #include "search/pn_search.h"
 #include "search/pn_tree.h"
@@ -61,12 +62,13 @@ int cmdBench(const Options& o) {
         _5.bestX = _5.bestY = -1;
         const uint64_t evalsBefore = evaluateNodeCalls;
         setSearchNodeLimit(static_cast<uint32_t>(nodes));
-        computeCommand = WM_USER_PLAY;
         int result = _v_unknown;
         const auto t1 = Clock::now();
-        runOnJobStack([&] { result = PNSolveInc(turn); });
+        runOnJobStack([&] {
+            const JobFrame job(WM_USER_PLAY);
+            result = PNSolveInc(turn);
+        });
         const double pnMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
-        computeCommand = 0;
         setSearchNodeLimit(0);
         const uint32_t treeNodes = _5.pnnode;
         const uint64_t evals = evaluateNodeCalls - evalsBefore;

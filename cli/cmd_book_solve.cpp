@@ -13,6 +13,7 @@
 #include "core/line_analysis.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
+#include "engine/job_frame.h"
 #include "search/pn_driver.h"
 #include "search/pn_search.h"
 #include "search/solver.h"
@@ -50,18 +51,16 @@ Line gameMoves() {
 void search(const Budget& budget) {
     const int turn = _5.turn;
     releaseSearchTree();
-    _5.stop = 0;
     _5.bestX = _5.bestY = -1;
     setNodeBudget(kSolveNodeCap);
     setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
-    computeCommand = WM_USER_PLAY;
     {
+        const JobFrame job(WM_USER_PLAY);
         std::optional<Deadline> clock;
         if (budget.kind == Budget::Seconds)
             clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
         runOnJobStack([turn] { PNSolveInc(turn); });
     }
-    computeCommand = 0;
     setSearchNodeLimit(0);
 }
 

@@ -12,27 +12,13 @@
 #include "engine/clock.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
+#include "engine/job_frame.h"
 #include "engine/jobs.h"
 #include "search/solver.h"
 
 namespace zellmar {
 
 namespace {
-
-// The job's frame: the running flag and job code, stop cleared before and after.
-class JobScope {
-  public:
-    explicit JobScope(int32_t code) {
-        _5.stop = 0;
-        computeCommand = code;
-        computing = 1;
-    }
-    ~JobScope() {
-        computing = 0;
-        computeCommand = 0;
-        _5.stop = 0;
-    }
-};
 
 bool prepare(const Options& o) {
     if (!loadPosition(o)) return false;
@@ -61,7 +47,7 @@ int cmdSolve(const Options& o) {
     iniqp();
     const int before = _5.stepCount;
     {
-        JobScope job(WM_USER_VCFVCT_SOLVE);
+        JobFrame job(WM_USER_VCFVCT_SOLVE);
         Deadline limit(std::chrono::seconds(seconds), [] { _5.stop = 1; });
         runOnJobStack(jobVcfVctSolve);
     }
@@ -85,7 +71,7 @@ int cmdMove(const Options& o) {
     const int before = _5.stepCount;
     int result = 0;
     {
-        JobScope job(WM_USER_PLAY);
+        JobFrame job(WM_USER_PLAY);
         SecondTicker ticker;
         runOnJobStack([&] {
             AppendLog("ComputeProc:C_GO\r\n");

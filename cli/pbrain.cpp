@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
+#include "engine/job_frame.h"
 #include "search/defense.h"
 #include "search/pn_driver.h"
 #include "search/pn_tree.h"
@@ -84,9 +85,7 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
     // and leaves the rest of the budget for finishing the move.
     _5.killTime = static_cast<int32_t>(std::max<int64_t>(0, budgetMs / 1000 - 1));
     runOnJobStack([&] {
-        _5.stop = 0;
-        computeCommand = WM_USER_PLAY;
-        computing = 1;
+        const JobFrame job(WM_USER_PLAY);
         {
             SecondTicker ticker;
             // The search stops at half the budget; at three quarters every
@@ -97,9 +96,6 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
             ComputerMove();
         }
         abortThreatSearch = false;
-        computing = 0;
-        computeCommand = 0;
-        _5.stop = 0;
     });
     if (_5.stepCount > before) {
         const MoveRecord& m = _5.steps[_5.stepCount];

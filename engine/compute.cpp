@@ -12,6 +12,7 @@
 #include "core/line_analysis.h"
 #include "core/moves.h"
 #include "core/report.h"
+#include "engine/job_frame.h"
 #include "engine/jobs.h"
 
 namespace zellmar {
@@ -61,9 +62,7 @@ void StartCompute(int32_t code) {
 int ComputeProc(int32_t code) {
     AppendLog("\r\n");
     std::lock_guard<std::mutex> job(MutexToolThreadPN);
-    computing = 1;
-    _5.stop = 0;
-    computeCommand = code;
+    const JobFrame frame(code); // ends before the mutex is released
     if (!lowerToIdlePriority()) errorBox("Thread_test   priority!=THREAD_PRIORITY_IDLE  ", 4);
 
     switch (code) {
@@ -72,10 +71,6 @@ int ComputeProc(int32_t code) {
     case WM_USER_VCFVCT_SOLVE: jobVcfVctSolve(); break;
     default: AppendLog("命令无法识别或者被禁用\r\n"); break;
     }
-
-    computing = 0;
-    computeCommand = 0;
-    _5.stop = 0;
     return 1;
 }
 
