@@ -90,9 +90,9 @@ TEST(Orientation, TurnedCopiesAreSpunCopies) {
     }
 }
 
-// The starter book answers White's first stone on every point within two
-// points of H8, through whichever orientation holds it.
-TEST(StarterBook, AnswersEveryWhiteStoneNearTheCentre) {
+// The book the program embeds answers White's first stone on every point
+// within two points of H8, through whichever orientation holds it.
+TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
     ReporterScope scope;
     BookScope book;
     iniqp();

@@ -67,16 +67,20 @@ TEST(BookSource, RefusesLinesTheBookCannotHold) {
     }
 }
 
-TEST(BookSource, CommittedStarterBookIsItsCompiledSource) {
-    const std::string source = slurp(kSourceDir + "/book/starter_book.txt");
-    const std::string committed = slurp(kSourceDir + "/book/starter_book.bin");
-    ASSERT_FALSE(source.empty());
-    Bytes bytes;
-    BookSourceError error;
-    ASSERT_TRUE(compileBookSource(source, bytes, error)) << error.what;
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), committed)
-        << "run: zellmar-cli book compile --source book/starter_book.txt --out "
-           "book/starter_book.bin";
+// Both books are committed as source and compiled bytes: the shipped one that
+// the program embeds and the hand-written starter book it grew from.
+TEST(BookSource, CommittedBooksAreTheirCompiledSources) {
+    for (const std::string name : {"zellmar_book", "starter_book"}) {
+        const std::string source = slurp(kSourceDir + "/book/" + name + ".txt");
+        const std::string committed = slurp(kSourceDir + "/book/" + name + ".bin");
+        ASSERT_FALSE(source.empty()) << name;
+        Bytes bytes;
+        BookSourceError error;
+        ASSERT_TRUE(compileBookSource(source, bytes, error)) << name << ": " << error.what;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), committed)
+            << "run: zellmar-cli book compile --source book/" << name << ".txt --out book/"
+            << name << ".bin";
+    }
 }
 
 TEST(BookSource, DecompiledTextCompilesToTheSameBytes) {

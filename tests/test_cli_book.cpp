@@ -18,6 +18,9 @@ using testing::runProcess;
 using testing::slurp;
 
 const std::string kCli = ZELLMAR_CLI;
+// The hand-written starter book: figures that do not move when the shipped
+// book is rebuilt.
+const std::string kStarter = std::string(ZELLMAR_SOURCE_DIR) + "/book/starter_book.bin";
 
 // Named for this process, so that test runs side by side keep apart.
 std::string tempPath(const std::string& name) {
@@ -31,7 +34,7 @@ std::string tempFile(const std::string& name, const std::string& contents) {
 }
 
 TEST(CliBook, StarterBookFigures) {
-    const auto r = runProcess(kCli + " book --stats");
+    const auto r = runProcess(kCli + " book --stats --book " + kStarter);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const auto out = lines(r.out);
@@ -53,7 +56,7 @@ TEST(CliBook, AnswersWithTheirMovesBelowAndTheChoice) {
         {"h8 a1", {"choice: none"}},
     };
     for (const auto& c : cases) {
-        const auto r = runProcess(kCli + " book --moves '" + c.moves + "'");
+        const auto r = runProcess(kCli + " book --book " + kStarter + " --moves '" + c.moves + "'");
         EXPECT_EQ(r.status, 0) << c.moves << r.err;
         EXPECT_EQ(lines(r.out), c.out) << c.moves;
     }
