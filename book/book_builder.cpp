@@ -26,27 +26,6 @@ std::string lineKey(const Line& line) {
     return lineKey(line, line.size());
 }
 
-// The stones of a line in one fixed orientation of the eight, so that
-// positions that are one under some symmetry, reached in any order, match.
-std::string positionKey(const Line& line) {
-    std::string best;
-    for (int t = 1; t <= kOrientations; ++t) {
-        std::vector<int> stones;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const Point p = orient(line[i], t);
-            stones.push_back(static_cast<int>(i % 2) * 256 + p.x * 15 + p.y);
-        }
-        std::sort(stones.begin(), stones.end());
-        std::string key;
-        for (int s : stones) {
-            key += static_cast<char>(s >> 8);
-            key += static_cast<char>(s & 0xff);
-        }
-        if (t == 1 || key < best) best = key;
-    }
-    return best;
-}
-
 bool lineLess(const Line& a, const Line& b) {
     if (a.size() != b.size()) return a.size() < b.size();
     for (size_t i = 0; i < a.size(); ++i) {
@@ -100,7 +79,27 @@ std::vector<Line> allLines(const BookFile& file) {
     return lines;
 }
 
-// White's replies that a build looks at after the line (Black's move last).
+} // namespace
+
+std::string positionKey(const Line& line) {
+    std::string best;
+    for (int t = 1; t <= kOrientations; ++t) {
+        std::vector<int> stones;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Point p = orient(line[i], t);
+            stones.push_back(static_cast<int>(i % 2) * 256 + p.x * 15 + p.y);
+        }
+        std::sort(stones.begin(), stones.end());
+        std::string key;
+        for (int s : stones) {
+            key += static_cast<char>(s >> 8);
+            key += static_cast<char>(s & 0xff);
+        }
+        if (t == 1 || key < best) best = key;
+    }
+    return best;
+}
+
 std::vector<Point> nearReplies(const Line& line) {
     setUpPosition(line);
     Candidates candidates;
@@ -116,8 +115,6 @@ std::vector<Point> nearReplies(const Line& line) {
     std::erase_if(out, [](Point p) { return !inBookOctant(p); });
     return out;
 }
-
-} // namespace
 
 bool parseBookFile(const std::string& text, BookFile& file, BookSourceError& error) {
     file = {};

@@ -16,6 +16,16 @@ struct BookFile {
     std::vector<SolveResult> results;
 };
 
+// The same key for positions that are one under a turn or mirror of the
+// board, whatever the order in which their stones were played.
+std::string positionKey(const Line& line);
+
+// White's replies that a build looks at after the line (Black's move last):
+// the engine's candidate points for White, the points the proof-number
+// search tries there. After H8 alone, the points of the book's eighth among
+// them and all of its points within two of H8. Uses the game record.
+std::vector<Point> nearReplies(const Line& line);
+
 bool parseBookFile(const std::string& text, BookFile& file, BookSourceError& error);
 std::string bookFileText(const BookFile& file);
 

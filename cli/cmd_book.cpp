@@ -8,6 +8,7 @@
 #include "book/book_builder.h"
 #include "book/book_format.h"
 #include "book/book_loader.h"
+#include "book/book_proof.h"
 #include "book/book_source.h"
 #include "book/book_stats.h"
 #include "cli/commands.h"
@@ -78,7 +79,8 @@ int printStats() {
 }
 
 // What the searches recorded in a book source established about each White
-// answer to the first move: the position after it proved for Black, or not.
+// answer to the first move: the position after it proved for Black by one
+// search, proved by the book's lines below it together, or not.
 void printProofStatus(const std::string& sourcePath, const std::vector<Point>& answers) {
     std::ifstream in(sourcePath, std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
@@ -100,6 +102,8 @@ void printProofStatus(const std::string& sourcePath, const std::vector<Point>& a
                 ++openBelow;
             }
         }
+        if (std::string(status) != "proved" && bookProves(file, {{7, 7}, a}))
+            status = "proved by its lines";
         std::printf("  %s %s (below it: %d proved, %d open)\n", pointText(a.x, a.y).c_str(), status,
                     provedBelow, openBelow);
     }

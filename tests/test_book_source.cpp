@@ -78,8 +78,8 @@ TEST(BookSource, CommittedBooksAreTheirCompiledSources) {
         BookSourceError error;
         ASSERT_TRUE(compileBookSource(source, bytes, error)) << name << ": " << error.what;
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), committed)
-            << "run: zellmar-cli book compile --source book/" << name << ".txt --out book/"
-            << name << ".bin";
+            << "run: zellmar-cli book compile --source book/" << name << ".txt --out book/" << name
+            << ".bin";
     }
 }
 

@@ -1,0 +1,67 @@
+#include "book/book_proof.h"
+
+#include <map>
+#include <set>
+
+#include "book/book.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/setup.h"
+#include "core/winning_line.h"
+
+namespace zellmar {
+
+namespace {
+
+struct ProofCheck {
+    std::set<std::string> proved; // proved positions and those inside proofs
+    std::set<std::string> disproved;
+    std::map<std::string, bool> memo;
+
+    bool proves(const Line& position) {
+        const std::string key = positionKey(position);
+        if (proved.count(key)) return true;
+        if (disproved.count(key)) return false;
+        if (auto it = memo.find(key); it != memo.end()) return it->second;
+        const bool result = answerProves(position);
+        memo[key] = result;
+        return result;
+    }
+
+    bool answerProves(const Line& position) {
+        setUpPosition(position);
+        const BookNode* choice = bookChoice(book_lookup(), blackchess);
+        if (!choice) return false;
+        Line after = position;
+        after.push_back({choice->x, choice->y});
+        setUpPosition(after);
+        if (makesFive(_5.board, after.back())) return true;
+        std::set<std::pair<int, int>> replies;
+        for (const BookNode* w = book_lookup(); w; w = w->right) replies.insert({w->x, w->y});
+        for (const Point w : nearReplies(after)) replies.insert({w.x, w.y});
+        if (replies.empty()) return false;
+        for (const auto& [x, y] : replies) {
+            Line next = after;
+            next.push_back({x, y});
+            if (!proves(next)) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool bookProves(const BookFile& file, const Line& position) {
+    ProofCheck check;
+    for (const SolveResult& r : file.results) {
+        if (r.verdict == Verdict::Disproved) check.disproved.insert(positionKey(r.moves));
+        if (r.verdict != Verdict::Proved) continue;
+        check.proved.insert(positionKey(r.moves));
+        for (const Line& l : r.lines)
+            for (size_t k = r.moves.size(); k <= l.size(); ++k)
+                check.proved.insert(positionKey(Line(l.begin(), l.begin() + k)));
+    }
+    return check.proves(position);
+}
+
+} // namespace zellmar
