@@ -157,20 +157,28 @@ void mergeResult(BookFile& file, SolveResult result) {
     results = std::move(kept);
 }
 
+std::set<std::string> provedPositions(const BookFile& file) {
+    std::set<std::string> out;
+    for (const SolveResult& r : file.results) {
+        if (r.verdict != Verdict::Proved) continue;
+        out.insert(positionKey(r.moves));
+        for (const Line& l : r.lines)
+            for (size_t k = r.moves.size(); k <= l.size(); ++k)
+                out.insert(positionKey(Line(l.begin(), l.begin() + k)));
+    }
+    return out;
+}
+
 std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int maxStones,
                                const Line& from) {
     const size_t limit = maxStones > 0 ? static_cast<size_t>(maxStones) : 0;
-    std::set<std::string> settledAt;  // lines of proved or disproved results
-    std::set<std::string> resultAt;   // lines of any result
-    std::set<std::string> coveredPos; // positions inside proofs
+    std::set<std::string> settledAt; // lines of proved or disproved results
+    std::set<std::string> resultAt;  // lines of any result
+    const std::set<std::string> coveredPos = provedPositions(file);
     std::vector<Line> items;
     for (const SolveResult& r : file.results) {
         resultAt.insert(lineKey(r.moves));
         if (settled(r.verdict)) settledAt.insert(lineKey(r.moves));
-        if (r.verdict == Verdict::Proved)
-            for (const Line& l : r.lines)
-                for (size_t k = r.moves.size(); k <= l.size(); ++k)
-                    coveredPos.insert(positionKey(Line(l.begin(), l.begin() + k)));
         if (r.verdict == Verdict::Unproved && r.budget.kind == budget.kind &&
             r.budget.amount < budget.amount && r.moves.size() <= limit)
             items.push_back(r.moves);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ std::string bookFileText(const BookFile& file);
 // below an open position but off its best move, is dropped: the proof
 // covers it, or the book no longer goes there.
 void mergeResult(BookFile& file, SolveResult result);
+
+// The position keys of proved results and of every position inside their
+// proofs.
+std::set<std::string> provedPositions(const BookFile& file);
 
 // The positions, Black to move, that a build solves next, in the order it
 // solves them (fewer stones first, then by the points of the moves):

@@ -53,14 +53,9 @@ struct ProofCheck {
 
 bool bookProves(const BookFile& file, const Line& position) {
     ProofCheck check;
-    for (const SolveResult& r : file.results) {
+    check.proved = provedPositions(file);
+    for (const SolveResult& r : file.results)
         if (r.verdict == Verdict::Disproved) check.disproved.insert(positionKey(r.moves));
-        if (r.verdict != Verdict::Proved) continue;
-        check.proved.insert(positionKey(r.moves));
-        for (const Line& l : r.lines)
-            for (size_t k = r.moves.size(); k <= l.size(); ++k)
-                check.proved.insert(positionKey(Line(l.begin(), l.begin() + k)));
-    }
     return check.proves(position);
 }
 

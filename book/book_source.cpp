@@ -77,17 +77,25 @@ std::string sourceMoves(const std::vector<Point>& moves) {
     return out;
 }
 
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
                        BookSourceError& error) {
     std::deque<BookNode> nodes;
     BookNode* top = nullptr;
-    size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        line = line.substr(0, line.find('#'));
+    int number = 0;
+    for (const std::string& raw : textLines(text)) {
+        ++number;
+        const std::string line = raw.substr(0, raw.find('#'));
         std::vector<Point> moves;
         std::string why;
         if (!parseMoveList(line, moves, why)) {

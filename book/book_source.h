@@ -31,6 +31,9 @@ bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
 // Why a line of moves cannot go into the book, or empty when it can.
 std::string bookLineProblem(const std::vector<Point>& moves);
 
+// The text's lines without their line ends; a last line without one counts.
+std::vector<std::string> textLines(const std::string& text);
+
 // Moves as the source writes them: "h8 i9 j10".
 std::string sourceMoves(const std::vector<Point>& moves);
 

@@ -125,12 +125,9 @@ std::string solveResultText(const SolveResult& r) {
 
 bool parseSolveResults(const std::string& text, std::vector<std::string>& preamble,
                        std::vector<SolveResult>& results, BookSourceError& error) {
-    size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    int number = 0;
+    for (std::string line : textLines(text)) {
+        ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
 
         SolveResult r;

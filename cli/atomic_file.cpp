@@ -1,5 +1,7 @@
 #include "cli/atomic_file.h"
 
+#include "cli/write_all.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,17 +11,6 @@
 namespace zellmar {
 
 namespace {
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');

@@ -1,5 +1,7 @@
 #include "cli/engine_process.h"
 
+#include "cli/write_all.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -58,15 +60,7 @@ EngineProcess::~EngineProcess() {
 
 bool EngineProcess::send(const std::string& line) {
     if (toEngine_ < 0) return false;
-    const std::string data = line + "\n";
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(toEngine_, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return writeAll(toEngine_, line + "\n");
 }
 
 EngineProcess::Read EngineProcess::readLine(std::string& line, std::chrono::milliseconds within) {

@@ -1,5 +1,7 @@
 #include "tests/process.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,16 @@ ProcessResult runProcess(const std::string& commandLine, const std::string& inpu
     std::remove(err.c_str());
     rmdir(dir);
     return r;
+}
+
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "/zellmar-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string tempFile(const std::string& name, const std::string& contents) {
+    const std::string path = tempPath(name);
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -16,22 +16,13 @@ namespace {
 using testing::lines;
 using testing::runProcess;
 using testing::slurp;
+using testing::tempFile;
+using testing::tempPath;
 
 const std::string kCli = ZELLMAR_CLI;
 // The hand-written starter book: figures that do not move when the shipped
 // book is rebuilt.
 const std::string kStarter = std::string(ZELLMAR_SOURCE_DIR) + "/book/starter_book.bin";
-
-// Named for this process, so that test runs side by side keep apart.
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "/zellmar-" + std::to_string(getpid()) + "-" + name;
-}
-
-std::string tempFile(const std::string& name, const std::string& contents) {
-    const std::string path = tempPath(name);
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
-}
 
 TEST(CliBook, StarterBookFigures) {
     const auto r = runProcess(kCli + " book --stats --book " + kStarter);

@@ -24,18 +24,10 @@ namespace {
 using testing::ReporterScope;
 using testing::runProcess;
 using testing::slurp;
+using testing::tempFile;
+using testing::tempPath;
 
 const std::string kCli = ZELLMAR_CLI;
-
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "/zellmar-build-" + std::to_string(getpid()) + "-" + name;
-}
-
-std::string tempFile(const std::string& name, const std::string& contents) {
-    const std::string path = tempPath(name);
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
-}
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
