@@ -19,20 +19,24 @@ void secondTimerTick() {
 
 SecondTicker::SecondTicker() {
     thread_ = std::thread([this] {
-        using namespace std::chrono;
-        auto next = steady_clock::now() + seconds(1);
-        while (running_) {
-            // Sleep in short steps so that the destructor never waits long.
-            std::this_thread::sleep_for(milliseconds(20));
-            if (steady_clock::now() < next) continue;
-            next += seconds(1);
-            if (running_) secondTimerTick();
+        auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Woken at once when the ticker ends: a quick move must not wait for a tick.
+        while (!wake_.wait_until(lock, next, [this] { return !running_; })) {
+            next += std::chrono::seconds(1);
+            lock.unlock();
+            secondTimerTick();
+            lock.lock();
         }
     });
 }
 
 SecondTicker::~SecondTicker() {
-    running_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+    wake_.notify_all();
     thread_.join();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 // The engine's side of the window's one-second timer: the running job's
@@ -21,7 +22,9 @@ class SecondTicker {
     SecondTicker& operator=(const SecondTicker&) = delete;
 
   private:
-    std::atomic<bool> running_{true};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool running_ = true;
     std::thread thread_;
 };
 

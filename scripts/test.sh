@@ -3,7 +3,8 @@
 # Release build (the engine's tests, the window's tests on Qt's offscreen
 # platform, the end-to-end test of the program under xvfb-run), then the
 # engine's tests again under AddressSanitizer with UndefinedBehaviorSanitizer,
-# and the threaded game tests under ThreadSanitizer.
+# the threaded game tests under ThreadSanitizer, and every fuzz target for
+# 20 seconds over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -17,4 +18,5 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j"$
 bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELLMAR_SANITIZE=thread -DZELLMAR_GUI=OFF -DZELLMAR_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/zellmar-tests --gtest_filter='GameFlow*:Jobs*:CliPlay*'
+bash scripts/fuzz.sh 20
 echo "all tests passed"
