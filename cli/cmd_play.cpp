@@ -15,9 +15,9 @@
 #include "core/job_control.h"
 #include "core/point_text.h"
 #include "core/setup.h"
-#include "engine/clock.h"
 #include "engine/commands.h"
 #include "engine/compute.h"
+#include "engine/second_ticker.h"
 
 namespace zellmar {
 
