@@ -5,12 +5,14 @@
 #include <QStringList>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/report.h"
 #include "update/addresses.h"
 #include "update/build_identity.h"
 #include "update/http.h"
 #include "update/update_state.h"
+#include "update/update_thread.h"
 
 namespace zellmar {
 
@@ -79,6 +81,18 @@ void AutoUpgrade(UpdateWindow& window) {
     const std::string target = newExecutablePath(own);
     const std::string partial = target + std::string(kPartialSuffix);
     const std::string server = updateServer();
+    // A copy installed by the system's package tools (in /usr/bin, say) is
+    // not the user's to replace: tell them where the new version is, and play on.
+    const std::string directory = own.substr(0, own.rfind('/') + 1);
+    if (!own.empty() && ::access(directory.empty() ? "." : directory.c_str(), W_OK) != 0) {
+        AppendLog(
+            format("AutoUpgrade:程序所在的目录(%s)不可写,无法自动升级,请到主页下载新版本..\r\n",
+                   directory.c_str()));
+        setUnwritableInstallDirectory(directory);
+        ShowFundHint(window);
+        window.openUrl(onServer(server, kProductPagePath));
+        return;
+    }
     std::remove(partial.c_str());
     bool ok = !own.empty() && Download2file(onServer(server, kDownloadPath), partial);
     if (ok) {
