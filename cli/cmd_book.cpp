@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,12 @@ namespace {
 
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
-bool loadBook(const Options& o) {
+// With --source, `sourceText` keeps the source's text.
+bool loadBook(const Options& o, std::string& sourceText) {
     if (o.values.count("--source")) {
         const std::string path = o.value("--source");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            fail("cannot read the book source \"" + path + "\"");
-            return false;
-        }
-        const std::string text(std::istreambuf_iterator<char>(in), {});
+        if (!readInputFile("the book source", path, kBookSourceLimit, sourceText)) return false;
+        const std::string& text = sourceText;
         std::vector<uint8_t> bytes;
         BookSourceError error;
         if (!compileBookSource(text, bytes, error)) {
@@ -40,11 +36,9 @@ bool loadBook(const Options& o) {
         useBookBytes(std::move(bytes));
     } else if (o.values.count("--book")) {
         const std::string path = o.value("--book");
-        std::vector<uint8_t> bytes;
-        if (!readBookFile(path, bytes)) {
-            fail("cannot read the book file \"" + path + "\"");
-            return false;
-        }
+        std::string text;
+        if (!readInputFile("the book file", path, kBookTextBytes, text)) return false;
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string problem = bookProblem(bytes);
         if (!problem.empty()) {
             fail(path + " is not a book: " + problem);
@@ -81,9 +75,7 @@ int printStats() {
 // What the searches recorded in a book source established about each White
 // answer to the first move: the position after it proved for Black by one
 // search, proved by the book's lines below it together, or not.
-void printProofStatus(const std::string& sourcePath, const std::vector<Point>& answers) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+void printProofStatus(const std::string& text, const std::vector<Point>& answers) {
     BookFile file;
     BookSourceError error;
     if (!parseBookFile(text, file, error)) return;
@@ -129,11 +121,12 @@ bool writeFile(const std::string& path, const std::string& data) {
 
 int cmdBook(const Options& o) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
+    std::string sourceText;
     if (!loadPosition(o)) return kExitBadInput;
-    if (!loadBook(o)) return kExitBadInput;
+    if (!loadBook(o, sourceText)) return kExitBadInput;
     if (!o.has("--stats")) return printAnswers();
     printStats();
-    if (o.has("--source")) printProofStatus(o.value("--source"), bookStats(bookRoot).answers);
+    if (o.has("--source")) printProofStatus(sourceText, bookStats(bookRoot).answers);
     return 0;
 }
 
@@ -141,9 +134,8 @@ int cmdBookCompile(const Options& o) {
     if (!o.has("--source") || !o.has("--out"))
         return fail("book compile needs --source FILE and --out FILE");
     const std::string sourcePath = o.value("--source");
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) return fail("cannot read the book source \"" + sourcePath + "\"");
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    if (!readInputFile("the book source", sourcePath, kBookSourceLimit, text)) return kExitBadInput;
     std::vector<uint8_t> bytes;
     BookSourceError error;
     if (!compileBookSource(text, bytes, error))
@@ -157,7 +149,8 @@ int cmdBookCompile(const Options& o) {
 }
 
 int cmdBookDecompile(const Options& o) {
-    if (!loadBook(o)) return kExitBadInput;
+    std::string sourceText;
+    if (!loadBook(o, sourceText)) return kExitBadInput;
     const std::string text = bookSourceText(bookRoot);
     if (!o.has("--out")) {
         std::fwrite(text.data(), 1, text.size(), stdout);
