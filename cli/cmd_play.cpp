@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -34,9 +35,9 @@ constexpr const char* kPlayHelp = "  <point>   your stone, e.g. i9 (the computer
                                   "  new       new game                 board    show the board\n"
                                   "  quit      end the game\n";
 
-// How long quit waits for the commands typed before it, and then for a
-// stopped search to end: together well within a second.
-constexpr std::chrono::milliseconds kQuitGrace{450};
+// Once quit is typed, how long the computer may still think about each
+// command typed before it: the game ends well within a second.
+constexpr std::chrono::milliseconds kThinkingBeforeQuit{200};
 
 // The terminal's window: everything on stdout, the hint only when it changes.
 class TerminalReporter : public ConsoleReporter {
@@ -135,7 +136,8 @@ int cmdPlay(const Options& o) {
     std::deque<std::string> pending; // commands waiting for the computer to finish
     bool wasBusy = true;
     bool quitting = false; // a quit waits behind other commands
-    std::chrono::steady_clock::time_point quitTyped;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point thinkingSince = Clock::now(); // the last command given, or the quit
     while (!window.ended) {
         const bool busy = jobsInFlight() > 0;
         if (wasBusy && !busy) showBoard();
@@ -151,28 +153,26 @@ int cmdPlay(const Options& o) {
             if (!line.empty()) pending.push_back(line);
             if (!quitting && isQuit(line)) {
                 quitting = true;
-                quitTyped = std::chrono::steady_clock::now();
+                thinkingSince = Clock::now();
             }
         }
-        // The computer thinks at idle priority: on a busy machine even a
-        // stopped search may wait long for the processor. Past the grace
-        // the commands before quit are dropped; the game ends anyway.
-        if (quitting && std::chrono::steady_clock::now() - quitTyped > kQuitGrace)
-            while (!isQuit(pending.front())) pending.pop_front();
         // quit waits for the commands typed before it, but not for the computer.
         if (!pending.empty() && isQuit(pending.front())) {
             onCommand(window, ID_STOP_COMPUTER);
             onCommand(window, ID_EXIT);
             continue;
         }
-        // Until then every search those commands start is cut short, the
-        // threat searches too, so that the program ends at once.
-        if (quitting && busy) {
+        // Meanwhile what they set the computer thinking about is cut short
+        // once it takes long, the threat searches too; quick answers (the
+        // book, the threat ladder) come as they would.
+        if (quitting && busy && Clock::now() - thinkingSince > kThinkingBeforeQuit) {
             _5.stop = 1;
             abortThreatSearch = true;
         }
         if (pending.empty() || busy) continue;
 
+        abortThreatSearch = false;
+        thinkingSince = std::max(thinkingSince, Clock::now());
         const std::string cmd = pending.front();
         pending.pop_front();
         wasBusy = true; // show the board once this command has settled
@@ -203,9 +203,8 @@ int cmdPlay(const Options& o) {
         }
     }
     // Give a stopped search a moment to end; the process ends either way.
-    for (auto end = std::chrono::steady_clock::now() + kQuitGrace;
-         jobsInFlight() > 0 && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 100 && jobsInFlight() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     setReporter(nullptr);
     std::fflush(stdout);
     std::_Exit(0);

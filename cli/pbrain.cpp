@@ -136,7 +136,8 @@ void PbrainSession::play() {
         error("the board is full");
         return;
     }
-    const int64_t budget = hurry_ ? 0 : moveBudgetMs(limits_, static_cast<int>(moves_.size()));
+    int64_t budget = moveBudgetMs(limits_, static_cast<int>(moves_.size()));
+    if (hurry_) budget = std::min(budget, kHurriedMoveMs);
     Point p = chooser_(moves_, budget);
     // Never send an illegal move: take the first free point instead (there is
     // one, the board is not full).
@@ -144,6 +145,10 @@ void PbrainSession::play() {
         p = {i / kBoardSize, i % kBoardSize};
     moves_.push_back(p);
     reply(std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
+void PbrainSession::hurry() {
+    hurry_ = true;
 }
 
 void PbrainSession::cutShort() {

@@ -17,6 +17,9 @@ namespace zellmar {
 // can use, and safe to count in whole seconds.
 constexpr int64_t kLongestTimeMs = 7 * 86'400'000LL;
 
+// The budget of the moves answered after END.
+constexpr int64_t kHurriedMoveMs = 200;
+
 struct TimeLimits {
     int64_t turnMs = 10000; // timeout_turn; 0 means as fast as possible
     int64_t matchMs = 0;    // timeout_match; 0 means no limit
@@ -36,9 +39,11 @@ class PbrainSession {
     bool handle(const std::string& line);
 
     // For another thread, once the manager has said END or closed the
-    // input: the search under way stops at once, and every move still to be
-    // answered is chosen without one. Call it again until the handling
-    // thread is done: a search that starts meanwhile is stopped too.
+    // input: every move still to be answered gets a short budget.
+    void hurry();
+    // For another thread: the search under way stops at once. Call it again
+    // until the handling thread is done: a search that starts meanwhile is
+    // stopped too.
     void cutShort();
 
     // The move chooser; replaceable for tests of the protocol alone.

@@ -17,7 +17,7 @@ using namespace zellmar;
 
 namespace {
 
-constexpr std::chrono::milliseconds kEndGrace{600};
+constexpr std::chrono::milliseconds kEndGrace{700};
 
 std::mutex outMutex;
 
@@ -85,11 +85,14 @@ int main() {
     while (getBoundedLine(std::cin, line) && !isEnd(line)) lines.push(line);
     lines.close();
     // END, or the end of input: the manager wants the engine gone within a
-    // second. What came before is still answered, without searching; what
-    // is not done after the grace is dropped.
-    const auto giveUp = std::chrono::steady_clock::now() + kEndGrace;
-    while (!done && std::chrono::steady_clock::now() < giveUp) {
-        session.cutShort();
+    // second. What came before is still answered, each move within a short
+    // budget, and a search still running after it is cut short; what is not
+    // done after the grace is dropped.
+    session.hurry();
+    const auto ended = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() < ended + kEndGrace) {
+        if (std::chrono::steady_clock::now() > ended + std::chrono::milliseconds(kHurriedMoveMs))
+            session.cutShort();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::lock_guard<std::mutex> lock(outMutex); // never end inside a reply
