@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libcurl4-openssl-dev
+  qt6-base-dev libcurl4-openssl-dev libsodium-dev
   fonts-wqy-zenhei xvfb xauth xdotool
 )
 

@@ -10,6 +10,7 @@
 #include "engine/commands.h"
 #include "ui/link_label.h"
 #include "ui/single_instance.h"
+#include "update/build_identity.h"
 #include "update/update.h"
 
 namespace zellmar::ui {
@@ -36,7 +37,7 @@ void UpdateBridge::handOver(const QStringList& arguments) {
     words.reserve(static_cast<size_t>(arguments.size()));
     for (const QString& argument : arguments)
         words.push_back(QFile::encodeName(argument).toStdString());
-    runHandover(words, [] { return anotherInstanceRunning(); });
+    runHandover(words, runningExecutablePath(), [] { return anotherInstanceRunning(); });
 }
 
 bool UpdateBridge::start(UpdateContext& context) {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "update/release_signature.h"
 #include "update/update_window.h"
 
 // The update thread: once a day (and whenever the Update command asks) it
@@ -22,11 +24,12 @@ struct UpdateThreadState {
     int checkState = kCheckUndecided;
     std::unique_ptr<char[]> manifest; // kManifestBufferSize bytes, null when unavailable
     size_t manifestLength = 0;
+    std::optional<PublicKey> releaseKey; // what downloads must be signed with
 };
 
-// Builds the manifest address from the update server and allocates the
-// manifest buffer; a failed allocation raises an error box and leaves the
-// thread without a buffer, so every fetch fails.
+// Builds the manifest address from the update server, takes the built-in
+// release key and allocates the manifest buffer; a failed allocation raises an error box and leaves
+// the thread without a buffer, so every fetch fails.
 UpdateThreadState makeUpdateThreadState();
 
 // One cycle of the thread, without its pause: decide whether to fetch, fetch,

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "tests/update/update_test_support.h"
 #include "update/auto_upgrade.h"
 #include "update/build_identity.h"
+#include "update/handover.h"
 #include "update/settings_store.h"
 #include "update/update_state.h"
 #include "update/update_thread.h"
@@ -17,11 +19,8 @@ namespace {
 
 const std::string kManifest = "/soft/kota/KOTA_UPDATA.txt";
 const std::string kExe = "/soft/kota/kota.exe";
+const std::string kSignature = "/soft/kota/kota.exe.sig";
 const std::string kFailureText = "机器人自动升级失败，请自行去官方网站升级\r\n";
-
-std::span<const unsigned char> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
-}
 
 TEST(NewExecutablePath, AlternatesBetweenTwoNames) {
     struct Case {
@@ -46,7 +45,7 @@ TEST(NewExecutablePath, AlternatesBetweenTwoNames) {
 
 // The running program's executable is a plain file in a scratch directory
 // (with a blank in its name); the server offers the argument recorder as
-// the new build.
+// the new build. Releases are signed with the test's own key.
 class Upgrade : public UpdateTest {
   protected:
     Upgrade() {
@@ -63,6 +62,7 @@ class Upgrade : public UpdateTest {
         record = scratch() + "/arguments";
         ::setenv("ZELLMAR_TEST_RECORD", record.c_str(), 1);
         thread = makeUpdateThreadState();
+        thread.releaseKey = key.publicKey;
         clearLog();
     }
     ~Upgrade() override {
@@ -79,6 +79,25 @@ class Upgrade : public UpdateTest {
                                           "<message>m</message>"});
     }
 
+    // A case of a table: a first check of the day, as if the program had just started.
+    void startCase() {
+        resetUpdateState();
+        setOwnPath(own);
+        setUpdateServer(server.base());
+        setToday("20240615");
+        setUpdateRecord(defaultUpdateRecord());
+        thread = makeUpdateThreadState();
+        thread.releaseKey = key.publicKey;
+        clearLog();
+    }
+
+    // A release: the announcement, the executable and its signature.
+    void release(const std::string& version, const std::string& image) {
+        announce(version, buildIdentityOf(bytesOf(image)));
+        server.serve(kExe, {200, image});
+        server.serve(kSignature, {200, key.sign(image, version)});
+    }
+
     void expectFailurePath(const FakeUpdateWindow& shown) {
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, kFailureText);
@@ -91,8 +110,10 @@ class Upgrade : public UpdateTest {
         EXPECT_FALSE(fileExists(dir + "/zellmar1.download"));
         EXPECT_FALSE(fileExists(record));
         EXPECT_TRUE(fileExists(own));
+        EXPECT_FALSE(pendingHandover().has_value());
     }
 
+    TestReleaseKey key;
     LoopbackServer server;
     FakeUpdateWindow window;
     UpdateThreadState thread;
@@ -103,8 +124,7 @@ class Upgrade : public UpdateTest {
 };
 
 TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
-    announce("1.22", buildIdentityOf(bytesOf(recorder)));
-    server.serve(kExe, {200, recorder});
+    release("1.22", recorder);
     updateCycle(thread, window);
 
     EXPECT_EQ(logLines().back(), "Download2file ok..\r\n");
@@ -117,6 +137,12 @@ TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
     EXPECT_TRUE(window.openedUrls().empty());
     ASSERT_TRUE(waitForFile(record));
     EXPECT_EQ(readFile(record), "update\n" + own + "\n");
+    // The note that lets the new program delete the old one.
+    const std::optional<PendingHandover> note = pendingHandover();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->oldPath, own);
+    EXPECT_EQ(note->oldBuild, buildIdentity());
+    EXPECT_EQ(note->oldPid, ::getpid());
 }
 
 TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
@@ -134,16 +160,11 @@ TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetUpdateState();
-        setOwnPath(own);
-        setUpdateServer(server.base());
-        setToday("20240615");
-        setUpdateRecord(defaultUpdateRecord());
+        startCase();
         FakeUpdateWindow caseWindow;
-        clearLog();
         announce(c.version, c.announced);
         server.serve(kExe, {200, c.served});
-        thread = makeUpdateThreadState();
+        server.serve(kSignature, {200, key.sign(c.served, c.version)});
 
         updateCycle(thread, caseWindow);
         const std::string text = log();
@@ -167,6 +188,56 @@ TEST_F(Upgrade, AnUnwritableDirectoryIsAFailedDownload) {
     setOwnPath(dir + "/missing directory/zellmar");
     updateCycle(thread, window);
     EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
+    expectFailurePath(window);
+}
+
+// The server, or whoever sits between it and us, announces a build and serves
+// it; only a signature by the release key makes it start.
+TEST_F(Upgrade, NothingUnsignedOrOversizedIsStarted) {
+    const std::string script = "#!/bin/sh\necho started\n" + std::string(2048, '#') + "\n";
+    const TestReleaseKey otherKey;
+    struct Case {
+        const char* what;
+        std::string served;
+        std::optional<std::string> signature; // none: 404
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a script without a signature", script, std::nullopt,
+         "AutoUpgrade:无法下载新版本的签名,已删除下载的文件..\r\n"},
+        {"signed with another key", script, otherKey.sign(script, "9.99"),
+         "AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n"},
+        {"signed for another version", recorder, key.sign(recorder, "1.21"),
+         "AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n"},
+        {"signed for another file", recorder, key.sign(recorder + "x", "9.99"),
+         "AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n"},
+        {"not a signature", recorder, std::string(128, 'g'),
+         "AutoUpgrade:新版本的签名格式错误,已删除下载的文件..\r\n"},
+        {"past the size rule", std::string(kMaxExecutableSize + 1, 'x'), std::nullopt,
+         "Download2file failed..\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startCase();
+        FakeUpdateWindow caseWindow;
+        announce("9.99", buildIdentityOf(bytesOf(c.served)));
+        server.serve(kExe, {200, c.served});
+        server.serve(kSignature, c.signature ? LoopbackServer::Response{200, *c.signature}
+                                             : LoopbackServer::Response{404, ""});
+
+        updateCycle(thread, caseWindow);
+        EXPECT_NE(log().find(c.line), std::string::npos) << log();
+        expectFailurePath(caseWindow);
+    }
+}
+
+TEST_F(Upgrade, ABuildWithoutAReleaseKeyDownloadsNothing) {
+    release("1.23", recorder);
+    thread.releaseKey.reset();
+    updateCycle(thread, window);
+    EXPECT_EQ(server.hits(kExe), 0);
+    EXPECT_NE(log().find("AutoUpgrade:本程序没有内置发布公钥,无法验证新版本,不自动升级..\r\n"),
+              std::string::npos);
     expectFailurePath(window);
 }
 
