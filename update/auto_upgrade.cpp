@@ -16,6 +16,7 @@
 #include "update/http.h"
 #include "update/settings_store.h"
 #include "update/update_state.h"
+#include "update/update_thread.h"
 
 namespace zellmar {
 
@@ -123,6 +124,18 @@ void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKe
     const std::string target = newExecutablePath(own);
     const std::string partial = target + std::string(kPartialSuffix);
     const std::string server = updateServer();
+    // A copy installed by the system's package tools (in /usr/bin, say) is
+    // not the user's to replace: tell them where the new version is, and play on.
+    const std::string directory = own.substr(0, own.rfind('/') + 1);
+    if (!own.empty() && ::access(directory.empty() ? "." : directory.c_str(), W_OK) != 0) {
+        AppendLog(
+            format("AutoUpgrade:程序所在的目录(%s)不可写,无法自动升级,请到主页下载新版本..\r\n",
+                   directory.c_str()));
+        setUnwritableInstallDirectory(directory);
+        ShowFundHint(window);
+        window.openUrl(onServer(server, kProductPagePath));
+        return;
+    }
     bool ok = false;
     if (!releaseKey) {
         AppendLog("AutoUpgrade:本程序没有内置发布公钥,无法验证新版本,不自动升级..\r\n");

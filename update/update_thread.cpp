@@ -22,6 +22,8 @@ namespace {
 constexpr auto kCyclePause = std::chrono::milliseconds(1000);
 constexpr const char* kRule = "!!!!!!!!!!!!!!\r\n";
 constexpr const char* kNewest = "当前版本已是最新本本..\r\n";
+constexpr const char* kUnwritableHint =
+    "有新版本!程序所在的目录不可写,无法自动升级,点此处去主页下载!!";
 
 void compareWithRunningBuild(const UpdateThreadState& state, UpdateWindow& window) {
     const UpdateRecord record = updateRecord();
@@ -82,6 +84,10 @@ void updateCycle(UpdateThreadState& state, UpdateWindow& window) {
 }
 
 void ShowFundHint(UpdateWindow& window) {
+    if (!unwritableInstallDirectory().empty()) {
+        window.setHintLink(kUnwritableHint, onServer(updateServer(), kProductPagePath));
+        return;
+    }
     const UpdateRecord record = updateRecord();
     window.setHintLink(format("用户最先执白击败Zellmar可以获得悬赏金%s￥!!点此处查看详情!!",
                               record.bounty.c_str()),

@@ -36,8 +36,9 @@ UpdateThreadState makeUpdateThreadState();
 // compare, and refresh the hint label.
 void updateCycle(UpdateThreadState& state, UpdateWindow& window);
 
-// The bounty sentence and the product page into the hint label. Painting
-// calls it too.
+// The bounty sentence and the product page into the hint label, or, when a
+// new build cannot be installed where the program is, the sentence that sends
+// the user to the product page for it. Painting calls it too.
 void ShowFundHint(UpdateWindow& window);
 
 // The thread's body: cycles a second apart for the life of the process.

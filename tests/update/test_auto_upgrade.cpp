@@ -4,6 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/update/loopback_server.h"
 #include "tests/update/update_test_support.h"
@@ -182,13 +183,50 @@ TEST_F(Upgrade, AFailedDownloadSendsTheUserToTheProductPage) {
     expectFailurePath(window);
 }
 
-TEST_F(Upgrade, AnUnwritableDirectoryIsAFailedDownload) {
-    announce("1.23", buildIdentityOf(bytesOf(recorder)));
-    server.serve(kExe, {200, recorder});
-    setOwnPath(dir + "/missing directory/zellmar");
-    updateCycle(thread, window);
-    EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
-    expectFailurePath(window);
+// An installed copy (in /usr/bin, say) is never replaced: the log and the
+// hint label say so, the product page opens, and the program plays on.
+TEST_F(Upgrade, AnUnwritableDirectorySendsTheUserToTheProductPage) {
+    const std::string readOnly = dir + "/read-only";
+    ::mkdir(readOnly.c_str(), 0555);
+    struct Case {
+        const char* what;
+        std::string directory;
+    };
+    std::vector<Case> cases = {{"a directory that is gone", dir + "/missing directory/"}};
+    // Root may write anywhere.
+    if (::geteuid() != 0) cases.push_back({"a read-only directory", readOnly + "/"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetUpdateState();
+        setOwnPath(c.directory + "zellmar");
+        setUpdateServer(server.base());
+        setToday("20240615");
+        setUpdateRecord(defaultUpdateRecord());
+        FakeUpdateWindow caseWindow;
+        clearLog();
+        announce("1.23", buildIdentityOf(bytesOf(recorder)));
+        server.serve(kExe, {200, recorder});
+        thread = makeUpdateThreadState();
+
+        updateCycle(thread, caseWindow);
+        EXPECT_EQ(server.hits(kExe), 0) << "nothing downloaded";
+        EXPECT_NE(log().find("AutoUpgrade:程序所在的目录(" + c.directory +
+                             ")不可写,无法自动升级,请到主页下载新版本..\r\n"),
+                  std::string::npos)
+            << log();
+        const std::string page = server.base() + "/soft/kota/kota.htm";
+        EXPECT_EQ(caseWindow.hintText(),
+                  "有新版本!程序所在的目录不可写,无法自动升级,点此处去主页下载!!");
+        EXPECT_EQ(caseWindow.hintLink(), page);
+        EXPECT_EQ(caseWindow.openedUrls(), std::vector<std::string>{page});
+        EXPECT_EQ(caseWindow.exitPosts(), 0);
+        EXPECT_TRUE(boxes().empty());
+        // Painting keeps the sentence.
+        FakeUpdateWindow painted;
+        ShowFundHint(painted);
+        EXPECT_EQ(painted.hintText(), caseWindow.hintText());
+    }
+    ::chmod(readOnly.c_str(), 0755);
 }
 
 // The server, or whoever sits between it and us, announces a build and serves
