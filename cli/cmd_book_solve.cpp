@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -48,11 +49,11 @@ Line gameMoves() {
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
-void search(const Budget& budget) {
+void search(const Budget& budget, uint64_t memory) {
     const int turn = _5.turn;
     releaseSearchTree();
     _5.bestX = _5.bestY = -1;
-    setNodeBudget(kSolveNodeCap);
+    setNodeBudget(std::min<uint64_t>(kSolveNodeCap, std::max<uint64_t>(1, memory / kBytesPerNode)));
     setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
     {
         const JobFrame job(WM_USER_PLAY);
@@ -87,7 +88,9 @@ bool settledAtOnce(SolveResult& r) {
 
 int cmdBookSolve(const Options& o) {
     Budget budget;
-    if (!budgetOption(o, budget) || !loadPosition(o)) return kExitBadInput;
+    uint64_t memory = 0;
+    if (!budgetOption(o, budget) || !memoryOption(o, memory) || !loadPosition(o))
+        return kExitBadInput;
     SolveResult r;
     r.moves = gameMoves();
     r.budget = budget;
@@ -95,7 +98,7 @@ int cmdBookSolve(const Options& o) {
     if (!problem.empty()) return fail("not a book line: " + problem);
 
     if (!settledAtOnce(r)) {
-        search(budget);
+        search(budget, memory);
         const PNNode* root = _5.npRootCorrent;
         r.tree = _5.pnnode;
         if (root && root->proof == 0) {
