@@ -1,5 +1,7 @@
 // Game records: the .psq and move-text files of 打开棋谱 and --psq, and the
 // clipboard text of 粘贴棋谱, which takes the same path into the game.
+#include <algorithm>
+
 #include "core/game_files.h"
 #include "engine/record_commands.h"
 #include "fuzz/fuzz_support.h"
@@ -24,14 +26,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input = text(data, size);
-    const size_t lineCount = splitAtNewlines(input).size();
+    // Lines end with "\n", "\r\n" or a lone "\r": at most one line per line end, and one more.
+    const size_t lineCount = static_cast<size_t>(std::count(input.begin(), input.end(), '\n') +
+                                                 std::count(input.begin(), input.end(), '\r')) +
+                             1;
 
     std::vector<Point> moves;
     GameFileError error;
     const bool read = readGameRecord(input, moves, error);
     if (!read) {
         require(!error.what.empty(), "a refused record says why");
-        require(error.line >= 0 && static_cast<size_t>(error.line) <= lineCount + 1,
+        require(error.line >= 0 && static_cast<size_t>(error.line) <= lineCount,
                 "a refused record names one of its lines");
     } else {
         require(distinctOnBoard(moves), "an accepted record holds distinct points of the board");
