@@ -30,13 +30,20 @@ class CountingReporter final : public Reporter {
     void appendLog(std::string_view) override {}
     void repaintBoard() override {}
     void setHint(std::string_view) override {}
-    void messageBox(std::string_view text, std::string_view, bool) override {
+    void messageBox(std::string_view text, std::string_view caption, bool) override {
         ++boxes;
         lastBox = text;
+        // A consistency report has a decimal number for its caption.
+        if (!caption.empty() && caption.find_first_not_of("-0123456789") == std::string::npos) {
+            ++faults;
+            std::fprintf(stderr, "consistency report: %.*s (%.*s)\n", static_cast<int>(text.size()),
+                         text.data(), static_cast<int>(caption.size()), caption.data());
+        }
     }
     void beep() override {}
 
     int boxes = 0;
+    int faults = 0; // consistency reports among the boxes
     std::string lastBox;
 };
 

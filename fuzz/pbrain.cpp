@@ -68,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(budgetMs > 0, "the engine gets time for its move");
         shown = moves;
         ++asked;
-        if (searches++ < kSearches) return computerMoveWithin(moves, kSearchMs);
+        if (searches++ < kSearches) {
+            boxes.faults = 0;
+            const Point p = computerMoveWithin(moves, kSearchMs);
+            require(boxes.faults == 0, "a search makes no consistency report");
+            return p;
+        }
         return Point{-1, -1}; // the session must find a legal move itself
     });
 

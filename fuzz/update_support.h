@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -22,11 +23,16 @@ inline bool withinCapacities(const UpdateRecord& r) {
            r.lastCheckDate.size() <= kDateCapacity;
 }
 
-// The settings file of the targets lives in a directory of their own.
+// The settings file of the targets lives in a directory of their own, gone
+// again when the run ends.
 inline void privateSettings() {
-    char dir[] = "/tmp/zellmar-fuzz-XXXXXX";
+    static char dir[] = "/tmp/zellmar-fuzz-XXXXXX";
     require(mkdtemp(dir) != nullptr, "a temporary settings directory can be made");
     setenv("XDG_CONFIG_HOME", dir, 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    });
 }
 
 } // namespace zellmar::fuzz

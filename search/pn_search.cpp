@@ -79,10 +79,12 @@ void ProofNumberSearch(PNNode* root) {
             break;
         }
         const int added = DevelopNode(mostProvingNode);
-        UpdateAncestors(mostProvingNode, added);
+        UpdateAncestors(mostProvingNode, std::max(added, 0));
+        // A node whose mover has no move stays the most-proving one with the
+        // same numbers: every further step would fail on it the same way.
         if (added > 0) {
             failures = 0;
-        } else if (++failures > startCount) {
+        } else if (added == kNoMoveLeft || ++failures > startCount) {
             AppendLog("ProofNumberSearch:DevelopNode failed all,so break out\r\n");
             break;
         }
@@ -144,7 +146,7 @@ PNNode* SelectMostProving(PNNode* root) {
 }
 
 int DevelopNode(PNNode* node) {
-    GenerateAllChildren(node);
+    if (!GenerateAllChildren(node)) return kNoMoveLeft;
     if (node->expanded == _bool_true) {
         int children = 0;
         for (PNNode* p = node->child; p; p = p->right) {

@@ -8,6 +8,9 @@ namespace zellmar {
 // stuck; the root's value holds the result.
 void ProofNumberSearch(PNNode* root);
 PNNode* SelectMostProving(PNNode* root);
+// The number of children made: 0 when the expansion failed, kNoMoveLeft
+// when the mover has no move, so that nothing more can be done there.
+constexpr int kNoMoveLeft = -1;
 int DevelopNode(PNNode* node);
 void UpdateAncestors(PNNode* node, int added);
 // mode 1 during the search, 2 once at its end.

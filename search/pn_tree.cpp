@@ -108,14 +108,15 @@ PNNode* AddChildNode(int x, int y, PNNode* previous, PNNode* parent) {
     return node;
 }
 
-void GenerateAllChildren(PNNode* node) {
+bool GenerateAllChildren(PNNode* node) {
     if (node->value != _v_unknown) {
         print_layer_up(node);
         errorBox(" GenerateAllChildren   (node->value!=_v_unknown)", 4);
-        return;
+        return true;
     }
     Candidates candidates;
     selectCandidates(OPPOSE(node->data[2]), candidates);
+    if (candidates.count == 0) return false;
     PNNode* previous = nullptr;
     uint32_t added = 0;
     for (int i = 0; i < candidates.count; ++i) {
@@ -136,6 +137,7 @@ void GenerateAllChildren(PNNode* node) {
     }
     if (node->expanded != _bool_true)
         errorBox(" GenerateAllChildren  node->expanded!=_bool_true", 1);
+    return true;
 }
 
 void EvaluateNode(PNNode* node) {

@@ -52,7 +52,11 @@ uint64_t liveNodes();
 extern uint64_t evaluateNodeCalls;
 
 PNNode* AddChildNode(int x, int y, PNNode* previous, PNNode* parent);
-void GenerateAllChildren(PNNode* node);
+// Expands the node into the mover's candidate moves; false when the mover
+// has no move at all (the board is full, or every free point is forbidden
+// to Black): an end of the game, which leaves the node unexpanded without
+// a consistency report.
+bool GenerateAllChildren(PNNode* node);
 void EvaluateNode(PNNode* node);
 void SetProofAndDisproofNumbers(PNNode* node);
 int SumChildrenProof(PNNode* node);

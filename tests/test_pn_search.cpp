@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -352,29 +353,45 @@ TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
     FreeTree(root);
 }
 
-TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
-    ReporterScope scope;
-    SearchScope search;
-    // A full board without a five.
+// A game that fills the board without a five: Black's and White's stones
+// alternate in pairs along each column, shifted by one from column to column.
+std::vector<Point> drawnGame() {
+    std::vector<Point> black, white, game;
     for (int x = 0; x < 15; ++x)
-        for (int y = 0; y < 15; ++y) cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
-    _5.turn = OPPOSE(cell(7, 7));
-    PNNode* root = makeNode(nullptr, 7, 7, cell(7, 7), 0, 0);
-    root->evaluated = 0;
-    _5.pnnode = 0;
-    ProofNumberSearch(root);
-    EXPECT_EQ(root->child, nullptr);
-    EXPECT_EQ(root->value, _v_unknown);
-    EXPECT_EQ(scope.reporter.log(), "NP..\r\n"
-                                    "DevelopNode:expanded failure \r\n"
-                                    "DevelopNode:expanded failure \r\n"
-                                    "ProofNumberSearch:DevelopNode failed all,so break out\r\n");
-    const auto boxes = scope.reporter.boxes();
-    ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].text, " GenerateAllChildren  node->expanded!=_bool_true");
-    EXPECT_EQ(boxes[1].text, " DevelopNode   !(node->expanded==_bool_true)");
-    EXPECT_EQ(boxes[1].caption, "4");
-    FreeTree(root);
+        for (int y = 0; y < 15; ++y) ((x / 2 + y) % 2 ? white : black).push_back({x, y});
+    for (size_t i = 0; i < black.size(); ++i) {
+        game.push_back(black[i]);
+        if (i < white.size()) game.push_back(white[i]);
+    }
+    return game;
+}
+
+// A node whose mover has no move (the board is full) is an end of the game,
+// not a fault: the search ends there at once, without a consistency report,
+// however deep in the tree it meets one.
+TEST(PNSearch, NodeWithoutMovesEndsTheSearchWithoutAReport) {
+    const std::vector<Point> game = drawnGame();
+    for (const size_t played : {225u, 224u, 222u, 220u}) {
+        SCOPED_TRACE(played);
+        ReporterScope scope;
+        SearchScope search;
+        setUpPosition(std::vector<Point>(game.begin(), game.begin() + static_cast<long>(played)));
+        uint8_t board[kBoardBytes];
+        std::memcpy(board, _5.board, sizeof board);
+        PNNode* root = rootOfLastMove();
+        ProofNumberSearch(root);
+        EXPECT_TRUE(scope.reporter.boxes().empty());
+        const std::vector<std::string> log = scope.reporter.logLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "ProofNumberSearch:DevelopNode failed all,so break out\r\n");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "DevelopNode:expanded failure \r\n"), 0);
+        EXPECT_EQ(root->value, _v_unknown);
+        const Point last = game[played - 1];
+        cell(last.x, last.y) = board[cellIndex(last.x, last.y)];
+        EXPECT_EQ(std::memcmp(board, _5.board, sizeof board), 0) << "the search leaves no stone";
+        expectSoundTree(root);
+        FreeTree(root);
+    }
 }
 
 } // namespace
