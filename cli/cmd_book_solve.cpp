@@ -35,7 +35,8 @@ bool endsWithFive() {
     const MoveRecord& last = _5.steps[_5.stepCount];
     const uint8_t stone = cell(last.x, last.y);
     cell(last.x, last.y) = 0;
-    const bool five = gook(last.x, last.y, last.color, OPPOSE(last.color)) == kGookFive;
+    const bool five =
+        analysePoint(last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
     cell(last.x, last.y) = stone;
     return five;
 }

@@ -31,7 +31,6 @@ void initGameRecord() {
     _5.steps[0].y = 0xFF;
     _5.replaySize = 0;
     std::memset(_5.replay, 0, sizeof _5.replay);
-    _5.K6 = _5.KL4 = _5.K4 = _5.KS3 = _5.K3 = _5.K2 = _5.RE = _5.Value = 0;
     _5.pnnode = 0;
     _5.npRootCorrent = nullptr;
     _5.npRootStep = 0;

@@ -57,7 +57,6 @@ struct GameRecord {
     MoveRecord steps[kMoveListSize];
     int32_t replaySize;
     MoveRecord replay[kMoveListSize];
-    int32_t K6, KL4, K4, KS3, K3, K2, RE, Value;
     // proof-number search
     uint32_t pnnode;
     PNNode* npRootCorrent;

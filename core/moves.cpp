@@ -11,26 +11,29 @@
 
 namespace zellmar {
 
-void PlayMove(int colour, int x, int y, const char* label) {
+uint8_t PlayMove(int colour, int x, int y, const char* label) {
     if (!onBoard(x, y)) {
         errorBox(format("PlayMove: x y  %d  %d 不在棋盘上", x, y), 1);
-        return;
+        return kMakesNothing;
     }
     if (cell(x, y) != 0) {
         errorBox(format("PlayMove: %s 已有棋子", pointText(x, y).c_str()), 1);
-        return;
+        return kMakesNothing;
     }
     if (_5.stepCount + 1 >= kMoveListSize) {
         errorBox("PlayMove: 棋步记录已满", _5.stepCount);
-        return;
+        return kMakesNothing;
     }
-    _5.Value = pointValue(x, y, _5.turn);
-    _5.RE = static_cast<int8_t>(gook(x, y, colour, OPPOSE(colour)));
+    // The value is the side to move's, which is the mover in every game.
+    const PointValuation valued = valuePoint(x, y, _5.turn);
+    const PointAnalysis made =
+        colour == _5.turn ? valued.own : analysePoint(x, y, colour, OPPOSE(colour));
     const int n = ++_5.stepCount;
     AppendLog(format("【%s%d-%c%c】:%s\r\n", colourName(colour), n,
                      columnLetter(static_cast<int8_t>(x)), rowChar(static_cast<int8_t>(y)), label));
-    AppendLog(format("RE:%d,K6:%d,KL4:%d,K4:%d,K3:%d,KS3:%d,K2:%d Value %d\r\n", _5.RE, _5.K6,
-                     _5.KL4, _5.K4, _5.K3, _5.KS3, _5.K2, _5.Value));
+    AppendLog(format("RE:%d,K6:%d,KL4:%d,K4:%d,K3:%d,KS3:%d,K2:%d Value %d\r\n",
+                     static_cast<int8_t>(made.code), made.overlines, made.liveFours, made.fours,
+                     made.threes, made.sleepingThrees, made.liveTwos, valued.value));
     _5.steps[n] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), colour};
     // Playing the recorded move keeps the line ahead replayable; any other cuts it here.
     if (!(_5.replay[n] == _5.steps[n])) {
@@ -42,6 +45,7 @@ void PlayMove(int colour, int x, int y, const char* label) {
     _5.lastY = y;
     RefreshBoardView();
     _5.turn = OPPOSE(colour);
+    return made.code;
 }
 
 int GameOverCheck() {
@@ -54,11 +58,11 @@ int GameOverCheck() {
             c = 0;
             int r = 0;
             if (s == _5.computerColor)
-                r = gook(x, y, _5.computerColor, _5.playerColor);
+                r = analysePoint(x, y, _5.computerColor, _5.playerColor).code;
             else if (s == _5.playerColor)
-                r = gook(x, y, _5.playerColor, _5.computerColor);
+                r = analysePoint(x, y, _5.playerColor, _5.computerColor).code;
             c = static_cast<uint8_t>(s);
-            if (r == kGookFive) return 1;
+            if (r == kMakesFive) return 1;
         }
     }
     return 0;

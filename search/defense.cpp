@@ -52,7 +52,8 @@ bool mayThreaten(int x, int y, int attacker) {
 
 } // namespace
 
-uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, LineRecord rec) {
+uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
+                const LineRecord& rec) {
     if (_5.markSwitch == 1) _5.attackMarks[cellIndex(x, y)] = 1;
     if (judge != 3 && judge != 4 && judge != 5) errorBox("defense:(judge!=3/4/5)", 4);
     if (depth >= depthLimit || giveUp()) return kThreatHeld;
@@ -63,7 +64,8 @@ uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, L
         for (uint32_t fields = kDefencePoints[rec.code[d]]; fields != 0; fields >>= 4) {
             const int back = rec.start[d] - static_cast<int>((fields & 0xF) - 1);
             const int ax = x - back * kDirDx[d], ay = y - back * kDirDy[d];
-            const int r = static_cast<int8_t>(gook(ax, ay, defender, attacker));
+            const PointAnalysis answer = analysePoint(ax, ay, defender, attacker);
+            const int r = static_cast<int8_t>(answer.code);
             if (r == -1) continue;
             if (r == 1) return kThreatHeld;
             if (r != 0 && (r < 2 || r > 6)) {
@@ -71,7 +73,7 @@ uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, L
                 continue;
             }
             const int8_t saved = judge;
-            judge = judgeAfterAnswer(saved, r, _5.KS3);
+            judge = judgeAfterAnswer(saved, r, answer.sleepingThrees);
             cell(ax, ay) = static_cast<uint8_t>(defender);
             const uint8_t attack = continueAttack(x, y, attacker, defender, depth);
             cell(ax, ay) = 0;
@@ -92,7 +94,8 @@ uint8_t continueAttack(int x, int y, int attacker, int defender, int depth) {
                 const int c = cell(px, py);
                 if (c == defender) break;
                 if (c == attacker || !mayThreaten(px, py, attacker)) continue;
-                const int r = gook(px, py, attacker, defender);
+                const PointAnalysis threat = analysePoint(px, py, attacker, defender);
+                const int r = threat.code;
                 if (r == 1) return 1;
                 int kind = 0;
                 if ((r == 2 || r == 3) && judge == 3)
@@ -100,9 +103,8 @@ uint8_t continueAttack(int x, int y, int attacker, int defender, int depth) {
                 else if (r >= 4 && r <= 6 && judge != 5)
                     kind = 4;
                 if (kind == 0) continue;
-                const LineRecord copy = lineRecord;
                 cell(px, py) = static_cast<uint8_t>(attacker);
-                const uint8_t held = defense(px, py, kind, defender, attacker, depth, copy);
+                const uint8_t held = defense(px, py, kind, defender, attacker, depth, threat.lines);
                 cell(px, py) = 0;
                 if (held == kThreatWins) return 1;
             }

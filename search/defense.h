@@ -42,10 +42,11 @@ constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1, 0x2
 constexpr uint8_t kThreatWins = 255;
 constexpr uint8_t kThreatHeld = 1;
 
-// The attacker's stone stands at (x, y); rec is gook's line record for it and
-// kind is 4 (answer the fours) or 3 (answer the live threes). 255 when every
-// answer fails, 1 when one holds or the depth limit is reached.
-uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth, LineRecord rec);
+// The attacker's stone stands at (x, y); rec is the line record of its
+// analysis and kind is 4 (answer the fours) or 3 (answer the live threes).
+// 255 when every answer fails, 1 when one holds or the depth limit is reached.
+uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
+                const LineRecord& rec);
 
 // With the defender's answer on the Board: 1 when the attacker has a winning
 // continuation on the lines through (x, y), 255 when none was found.

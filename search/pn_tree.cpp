@@ -127,7 +127,7 @@ void EvaluateNode(PNNode* node) {
     if (!nodeOnBoard(node)) return;
     const int x = node->data[0], y = node->data[1], colour = node->data[2];
     const int other = OPPOSE(colour);
-    if (gook(x, y, colour, other) == kGookFive) {
+    if (analysePoint(x, y, colour, other).code == kMakesFive) {
         if (colour == blackchess)
             node->value = _v_true;
         else if (colour == whitechess)

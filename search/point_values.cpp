@@ -41,38 +41,33 @@ int windowScore(int c, int x, int y) {
     return sum;
 }
 
+int patternScore(const PointAnalysis& made) {
+    if (made.code == kBlocked) return 0;
+    if (made.code == kMakesFive) return 100;
+    return 100 * (made.overlines + made.liveFours) + 5 * made.threes +
+           4 * (made.fours + made.sleepingThrees + made.liveTwos);
+}
+
 int patternScore(int c, int x, int y) {
-    const uint8_t code = gook(x, y, c, OPPOSE(c));
-    _5.RE = static_cast<int8_t>(code);
-    if (code == kGookBlocked) return 0;
-    if (code == kGookFive) return 100;
-    return 100 * (_5.K6 + _5.KL4) + 5 * _5.K3 + 4 * (_5.K4 + _5.KS3 + _5.K2);
+    return patternScore(analysePoint(x, y, c, OPPOSE(c)));
 }
 
-namespace {
-
-// The value of an empty point, and what a stone of each colour would make
-// there (codes[0] for c, codes[1] for the other colour).
-int valueAndCodes(int x, int y, int c, uint8_t codes[2]) {
+PointValuation valuePoint(int x, int y, int c) {
     const int o = OPPOSE(c);
-    const int a1 = patternScore(c, x, y);
-    codes[0] = static_cast<uint8_t>(_5.RE);
-    const int a2 = patternScore(o, x, y);
-    codes[1] = static_cast<uint8_t>(_5.RE);
-    const int w1 = windowScore(c, x, y);
-    const int w2 = windowScore(o, x, y);
-    return (a1 * w1 + a2 * w2) / 10;
+    PointValuation v{0, analysePoint(x, y, c, o), analysePoint(x, y, o, c)};
+    v.value = (patternScore(v.own) * windowScore(c, x, y) +
+               patternScore(v.other) * windowScore(o, x, y)) /
+              10;
+    return v;
 }
-
-} // namespace
 
 int pointValue(int x, int y, int c) {
-    uint8_t codes[2];
-    return valueAndCodes(x, y, c, codes);
+    return valuePoint(x, y, c).value;
 }
 
 bool forbiddenFor(int x, int y, int c) {
-    return c == blackchess && _5.forbid != 0 && gook(x, y, blackchess, whitechess) == kGookBlocked;
+    return c == blackchess && _5.forbid != 0 &&
+           analysePoint(x, y, blackchess, whitechess).code == kBlocked;
 }
 
 int shapeScore(int x, int y, int c) {
@@ -104,8 +99,11 @@ void selectCandidates(int c, Candidates& out) {
             int value = 0;
             unavailable[i] = cell(x, y) != 0;
             if (!unavailable[i]) {
-                value = valueAndCodes(x, y, c, codes[i]);
-                if (c == blackchess && _5.forbid != 0 && codes[i][0] == kGookBlocked) {
+                const PointValuation v = valuePoint(x, y, c);
+                value = v.value;
+                codes[i][0] = v.own.code;
+                codes[i][1] = v.other.code;
+                if (c == blackchess && _5.forbid != 0 && codes[i][0] == kBlocked) {
                     unavailable[i] = true;
                     value = 0;
                 }

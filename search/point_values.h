@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/line_analysis.h"
+
 // How good an empty point is: room for fives (W), what a stone there makes at
 // once (A), both mixed for attack and defence (V), the local shape (S), and
 // the candidate points the proof-number search expands.
@@ -11,10 +13,19 @@ namespace zellmar {
 // five-cell windows that contain the point.
 int windowScore(int c, int x, int y);
 
-// Pattern score of a stone of colour c at (x, y); stores gook's code in RE.
+// Pattern score of what a stone makes: 0 when blocked, 100 for a five,
+// else its counters weighed; of a stone of colour c at (x, y).
+int patternScore(const PointAnalysis& made);
 int patternScore(int c, int x, int y);
 
-// Value of (x, y) for the side c to move; 0 for an occupied point.
+// Value of (x, y) for the side c to move (0 for an occupied point), with
+// what a stone of c and one of the other colour would make there.
+struct PointValuation {
+    int value;
+    PointAnalysis own;
+    PointAnalysis other;
+};
+PointValuation valuePoint(int x, int y, int c);
 int pointValue(int x, int y, int c);
 
 // Whether the rule in force forbids a stone of colour c at the empty (x, y):

@@ -17,15 +17,16 @@ namespace {
 
 constexpr int kPoints = kBoardSize * kBoardSize;
 
-// gook codes and line records of every point, for one colour against the other.
+// What a stone of one colour makes on every point, and its line records.
 struct PointTable {
     uint8_t code[kPoints];
     LineRecord rec[kPoints];
 
     void fill(int own, int other) {
         for (int i = 0; i < kPoints; ++i) {
-            code[i] = gook(i / kBoardSize, i % kBoardSize, own, other);
-            rec[i] = lineRecord;
+            const PointAnalysis a = analysePoint(i / kBoardSize, i % kBoardSize, own, other);
+            code[i] = a.code;
+            rec[i] = a.lines;
         }
     }
 };
@@ -99,29 +100,29 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     opp.fill(c2, c1);
 
     for (int i = 0; i < kPoints; ++i) {
-        if (own.code[i] == kGookFive) {
+        if (own.code[i] == kMakesFive) {
             say("Solver:computer make five\r\n");
             setOut(outX, outY, i);
             return kSolverFive;
         }
     }
     for (int i = 0; i < kPoints; ++i) {
-        if (opp.code[i] == kGookFive) {
+        if (opp.code[i] == kMakesFive) {
             say("Solver:computer defense 5\r\n");
             setOut(outX, outY, i);
-            return own.code[i] == kGookBlocked ? kSolverForbiddenBlock : kSolverMove;
+            return own.code[i] == kBlocked ? kSolverForbiddenBlock : kSolverMove;
         }
     }
 
     judge = 4;
     BestAttack fours;
     for (int i = 0; i < kPoints; ++i) {
-        if (own.code[i] == kGookDoubleFour) {
+        if (own.code[i] == kMakesDoubleFour) {
             say("Solver:computer make d 4\r\n");
             setOut(outX, outY, i);
             return kSolverWin;
         }
-        if (own.code[i] == kGookFour || own.code[i] == kGookFourThree)
+        if (own.code[i] == kMakesFour || own.code[i] == kMakesFourThree)
             fours.consider(i, 4, c2, c1, own.rec[i]);
     }
     if (fours.best >= 0) {
@@ -134,13 +135,13 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     _5.markSwitch = 1;
     BestAttack theirFours;
     for (int i = 0; i < kPoints; ++i) {
-        if (own.code[i] == kGookBlocked) continue;
-        if (opp.code[i] == kGookDoubleFour) {
+        if (own.code[i] == kBlocked) continue;
+        if (opp.code[i] == kMakesDoubleFour) {
             say("Solver:computer defense d 4\r\n");
             setOut(outX, outY, i);
             return kSolverMove;
         }
-        if (opp.code[i] == kGookFour || opp.code[i] == kGookFourThree)
+        if (opp.code[i] == kMakesFour || opp.code[i] == kMakesFourThree)
             theirFours.consider(i, 4, c1, c2, opp.rec[i]);
     }
     _5.markSwitch = 0;
@@ -180,9 +181,9 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         judge = 3;
         BestAttack threes;
         for (int i = 0; i < kPoints; ++i) {
-            if (table->code[i] == kGookThree || table->code[i] == kGookDoubleThree)
+            if (table->code[i] == kMakesThree || table->code[i] == kMakesDoubleThree)
                 threes.consider(i, 3, c2, c1, table->rec[i]);
-            else if (table->code[i] == kGookFour)
+            else if (table->code[i] == kMakesFour)
                 threes.consider(i, 4, c2, c1, table->rec[i]);
         }
         for (int i = 0; i < kPoints; ++i)
@@ -200,12 +201,12 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         judge = 3;
         BestAttack theirThrees;
         for (int i = 0; i < kPoints; ++i) {
-            if (own.code[i] == kGookBlocked) continue;
-            if (opp.code[i] == kGookThree) {
+            if (own.code[i] == kBlocked) continue;
+            if (opp.code[i] == kMakesThree) {
                 theirThrees.consider(i, 3, c1, c2, opp.rec[i]);
-            } else if (opp.code[i] == kGookFour) {
+            } else if (opp.code[i] == kMakesFour) {
                 theirThrees.consider(i, 4, c1, c2, opp.rec[i]);
-            } else if (opp.code[i] == kGookDoubleThree) {
+            } else if (opp.code[i] == kMakesDoubleThree) {
                 // A double three is searched whatever its shape; once it wins
                 // its own shape score becomes the bar for later points.
                 if (tryAttack(i, 3, c1, c2, opp.rec[i]) == kThreatWins) {

@@ -77,7 +77,8 @@ void expectSoundProof(const SolveResult& r) {
     for (const Line& line : r.lines) {
         if (line.size() % 2 == 1) {
             setUpPosition(Line(line.begin(), line.end() - 1));
-            EXPECT_EQ(gook(line.back().x, line.back().y, blackchess, whitechess), kGookFive)
+            EXPECT_EQ(analysePoint(line.back().x, line.back().y, blackchess, whitechess).code,
+                      kMakesFive)
                 << sourceMoves(line);
             continue;
         }

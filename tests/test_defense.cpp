@@ -24,8 +24,7 @@ uint8_t attack(int x, int y, int kind, int attacker, int judgeValue = 4, int lim
     depthLimit = limit;
     uint8_t before[kBoardBytes];
     std::memcpy(before, _5.board, sizeof before);
-    gook(x, y, attacker, OPPOSE(attacker));
-    const LineRecord rec = lineRecord;
+    const LineRecord rec = analysePoint(x, y, attacker, OPPOSE(attacker)).lines;
     cell(x, y) = static_cast<uint8_t>(attacker);
     const uint8_t r = defense(x, y, kind, OPPOSE(attacker), attacker, 0, rec);
     cell(x, y) = 0;
@@ -90,8 +89,7 @@ TEST(Defense, DepthLimitGivesUpButStillMarks) {
     depthLimit = 10;
     judge = 4;
     _5.markSwitch = 1;
-    gook(7, 7, W, B);
-    const LineRecord rec = lineRecord;
+    const LineRecord rec = analysePoint(7, 7, W, B).lines;
     cell(7, 7) = W;
     EXPECT_EQ(defense(7, 7, 4, B, W, 10, rec), kThreatHeld);
     EXPECT_EQ(_5.attackMarks[cellIndex(7, 7)], 1);

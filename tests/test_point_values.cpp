@@ -35,12 +35,10 @@ TEST(PatternScore, FiveForbiddenAndCounts) {
     ReporterScope scope;
     put(1, {{3, 7}, {4, 7}, {5, 7}, {6, 7}});
     EXPECT_EQ(patternScore(1, 7, 7), 100);
-    EXPECT_EQ(_5.RE, 1);
     ReporterScope forbidden;
     put(1, {{5, 7}, {6, 7}, {7, 5}, {7, 6}});
     _5.forbid = 1;
     EXPECT_EQ(patternScore(1, 7, 7), 0);
-    EXPECT_EQ(_5.RE, -1);
     _5.forbid = 0;
     EXPECT_EQ(patternScore(1, 7, 7), 5 * 2);
 }
@@ -51,8 +49,11 @@ TEST(PointValue, MixesAttackAndDefenceAndIsZeroWhenOccupied) {
     put(2, {{8, 8}});
     const int a1 = patternScore(1, 7, 7), a2 = patternScore(2, 7, 7);
     const int w1 = windowScore(1, 7, 7), w2 = windowScore(2, 7, 7);
-    EXPECT_EQ(pointValue(7, 7, 1), (a1 * w1 + a2 * w2) / 10);
-    EXPECT_EQ(_5.RE, static_cast<int8_t>(gook(7, 7, 2, 1))) << "RE holds the opponent's code";
+    const PointValuation v = valuePoint(7, 7, 1);
+    EXPECT_EQ(v.value, (a1 * w1 + a2 * w2) / 10);
+    EXPECT_EQ(pointValue(7, 7, 1), v.value);
+    EXPECT_EQ(v.own.code, analysePoint(7, 7, 1, 2).code);
+    EXPECT_EQ(v.other.code, analysePoint(7, 7, 2, 1).code);
     EXPECT_EQ(pointValue(6, 7, 1), 0);
     EXPECT_EQ(pointValue(6, 7, 2), 0);
 }
