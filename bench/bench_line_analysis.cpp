@@ -19,7 +19,8 @@ std::vector<Probe> emptyPointsBothColours() {
     std::vector<Probe> probes;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y)
-            if (cell(x, y) == 0) probes.push_back({x, y, 1}), probes.push_back({x, y, 2});
+            if (_5.position.cell(x, y) == 0)
+                probes.push_back({x, y, 1}), probes.push_back({x, y, 2});
     return probes;
 }
 
@@ -29,7 +30,7 @@ void BM_LineAnalysisMiddleGame(benchmark::State& state) {
     const auto probes = emptyPointsBothColours();
     for (auto _ : state)
         for (const Probe& p : probes)
-            benchmark::DoNotOptimize(analysePoint(p.x, p.y, p.colour, 3 - p.colour));
+            benchmark::DoNotOptimize(analysePoint(_5.position, p.x, p.y, p.colour, 3 - p.colour));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
 BENCHMARK(BM_LineAnalysisMiddleGame);
@@ -46,7 +47,8 @@ void BM_LineAnalysisMedianPerPoint(benchmark::State& state) {
             const Probe& p = probes[i];
             const auto t0 = std::chrono::steady_clock::now();
             for (int k = 0; k < kBatch; ++k)
-                benchmark::DoNotOptimize(analysePoint(p.x, p.y, p.colour, 3 - p.colour));
+                benchmark::DoNotOptimize(
+                    analysePoint(_5.position, p.x, p.y, p.colour, 3 - p.colour));
             const auto t1 = std::chrono::steady_clock::now();
             perCall[i] = std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch;
         }

@@ -31,7 +31,7 @@ PNNode* rootOf(const char* position) {
     parseMoveList(position, moves, error);
     setUpPosition(moves);
     _5.width = 30;
-    const MoveRecord& last = _5.steps[_5.stepCount];
+    const MoveRecord& last = _5.position.lastMove();
     PNNode* root = allocNode();
     root->data[0] = static_cast<int8_t>(last.x);
     root->data[1] = static_cast<int8_t>(last.y);
@@ -39,7 +39,7 @@ PNNode* rootOf(const char* position) {
     root->type = last.color == 2 ? kOrNode : kAndNode;
     root->nodenumofsubtree = 1;
     _5.npRootCorrent = root;
-    _5.npRootStep = _5.stepCount;
+    _5.npRootStep = _5.position.moveCount;
     SaveMoveList();
     return root;
 }

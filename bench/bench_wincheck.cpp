@@ -30,10 +30,10 @@ void BM_WincheckMiddleGames(benchmark::State& state) {
         for (size_t i = 0; i < positions.size(); ++i) {
             initGameRecord();
             setUpPosition(positions[i]);
-            const int turn = _5.turn;
+            const int turn = _5.position.turn;
             int32_t x, y;
             const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y));
+            benchmark::DoNotOptimize(winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, x, y));
             ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
         }

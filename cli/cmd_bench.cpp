@@ -50,12 +50,12 @@ int cmdBench(const Options& o) {
         initGameRecord();
         releaseSearchTree();
         setUpPosition(points);
-        const int turn = _5.turn;
+        const int turn = _5.position.turn;
 
         int32_t wx = -1, wy = -1;
         int win = 0;
         const auto t0 = Clock::now();
-        runOnJobStack([&] { win = winSearch(turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
+        runOnJobStack([&] { win = winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
         const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
         // The proof-number search as for a computer move, bounded by nodes, not time.

@@ -110,10 +110,11 @@ void printProofStatus(const std::string& sourcePath, const std::vector<Point>& a
 }
 
 int printAnswers() {
-    const BookNode* answers = book_lookup();
+    const Position& pos = _5.position;
+    const BookNode* answers = book_lookup(pos);
     for (const BookNode* a = answers; a; a = a->right)
         std::printf("%s %d\n", pointText(a->x, a->y).c_str(), tree_size(a->child));
-    const BookNode* choice = bookChoice(answers, _5.turn);
+    const BookNode* choice = bookChoice(pos, answers, pos.turn);
     std::printf("choice: %s\n", choice ? pointText(choice->x, choice->y).c_str() : "none");
     return 0;
 }

@@ -32,25 +32,24 @@ Point intoOctant(Point p) {
 
 // Whether the last stone made five: the game is over there.
 bool endsWithFive() {
-    const MoveRecord& last = _5.steps[_5.stepCount];
-    const uint8_t stone = cell(last.x, last.y);
-    cell(last.x, last.y) = 0;
+    Position& pos = _5.position;
+    const MoveRecord& last = pos.lastMove();
+    const uint8_t stone = pos.cell(last.x, last.y);
+    pos.cell(last.x, last.y) = 0;
     const bool five =
-        analysePoint(last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
-    cell(last.x, last.y) = stone;
+        analysePoint(pos, last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
+    pos.cell(last.x, last.y) = stone;
     return five;
 }
 
 Line gameMoves() {
-    Line moves;
-    for (int i = 1; i <= _5.stepCount; ++i) moves.push_back({_5.steps[i].x, _5.steps[i].y});
-    return moves;
+    return _5.position.playedPoints();
 }
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
 void search(const Budget& budget) {
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     releaseSearchTree();
     _5.bestX = _5.bestY = -1;
     setNodeBudget(kSolveNodeCap);
@@ -68,14 +67,14 @@ void search(const Budget& budget) {
 // A game over, or a threat win of the side to move, settles the position
 // without a search: the engine finds that win again in play.
 bool settledAtOnce(SolveResult& r) {
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     bool blackWins = false;
     if (endsWithFive()) {
         blackWins = turn == whitechess;
     } else {
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y); });
+        runOnJobStack([&] { wins = winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, x, y); });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }

@@ -181,7 +181,7 @@ int cmdPlay(const Options&) {
             if (!parseMoveList(cmd, points, error) || points.size() != 1) {
                 std::printf("not a point or command: \"%s\" (help lists the commands)\n",
                             cmd.c_str());
-            } else if (cell(points[0].x, points[0].y) != 0) {
+            } else if (_5.position.cell(points[0].x, points[0].y) != 0) {
                 std::printf("%s is taken\n", pointText(points[0].x, points[0].y).c_str());
             } else {
                 onBoardLeftClick(points[0].x, points[0].y);

@@ -22,7 +22,7 @@ namespace {
 
 bool prepare(const Options& o) {
     if (!loadPosition(o)) return false;
-    _5.forbid = o.flags.count("--forbid") ? 1 : 0;
+    _5.position.forbiddenMoves = o.flags.count("--forbid") != 0;
     return true;
 }
 
@@ -30,10 +30,10 @@ bool prepare(const Options& o) {
 
 int cmdWincheck(const Options& o) {
     if (!prepare(o)) return kExitBadInput;
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     int32_t x = -1, y = -1;
     int win = 0;
-    runOnJobStack([&] { win = winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y); });
+    runOnJobStack([&] { win = winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, x, y); });
     if (win)
         std::printf("win: %s\n", pointText(x, y).c_str());
     else
@@ -45,14 +45,14 @@ int cmdSolve(const Options& o) {
     int seconds = 60;
     if (!intOption(o, "--time", 1, 86400, seconds) || !prepare(o)) return kExitBadInput;
     iniqp();
-    const int before = _5.stepCount;
+    const int before = _5.position.moveCount;
     {
         JobFrame job(WM_USER_VCFVCT_SOLVE);
         Deadline limit(std::chrono::seconds(seconds), [] { _5.stop = 1; });
         runOnJobStack(jobVcfVctSolve);
     }
-    if (_5.stepCount > before) {
-        const MoveRecord& m = _5.steps[_5.stepCount];
+    if (_5.position.moveCount > before) {
+        const MoveRecord& m = _5.position.lastMove();
         std::printf("solution: %s\n", pointText(m.x, m.y).c_str());
     } else {
         std::printf("solution: none\n");
@@ -68,7 +68,7 @@ int cmdMove(const Options& o) {
     iniqp();
     _5.killTime = seconds;
     _5.width = width;
-    const int before = _5.stepCount;
+    const int before = _5.position.moveCount;
     int result = 0;
     {
         JobFrame job(WM_USER_PLAY);
@@ -81,8 +81,8 @@ int cmdMove(const Options& o) {
                 result = ComputerMove();
         });
     }
-    if (_5.stepCount > before) {
-        const MoveRecord& m = _5.steps[_5.stepCount];
+    if (_5.position.moveCount > before) {
+        const MoveRecord& m = _5.position.lastMove();
         std::printf("move: %s result: %d\n", pointText(m.x, m.y).c_str(), result);
     } else {
         std::printf("move: none\n");

@@ -62,8 +62,8 @@ Point anyEmptyPoint(int colour) {
     int bestValue = -1;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y)
-            if (cell(x, y) == 0) {
-                const int v = pointValue(x, y, colour);
+            if (_5.position.cell(x, y) == 0) {
+                const int v = pointValue(_5.position, x, y, colour);
                 if (v > bestValue) bestValue = v, best = {x, y};
             }
     return best;
@@ -79,8 +79,8 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
         _5.memoryOk = 1;
     }
     setUpPosition(moves);
-    const int before = _5.stepCount;
-    const int colour = _5.turn;
+    const int before = _5.position.moveCount;
+    const int colour = _5.position.turn;
     // The search's own clock ticks whole seconds; the deadline stops it in time
     // and leaves the rest of the budget for finishing the move.
     _5.killTime = static_cast<int32_t>(std::max<int64_t>(0, budgetMs / 1000 - 1));
@@ -97,8 +97,8 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
         }
         abortThreatSearch = false;
     });
-    if (_5.stepCount > before) {
-        const MoveRecord& m = _5.steps[_5.stepCount];
+    if (_5.position.moveCount > before) {
+        const MoveRecord& m = _5.position.lastMove();
         return {m.x, m.y};
     }
     return anyEmptyPoint(colour);
@@ -161,8 +161,8 @@ void PbrainSession::info(const std::string& key, const std::string& value) {
                             : 0);
     } else if (k == "RULE" && number) {
         rule_ = static_cast<int>(v);
-        _5.forbid = (rule_ & 4) ? 1 : 0;
-        _5.forbidNext = _5.forbid;
+        _5.position.forbiddenMoves = (rule_ & 4) != 0;
+        _5.forbidNext = _5.position.forbiddenMoves ? 1 : 0;
         if (rule_ & ~4)
             reply("MESSAGE rule " + value +
                   " is not supported: playing free style (five or more wins)" +

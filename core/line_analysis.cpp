@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/report.h"
 
 namespace zellmar {
@@ -261,7 +260,7 @@ int matchTemplate(uint32_t window, TemplateGroup group, int c) {
     return inGroup(k, group) ? k : -1;
 }
 
-PointAnalysis analysePoint(int x, int y, int colour, int other) {
+PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other) {
     PointAnalysis a;
     if (colour != blackchess && colour != whitechess) {
         errorBox(" gook  color1!=blackchess&&color1!=whitechess", 1);
@@ -276,13 +275,13 @@ PointAnalysis analysePoint(int x, int y, int colour, int other) {
         errorBox(" gook  x<0||y<0||x>14||y>14 ", 1);
         return a;
     }
-    if (cell(x, y) != 0) {
+    if (pos.cell(x, y) != 0) {
         a.code = kBlocked;
         return a;
     }
-    analyseLines(_5.board, x, y, a.lines, colour, other);
+    analyseLines(pos.board, x, y, a.lines, colour, other);
 
-    const bool forbidden = colour == blackchess && _5.forbid != 0;
+    const bool forbidden = colour == blackchess && pos.forbiddenMoves;
     a.liveTwos = a.lines.twos;
     for (int d = 0; d < 4; ++d) {
         const int code = a.lines.code[d];

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/game_record.h"
+#include "core/position.h"
 #include "core/templates.h"
 
 // What a stone of a colour would make at an empty point, read from the four
@@ -14,7 +14,7 @@ namespace zellmar {
 // 2 horizontal, 3 anti-diagonal (+1,-1).
 struct LineRecord {
     int8_t code[4] = {-1, -1, -1, -1}; // template index found on the line (0..20), -1 if none
-    int8_t kind[4] = {};  // 3 live three, 4 four, 5 five, 6 overline, 0 otherwise
+    int8_t kind[4] = {};               // 3 live three, 4 four, 5 five, 6 overline, 0 otherwise
     int8_t start[4] = {}; // kinds 3..6: cells backward from the point to the window's first cell
     int8_t two[4] = {};   // 1 when the line holds a live two
     int8_t twos = 0;      // two[0] + two[1] + two[2] + two[3]
@@ -44,9 +44,10 @@ struct PointAnalysis {
     LineRecord lines;
 };
 
-// What a stone of `colour` (against `other`) at (x, y) would make. A bad
-// colour or a point off the board raises the error box and gives nothing.
-PointAnalysis analysePoint(int x, int y, int colour, int other);
+// What a stone of `colour` (against `other`) at (x, y) of the position would
+// make, under its rule. A bad colour or a point off the board raises the
+// error box and gives nothing.
+PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other);
 
 // First template of the group equal to the packed window, or -1.
 int matchTemplate(uint32_t window, TemplateGroup group, int c);

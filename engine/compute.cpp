@@ -80,7 +80,7 @@ void PlayerMove(int x, int y) {
         return;
     }
     AppendLog("\r\n");
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     _5.begun = 1;
     _5.playerColor = turn;
     _5.computerColor = OPPOSE(turn);

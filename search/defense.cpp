@@ -37,9 +37,9 @@ int8_t judgeAfterAnswer(int8_t current, int answerCode, int sleepingThrees) {
 // enough of the attacker's stones within four cells (two for a three, three
 // for a four, four for a five). Most empty cells fail this at a glance, which
 // spares them the full line analysis.
-bool mayThreaten(int x, int y, int attacker) {
+bool mayThreaten(const Position& pos, int x, int y, int attacker) {
     const int needed = judge == 5 ? 4 : judge == 4 ? 3 : 2;
-    const uint8_t* at = &_5.board[cellIndex(x, y)];
+    const uint8_t* at = &pos.board[cellIndex(x, y)];
     for (int d = 0; d < 4; ++d) {
         const int back = reachBackward(d, x, y), forward = reachForward(d, x, y);
         int stones = 0;
@@ -52,7 +52,7 @@ bool mayThreaten(int x, int y, int attacker) {
 
 } // namespace
 
-uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
+uint8_t defense(Position& pos, int x, int y, int kind, int defender, int attacker, int depth,
                 const LineRecord& rec) {
     if (_5.markSwitch == 1) _5.attackMarks[cellIndex(x, y)] = 1;
     if (judge != 3 && judge != 4 && judge != 5) errorBox("defense:(judge!=3/4/5)", 4);
@@ -64,7 +64,7 @@ uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
         for (uint32_t fields = kDefencePoints[rec.code[d]]; fields != 0; fields >>= 4) {
             const int back = rec.start[d] - static_cast<int>((fields & 0xF) - 1);
             const int ax = x - back * kDirDx[d], ay = y - back * kDirDy[d];
-            const PointAnalysis answer = analysePoint(ax, ay, defender, attacker);
+            const PointAnalysis answer = analysePoint(pos, ax, ay, defender, attacker);
             const int r = static_cast<int8_t>(answer.code);
             if (r == -1) continue;
             if (r == 1) return kThreatHeld;
@@ -74,9 +74,9 @@ uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
             }
             const int8_t saved = judge;
             judge = judgeAfterAnswer(saved, r, answer.sleepingThrees);
-            cell(ax, ay) = static_cast<uint8_t>(defender);
-            const uint8_t attack = continueAttack(x, y, attacker, defender, depth);
-            cell(ax, ay) = 0;
+            pos.cell(ax, ay) = static_cast<uint8_t>(defender);
+            const uint8_t attack = continueAttack(pos, x, y, attacker, defender, depth);
+            pos.cell(ax, ay) = 0;
             judge = saved;
             if (attack != 1) return kThreatHeld;
         }
@@ -84,17 +84,17 @@ uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
     return kThreatWins;
 }
 
-uint8_t continueAttack(int x, int y, int attacker, int defender, int depth) {
+uint8_t continueAttack(Position& pos, int x, int y, int attacker, int defender, int depth) {
     for (int d = 0; d < 4; ++d) {
         const int reach[2] = {reachBackward(d, x, y), reachForward(d, x, y)};
         for (int side = 0; side < 2; ++side) {
             const int sign = side == 0 ? -1 : 1;
             for (int dist = 1; dist <= reach[side]; ++dist) {
                 const int px = x + sign * dist * kDirDx[d], py = y + sign * dist * kDirDy[d];
-                const int c = cell(px, py);
+                const int c = pos.cell(px, py);
                 if (c == defender) break;
-                if (c == attacker || !mayThreaten(px, py, attacker)) continue;
-                const PointAnalysis threat = analysePoint(px, py, attacker, defender);
+                if (c == attacker || !mayThreaten(pos, px, py, attacker)) continue;
+                const PointAnalysis threat = analysePoint(pos, px, py, attacker, defender);
                 const int r = threat.code;
                 if (r == 1) return 1;
                 int kind = 0;
@@ -103,9 +103,10 @@ uint8_t continueAttack(int x, int y, int attacker, int defender, int depth) {
                 else if (r >= 4 && r <= 6 && judge != 5)
                     kind = 4;
                 if (kind == 0) continue;
-                cell(px, py) = static_cast<uint8_t>(attacker);
-                const uint8_t held = defense(px, py, kind, defender, attacker, depth, threat.lines);
-                cell(px, py) = 0;
+                pos.cell(px, py) = static_cast<uint8_t>(attacker);
+                const uint8_t held =
+                    defense(pos, px, py, kind, defender, attacker, depth, threat.lines);
+                pos.cell(px, py) = 0;
                 if (held == kThreatWins) return 1;
             }
         }

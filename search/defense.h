@@ -42,14 +42,15 @@ constexpr uint32_t kDefencePoints[11] = {0x651, 0x621, 0x631, 0x641, 0, 0x1, 0x2
 constexpr uint8_t kThreatWins = 255;
 constexpr uint8_t kThreatHeld = 1;
 
-// The attacker's stone stands at (x, y); rec is the line record of its
-// analysis and kind is 4 (answer the fours) or 3 (answer the live threes).
-// 255 when every answer fails, 1 when one holds or the depth limit is reached.
-uint8_t defense(int x, int y, int kind, int defender, int attacker, int depth,
+// The attacker's stone stands at (x, y) of the position; rec is the line
+// record of its analysis and kind is 4 (answer the fours) or 3 (answer the
+// live threes). 255 when every answer fails, 1 when one holds or the depth
+// limit is reached. Trial stones are lifted again.
+uint8_t defense(Position& pos, int x, int y, int kind, int defender, int attacker, int depth,
                 const LineRecord& rec);
 
-// With the defender's answer on the Board: 1 when the attacker has a winning
+// With the defender's answer on the board: 1 when the attacker has a winning
 // continuation on the lines through (x, y), 255 when none was found.
-uint8_t continueAttack(int x, int y, int attacker, int defender, int depth);
+uint8_t continueAttack(Position& pos, int x, int y, int attacker, int defender, int depth);
 
 } // namespace zellmar

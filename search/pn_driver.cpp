@@ -38,7 +38,8 @@ void cutFromParent(PNNode* node) {
 // The kept tree's node of the last move, cut loose from the rest of the old
 // tree (which is released), or null when the game left the tree.
 PNNode* reuseKeptTree() {
-    if (_5.npRootStep <= 0 || _5.stepCount < _5.npRootStep || !SameMoveList()) return nullptr;
+    if (_5.npRootStep <= 0 || _5.position.moveCount < _5.npRootStep || !SameMoveList())
+        return nullptr;
     PNNode* node = findroot(_5.npRootCorrent, nullptr, _5.npRootStep);
     if (!node) return nullptr;
     AppendLog("PNSolveInc: findroot   subtree        \r\n");
@@ -47,7 +48,7 @@ PNNode* reuseKeptTree() {
         FreeTree(_5.npRootCorrent);
     }
     _5.npRootCorrent = node;
-    _5.npRootStep = _5.stepCount;
+    _5.npRootStep = _5.position.moveCount;
     SaveMoveList();
     return node;
 }
@@ -68,9 +69,9 @@ PNNode* freshRoot(int colour) {
         errorBox(" PN_for_black_solution    内存开辟失败。。  ", 1);
         return nullptr;
     }
-    _5.npRootStep = _5.stepCount;
+    _5.npRootStep = _5.position.moveCount;
     SaveMoveList();
-    const MoveRecord& last = _5.steps[_5.stepCount];
+    const MoveRecord& last = _5.position.moves[_5.position.moveCount];
     root->data[0] = static_cast<int8_t>(last.x);
     root->data[1] = static_cast<int8_t>(last.y);
     root->data[2] = static_cast<int8_t>(rootColour);
@@ -86,12 +87,14 @@ PNNode* freshRoot(int colour) {
 
 int PNSolveInc(int colour) {
     // Without a last move there is no root to search from.
-    const int last = _5.stepCount;
-    if (last < 1 || last >= kMoveListSize || !onBoard(_5.steps[last].x, _5.steps[last].y))
+    const int last = _5.position.moveCount;
+    if (last < 1 || last >= kMoveListSize ||
+        !onBoard(_5.position.moves[last].x, _5.position.moves[last].y))
         return _v_unknown;
     {
         YieldToStop yield;
-        if (winSearch(colour, OPPOSE(colour), WIN_CHECK, _5.computedX, _5.computedY))
+        int32_t x = -1, y = -1;
+        if (winSearch(_5.position, colour, OPPOSE(colour), WIN_CHECK, x, y))
             errorBox(" bug PNSolve    leafSolve有结果，为什么还要pn??", 1);
     }
 
@@ -102,9 +105,9 @@ int PNSolveInc(int colour) {
     // The search lifts the stone of the last move; it goes back as it was,
     // whatever colour the root was given.
     const int rx = root->data[0], ry = root->data[1];
-    const uint8_t lastStone = cell(rx, ry);
+    const uint8_t lastStone = _5.position.cell(rx, ry);
     ProofNumberSearch(root);
-    cell(rx, ry) = lastStone;
+    _5.position.cell(rx, ry) = lastStone;
     reporter().repaintBoard();
 
     const int result = root->value;
@@ -120,14 +123,14 @@ int PNSolveInc(int colour) {
 }
 
 PNNode* findroot(PNNode* node, PNNode* found, int step) {
-    if (step == _5.stepCount + 1) return found;
+    if (step == _5.position.moveCount + 1) return found;
     while (node) {
-        const MoveRecord& m = _5.steps[step];
+        const MoveRecord& m = _5.position.moves[step];
         if (sameMove(node, m)) {
             AppendLog(format("findroot:%d [%c%c-%s] \r\n", step, columnLetter(node->data[0]),
                              rowChar(node->data[1]), colourName(m.color)));
             found = node;
-            if (++step == _5.stepCount + 1) return found;
+            if (++step == _5.position.moveCount + 1) return found;
             node = node->child;
         } else {
             node = node->right;
@@ -138,12 +141,13 @@ PNNode* findroot(PNNode* node, PNNode* found, int step) {
 
 int SameMoveList() {
     for (int i = 1; i <= _5.npRootStep && i < kMoveListSize; ++i)
-        if (!(_5.steps[i] == _5.npSteps[i])) return 0;
+        if (!(_5.position.moves[i] == _5.npSteps[i])) return 0;
     return 1;
 }
 
 void SaveMoveList() {
-    for (int i = 1; i <= _5.stepCount && i < kMoveListSize; ++i) _5.npSteps[i] = _5.steps[i];
+    for (int i = 1; i <= _5.position.moveCount && i < kMoveListSize; ++i)
+        _5.npSteps[i] = _5.position.moves[i];
 }
 
 void releaseSearchTree() {

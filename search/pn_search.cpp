@@ -18,11 +18,12 @@ namespace {
 // The side to move at the root is the other colour than the root's stone.
 bool turnMatchesRoot(const PNNode* root) {
     const int c = root->data[2];
-    return (c == blackchess || c == whitechess) && _5.turn == OPPOSE(c);
+    return (c == blackchess || c == whitechess) && _5.position.turn == OPPOSE(c);
 }
 
 void setStone(const PNNode* node, uint8_t content) {
-    if (onBoard(node->data[0], node->data[1])) cell(node->data[0], node->data[1]) = content;
+    if (onBoard(node->data[0], node->data[1]))
+        _5.position.cell(node->data[0], node->data[1]) = content;
 }
 
 // Takes the stones of the path from node up to the root off the board.
@@ -174,7 +175,7 @@ void ReportRootChildren(PNNode* root, int mode) {
     // Every child stands on its own empty point, so there are at most 225.
     RankingEntry entries[kBoardSize * kBoardSize];
     int count = 0;
-    const bool blackToMove = _5.turn == blackchess;
+    const bool blackToMove = _5.position.turn == blackchess;
     for (PNNode* p = root->child; p && count < kBoardSize * kBoardSize; p = p->right) {
         checkNote(2, p);
         entries[count++] = {blackToMove ? p->disproof : p->proof, p->proof, p->disproof, p->data[0],
@@ -215,11 +216,11 @@ void ReportRootChildren(PNNode* root, int mode) {
             format("[提示]:计算机在思考中，，P %d D %d，用时%d/%d秒，产生节点数%d，\r\n当前%s棋的"
                    "最佳下子列表:%s  ",
                    _5.rootProof, _5.rootDisproof, busySeconds.load(), _5.killTime.load(),
-                   static_cast<int>(_5.pnnode), colourName(_5.turn), list.c_str()));
+                   static_cast<int>(_5.pnnode), colourName(_5.position.turn), list.c_str()));
     }
     if (mode == 2) {
         setHint("");
-        AppendLog(format("BEST POINTS(%s):%s,the best is %c%c\r\n", colourName(_5.turn),
+        AppendLog(format("BEST POINTS(%s):%s,the best is %c%c\r\n", colourName(_5.position.turn),
                          list.c_str(), columnLetter(static_cast<int8_t>(_5.bestX)),
                          rowChar(static_cast<int8_t>(_5.bestY))));
     }

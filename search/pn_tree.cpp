@@ -96,7 +96,7 @@ void GenerateAllChildren(PNNode* node) {
         return;
     }
     Candidates candidates;
-    selectCandidates(OPPOSE(node->data[2]), candidates);
+    selectCandidates(_5.position, OPPOSE(node->data[2]), _5.width, candidates);
     PNNode* previous = nullptr;
     uint32_t added = 0;
     for (int i = 0; i < candidates.count; ++i) {
@@ -127,7 +127,7 @@ void EvaluateNode(PNNode* node) {
     if (!nodeOnBoard(node)) return;
     const int x = node->data[0], y = node->data[1], colour = node->data[2];
     const int other = OPPOSE(colour);
-    if (analysePoint(x, y, colour, other).code == kMakesFive) {
+    if (analysePoint(_5.position, x, y, colour, other).code == kMakesFive) {
         if (colour == blackchess)
             node->value = _v_true;
         else if (colour == whitechess)
@@ -136,15 +136,15 @@ void EvaluateNode(PNNode* node) {
             errorBox(" EvaluateNode  cnode->data[2] our range", 1);
         return;
     }
-    const uint8_t before = cell(x, y);
-    cell(x, y) = static_cast<uint8_t>(colour);
+    const uint8_t before = _5.position.cell(x, y);
+    _5.position.cell(x, y) = static_cast<uint8_t>(colour);
     int32_t wx = 0, wy = 0;
     int wins;
     {
         YieldToStop yield;
-        wins = winSearchOnce(other, colour, WIN_CHECK, wx, wy);
+        wins = winSearchOnce(_5.position, other, colour, WIN_CHECK, wx, wy);
     }
-    cell(x, y) = before;
+    _5.position.cell(x, y) = before;
     if (!wins) return;
     if (colour == blackchess)
         node->value = _v_false;

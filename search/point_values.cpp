@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/line_analysis.h"
 
 namespace zellmar {
@@ -12,13 +11,13 @@ namespace {
 
 constexpr int kWindowScore[7] = {0, 1, 12, 14, 13, 100, 35}; // n = -1 .. 5
 
-inline int cellOrEdge(int x, int y) {
-    return onBoard(x, y) ? cell(x, y) : -1;
+inline int cellOrEdge(const Position& pos, int x, int y) {
+    return onBoard(x, y) ? pos.cell(x, y) : -1;
 }
 
 } // namespace
 
-int windowScore(int c, int x, int y) {
+int windowScore(const Position& pos, int c, int x, int y) {
     const int other = OPPOSE(c);
     int sum = 0;
     for (int d = 0; d < 4; ++d) {
@@ -28,7 +27,7 @@ int windowScore(int c, int x, int y) {
             if (!onBoard(x0, y0) || !onBoard(x0 + 4 * dx, y0 + 4 * dy)) continue;
             int n = 0;
             for (int i = 0; i < 5; ++i) {
-                const int v = cell(x0 + i * dx, y0 + i * dy);
+                const int v = pos.cell(x0 + i * dx, y0 + i * dy);
                 if (v == other) {
                     n = -1;
                     break;
@@ -48,35 +47,35 @@ int patternScore(const PointAnalysis& made) {
            4 * (made.fours + made.sleepingThrees + made.liveTwos);
 }
 
-int patternScore(int c, int x, int y) {
-    return patternScore(analysePoint(x, y, c, OPPOSE(c)));
+int patternScore(const Position& pos, int c, int x, int y) {
+    return patternScore(analysePoint(pos, x, y, c, OPPOSE(c)));
 }
 
-PointValuation valuePoint(int x, int y, int c) {
+PointValuation valuePoint(const Position& pos, int x, int y, int c) {
     const int o = OPPOSE(c);
-    PointValuation v{0, analysePoint(x, y, c, o), analysePoint(x, y, o, c)};
-    v.value = (patternScore(v.own) * windowScore(c, x, y) +
-               patternScore(v.other) * windowScore(o, x, y)) /
+    PointValuation v{0, analysePoint(pos, x, y, c, o), analysePoint(pos, x, y, o, c)};
+    v.value = (patternScore(v.own) * windowScore(pos, c, x, y) +
+               patternScore(v.other) * windowScore(pos, o, x, y)) /
               10;
     return v;
 }
 
-int pointValue(int x, int y, int c) {
-    return valuePoint(x, y, c).value;
+int pointValue(const Position& pos, int x, int y, int c) {
+    return valuePoint(pos, x, y, c).value;
 }
 
-bool forbiddenFor(int x, int y, int c) {
-    return c == blackchess && _5.forbid != 0 &&
-           analysePoint(x, y, blackchess, whitechess).code == kBlocked;
+bool forbiddenFor(const Position& pos, int x, int y, int c) {
+    return c == blackchess && pos.forbiddenMoves &&
+           analysePoint(pos, x, y, blackchess, whitechess).code == kBlocked;
 }
 
-int shapeScore(int x, int y, int c) {
+int shapeScore(const Position& pos, int x, int y, int c) {
     int s = 0;
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            const int n = cellOrEdge(x + dx, y + dy);
-            const int beyond = cellOrEdge(x + 2 * dx, y + 2 * dy);
+            const int n = cellOrEdge(pos, x + dx, y + dy);
+            const int beyond = cellOrEdge(pos, x + 2 * dx, y + 2 * dy);
             if (n == c) {
                 s += beyond == c ? 4 : beyond == 0 ? 3 : 1;
             } else if (n == 0) {
@@ -87,8 +86,13 @@ int shapeScore(int x, int y, int c) {
     return s;
 }
 
-void selectCandidates(int c, Candidates& out) {
-    RankEntry* rank = _5.ranking;
+void selectCandidates(const Position& pos, int c, int width, Candidates& out) {
+    struct RankEntry {
+        int32_t value;
+        uint8_t x;
+        uint8_t y;
+    };
+    RankEntry rank[kBoardSize * kBoardSize];
     // Occupied points, and points forbidden to the side to move, are never
     // candidates: they rank last with value 0.
     bool unavailable[225];
@@ -97,13 +101,13 @@ void selectCandidates(int c, Candidates& out) {
         for (int y = 0; y < kBoardSize; ++y) {
             const int i = x * kBoardSize + y;
             int value = 0;
-            unavailable[i] = cell(x, y) != 0;
+            unavailable[i] = pos.cell(x, y) != 0;
             if (!unavailable[i]) {
-                const PointValuation v = valuePoint(x, y, c);
+                const PointValuation v = valuePoint(pos, x, y, c);
                 value = v.value;
                 codes[i][0] = v.own.code;
                 codes[i][1] = v.other.code;
-                if (c == blackchess && _5.forbid != 0 && codes[i][0] == kBlocked) {
+                if (c == blackchess && pos.forbiddenMoves && codes[i][0] == kBlocked) {
                     unavailable[i] = true;
                     value = 0;
                 }
@@ -119,7 +123,7 @@ void selectCandidates(int c, Candidates& out) {
         return ia < ib;
     });
 
-    const int width = std::clamp(_5.width.load(), 1, 225);
+    width = std::clamp(width, 1, 225);
     long sum = 0;
     for (int i = 0; i < width; ++i) sum += rank[i].value;
     const long avg = sum / width;

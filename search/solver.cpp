@@ -22,9 +22,9 @@ struct PointTable {
     uint8_t code[kPoints];
     LineRecord rec[kPoints];
 
-    void fill(int own, int other) {
+    void fill(const Position& pos, int own, int other) {
         for (int i = 0; i < kPoints; ++i) {
-            const PointAnalysis a = analysePoint(i / kBoardSize, i % kBoardSize, own, other);
+            const PointAnalysis a = analysePoint(pos, i / kBoardSize, i % kBoardSize, own, other);
             code[i] = a.code;
             rec[i] = a.lines;
         }
@@ -39,23 +39,25 @@ inline int py(int i) {
 }
 
 // Puts the attacker's stone on point i, runs the defence search and lifts it.
-uint8_t tryAttack(int i, int kind, int defender, int attacker, const LineRecord& rec) {
-    cell(px(i), py(i)) = static_cast<uint8_t>(attacker);
-    const uint8_t r = defense(px(i), py(i), kind, defender, attacker, 0, rec);
-    cell(px(i), py(i)) = 0;
+uint8_t tryAttack(Position& pos, int i, int kind, int defender, int attacker,
+                  const LineRecord& rec) {
+    pos.cell(px(i), py(i)) = static_cast<uint8_t>(attacker);
+    const uint8_t r = defense(pos, px(i), py(i), kind, defender, attacker, 0, rec);
+    pos.cell(px(i), py(i)) = 0;
     return r;
 }
 
 // Among the points whose attack wins, the first with the highest shape score:
 // a point is searched only when its score beats the best winner found so far.
 struct BestAttack {
+    Position& pos;
     int best = -1;
     int point = -1;
 
     void consider(int i, int kind, int defender, int attacker, const LineRecord& rec) {
-        const int s = shapeScore(px(i), py(i), attacker);
+        const int s = shapeScore(pos, px(i), py(i), attacker);
         if (s <= best) return;
-        if (tryAttack(i, kind, defender, attacker, rec) == kThreatWins) {
+        if (tryAttack(pos, i, kind, defender, attacker, rec) == kThreatWins) {
             best = s;
             point = i;
         }
@@ -69,7 +71,7 @@ void setOut(int32_t& x, int32_t& y, int i) {
 
 } // namespace
 
-int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
+int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     const bool verbose = solveType == GENERAL_COMPUTER_DO;
     auto say = [verbose](const char* line) {
         if (verbose) AppendLog(line);
@@ -86,8 +88,8 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
 
     if (solveType == GENERAL_COMPUTER_DO) {
         // A book whose every answer stands on a taken point offers nothing.
-        const BookNode* answers = book_lookup();
-        if (const BookNode* move = answers ? bookChoice(answers, c1) : nullptr) {
+        const BookNode* answers = book_lookup(pos);
+        if (const BookNode* move = answers ? bookChoice(pos, answers, c1) : nullptr) {
             say("Solver:computer make 2\r\n");
             outX = move->x;
             outY = move->y;
@@ -96,8 +98,8 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     }
 
     PointTable own, opp; // with withMarks below, about 15 KB of the job's 1 MiB stack
-    own.fill(c1, c2);
-    opp.fill(c2, c1);
+    own.fill(pos, c1, c2);
+    opp.fill(pos, c2, c1);
 
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kMakesFive) {
@@ -115,7 +117,7 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     }
 
     judge = 4;
-    BestAttack fours;
+    BestAttack fours{pos};
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kMakesDoubleFour) {
             say("Solver:computer make d 4\r\n");
@@ -133,7 +135,7 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
 
     judge = 4;
     _5.markSwitch = 1;
-    BestAttack theirFours;
+    BestAttack theirFours{pos};
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kBlocked) continue;
         if (opp.code[i] == kMakesDoubleFour) {
@@ -167,19 +169,19 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         bool marked[kPoints];
         bool anyMarked = false;
         for (int i = 0; i < kPoints; ++i) {
-            marked[i] = _5.attackMarks[cellIndex(px(i), py(i))] != 0 && cell(px(i), py(i)) == 0;
-            if (marked[i]) cell(px(i), py(i)) = static_cast<uint8_t>(c2);
+            marked[i] = _5.attackMarks[cellIndex(px(i), py(i))] != 0 && pos.cell(px(i), py(i)) == 0;
+            if (marked[i]) pos.cell(px(i), py(i)) = static_cast<uint8_t>(c2);
             anyMarked = anyMarked || marked[i];
         }
         // Without marks the board is the real one, and so is the table.
         PointTable withMarks;
         const PointTable* table = &own;
         if (anyMarked) {
-            withMarks.fill(c1, c2);
+            withMarks.fill(pos, c1, c2);
             table = &withMarks;
         }
         judge = 3;
-        BestAttack threes;
+        BestAttack threes{pos};
         for (int i = 0; i < kPoints; ++i) {
             if (table->code[i] == kMakesThree || table->code[i] == kMakesDoubleThree)
                 threes.consider(i, 3, c2, c1, table->rec[i]);
@@ -187,7 +189,7 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
                 threes.consider(i, 4, c2, c1, table->rec[i]);
         }
         for (int i = 0; i < kPoints; ++i)
-            if (marked[i]) cell(px(i), py(i)) = 0;
+            if (marked[i]) pos.cell(px(i), py(i)) = 0;
         if (threes.best >= 0) {
             say("Solver:computer make 3\r\n");
             setOut(outX, outY, threes.point);
@@ -199,7 +201,7 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         }
 
         judge = 3;
-        BestAttack theirThrees;
+        BestAttack theirThrees{pos};
         for (int i = 0; i < kPoints; ++i) {
             if (own.code[i] == kBlocked) continue;
             if (opp.code[i] == kMakesThree) {
@@ -209,9 +211,9 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
             } else if (opp.code[i] == kMakesDoubleThree) {
                 // A double three is searched whatever its shape; once it wins
                 // its own shape score becomes the bar for later points.
-                if (tryAttack(i, 3, c1, c2, opp.rec[i]) == kThreatWins) {
+                if (tryAttack(pos, i, 3, c1, c2, opp.rec[i]) == kThreatWins) {
                     theirThrees.point = i;
-                    theirThrees.best = shapeScore(px(i), py(i), c2);
+                    theirThrees.best = shapeScore(pos, px(i), py(i), c2);
                 }
             }
         }
@@ -232,8 +234,8 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     // A stale ranking from an earlier search must never be played: the
     // best-child fields count only when this search ranked the root anew.
     _5.bestProof = _5.bestDisproof = 0;
-    PNSolveInc(_5.turn);
-    const bool usable = _5.turn == whitechess ? _5.bestProof != 0 : _5.bestDisproof != 0;
+    PNSolveInc(pos.turn);
+    const bool usable = pos.turn == whitechess ? _5.bestProof != 0 : _5.bestDisproof != 0;
     if (usable) {
         outX = _5.bestX;
         outY = _5.bestY;
@@ -241,7 +243,7 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
         return kSolverMove;
     }
 
-    if (verbose) AppendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(_5.turn)));
+    if (verbose) AppendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(pos.turn)));
     if (fallback >= 0) {
         say("Solver:computer defense 4 or 3\r\n");
         setOut(outX, outY, fallback);
@@ -253,9 +255,9 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     for (const bool allowForbidden : {false, true}) {
         int bestValue = -10;
         for (int i = 0; i < kPoints; ++i) {
-            if (cell(px(i), py(i)) != 0) continue;
-            if (!allowForbidden && forbiddenFor(px(i), py(i), c1)) continue;
-            const int v = pointValue(px(i), py(i), c1);
+            if (pos.cell(px(i), py(i)) != 0) continue;
+            if (!allowForbidden && forbiddenFor(pos, px(i), py(i), c1)) continue;
+            const int v = pointValue(pos, px(i), py(i), c1);
             if (v > bestValue) {
                 bestValue = v;
                 bestPoint = i;
@@ -271,18 +273,18 @@ int Solver(int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
     return kSolverMove;
 }
 
-int winSearch(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
+int winSearch(Position& pos, int c1, int c2, int solveType, int32_t& x, int32_t& y) {
     if (_5.stop) return 0;
     depthLimit = 10;
-    if (Solver(c1, c2, solveType, x, y) > 0) return 1;
+    if (Solver(pos, c1, c2, solveType, x, y) > 0) return 1;
     depthLimit = 14;
-    return Solver(c1, c2, solveType, x, y) > 0 ? 1 : 0;
+    return Solver(pos, c1, c2, solveType, x, y) > 0 ? 1 : 0;
 }
 
-int winSearchOnce(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
+int winSearchOnce(Position& pos, int c1, int c2, int solveType, int32_t& x, int32_t& y) {
     if (_5.stop) return 0;
     depthLimit = 10;
-    return Solver(c1, c2, solveType, x, y) > 0 ? 1 : 0;
+    return Solver(pos, c1, c2, solveType, x, y) > 0 ? 1 : 0;
 }
 
 } // namespace zellmar

@@ -127,7 +127,7 @@ inline uint32_t expectSoundTree(const PNNode* node) {
         EXPECT_EQ(c->parent, node);
         EXPECT_EQ(c->data[2], OPPOSE(node->data[2]));
         EXPECT_EQ(c->type, node->type == kOrNode ? kAndNode : kOrNode);
-        EXPECT_EQ(cell(c->data[0], c->data[1]), 0) << "a child on an occupied point";
+        EXPECT_EQ(_5.position.cell(c->data[0], c->data[1]), 0) << "a child on an occupied point";
         count += expectSoundTree(c);
         minProof = std::min(minProof, c->proof);
         minDisproof = std::min(minDisproof, c->disproof);

@@ -69,7 +69,7 @@ void expectSoundProof(const SolveResult& r) {
         }
         setUpPosition(moves);
         Candidates c;
-        selectCandidates(whitechess, c);
+        selectCandidates(_5.position, whitechess, _5.width, c);
         std::set<std::string> considered;
         for (int i = 0; i < c.count; ++i) considered.insert(sourceMoves({{c.x[i], c.y[i]}}));
         EXPECT_EQ(next, considered) << "White's replies after " << position;
@@ -77,15 +77,18 @@ void expectSoundProof(const SolveResult& r) {
     for (const Line& line : r.lines) {
         if (line.size() % 2 == 1) {
             setUpPosition(Line(line.begin(), line.end() - 1));
-            EXPECT_EQ(analysePoint(line.back().x, line.back().y, blackchess, whitechess).code,
-                      kMakesFive)
+            EXPECT_EQ(
+                analysePoint(_5.position, line.back().x, line.back().y, blackchess, whitechess)
+                    .code,
+                kMakesFive)
                 << sourceMoves(line);
             continue;
         }
         setUpPosition(line);
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = winSearch(blackchess, whitechess, WIN_CHECK, x, y); });
+        runOnJobStack(
+            [&] { wins = winSearch(_5.position, blackchess, whitechess, WIN_CHECK, x, y); });
         EXPECT_EQ(wins, 1) << "no threat win for Black at the end of " << sourceMoves(line);
     }
     initGameRecord();

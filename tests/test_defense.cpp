@@ -23,12 +23,12 @@ uint8_t attack(int x, int y, int kind, int attacker, int judgeValue = 4, int lim
     judge = static_cast<int8_t>(judgeValue);
     depthLimit = limit;
     uint8_t before[kBoardBytes];
-    std::memcpy(before, _5.board, sizeof before);
-    const LineRecord rec = analysePoint(x, y, attacker, OPPOSE(attacker)).lines;
-    cell(x, y) = static_cast<uint8_t>(attacker);
-    const uint8_t r = defense(x, y, kind, OPPOSE(attacker), attacker, 0, rec);
-    cell(x, y) = 0;
-    EXPECT_EQ(std::memcmp(before, _5.board, sizeof before), 0) << "board changed";
+    std::memcpy(before, _5.position.board, sizeof before);
+    const LineRecord rec = analysePoint(_5.position, x, y, attacker, OPPOSE(attacker)).lines;
+    _5.position.cell(x, y) = static_cast<uint8_t>(attacker);
+    const uint8_t r = defense(_5.position, x, y, kind, OPPOSE(attacker), attacker, 0, rec);
+    _5.position.cell(x, y) = 0;
+    EXPECT_EQ(std::memcmp(before, _5.position.board, sizeof before), 0) << "board changed";
     EXPECT_EQ(judge, judgeValue) << "judge not restored";
     return r;
 }
@@ -50,9 +50,9 @@ TEST(Defense, FourWhoseOnlyBlockIsForbiddenWins) {
     ReporterScope scope;
     put(W, {{4, 7}, {5, 7}, {6, 7}});
     put(B, {{3, 7}, {8, 5}, {8, 6}, {6, 5}, {7, 6}}); // Black at I8 would make a double three
-    _5.forbid = 1;
+    _5.position.forbiddenMoves = true;
     EXPECT_EQ(attack(7, 7, 4, W), kThreatWins);
-    _5.forbid = 0;
+    _5.position.forbiddenMoves = false;
     EXPECT_EQ(attack(7, 7, 4, W), kThreatHeld);
 }
 
@@ -89,11 +89,11 @@ TEST(Defense, DepthLimitGivesUpButStillMarks) {
     depthLimit = 10;
     judge = 4;
     _5.markSwitch = 1;
-    const LineRecord rec = analysePoint(7, 7, W, B).lines;
-    cell(7, 7) = W;
-    EXPECT_EQ(defense(7, 7, 4, B, W, 10, rec), kThreatHeld);
+    const LineRecord rec = analysePoint(_5.position, 7, 7, W, B).lines;
+    _5.position.cell(7, 7) = W;
+    EXPECT_EQ(defense(_5.position, 7, 7, 4, B, W, 10, rec), kThreatHeld);
     EXPECT_EQ(_5.attackMarks[cellIndex(7, 7)], 1);
-    EXPECT_EQ(defense(7, 7, 4, B, W, 9, rec), kThreatWins);
+    EXPECT_EQ(defense(_5.position, 7, 7, 4, B, W, 9, rec), kThreatWins);
     _5.markSwitch = 0;
 }
 

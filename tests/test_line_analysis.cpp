@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/line_analysis.h"
+#include "core/position.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -174,13 +174,14 @@ const AnalysisCase kCases[] = {
 TEST(PointAnalysis, ClassifiesShapesAndCounts) {
     for (const AnalysisCase& c : kCases) {
         ReporterScope scope;
-        put(c.colour, c.own);
-        put(OPPOSE(c.colour), c.other);
-        _5.forbid = c.forbid;
+        Position pos;
+        put(pos, c.colour, c.own);
+        put(pos, OPPOSE(c.colour), c.other);
+        pos.forbiddenMoves = c.forbid;
         uint8_t before[kBoardBytes];
-        std::memcpy(before, _5.board, sizeof before);
+        std::memcpy(before, pos.board, sizeof before);
 
-        const PointAnalysis a = analysePoint(c.at.x, c.at.y, c.colour, OPPOSE(c.colour));
+        const PointAnalysis a = analysePoint(pos, c.at.x, c.at.y, c.colour, OPPOSE(c.colour));
         EXPECT_EQ(a.code, c.code) << c.name;
         const Counters k = counters(a);
         EXPECT_EQ(k.K6, c.expected.K6) << c.name;
@@ -189,15 +190,16 @@ TEST(PointAnalysis, ClassifiesShapesAndCounts) {
         EXPECT_EQ(k.K3, c.expected.K3) << c.name;
         EXPECT_EQ(k.KS3, c.expected.KS3) << c.name;
         EXPECT_EQ(k.K2, c.expected.K2) << c.name;
-        EXPECT_EQ(std::memcmp(before, _5.board, sizeof before), 0) << c.name << ": board changed";
+        EXPECT_EQ(std::memcmp(before, pos.board, sizeof before), 0) << c.name << ": board changed";
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.name;
     }
 }
 
 TEST(PointAnalysis, WorkedExampleLiveThreeRecord) {
     ReporterScope scope;
-    put(1, {{5, 7}, {6, 7}});
-    const PointAnalysis a = analysePoint(7, 7, 1, 2);
+    Position pos;
+    put(pos, 1, {{5, 7}, {6, 7}});
+    const PointAnalysis a = analysePoint(pos, 7, 7, 1, 2);
     EXPECT_EQ(a.code, 2);
     EXPECT_EQ(a.threes, 1);
     EXPECT_EQ(a.lines.code[2], 1);
@@ -208,8 +210,9 @@ TEST(PointAnalysis, WorkedExampleLiveThreeRecord) {
 
 TEST(PointAnalysis, LiveFourRecordsTemplateNineAndTwoOpenWindows) {
     ReporterScope scope;
-    put(1, {{4, 7}, {5, 7}, {6, 7}});
-    const LineRecord rec = analysePoint(7, 7, 1, 2).lines;
+    Position pos;
+    put(pos, 1, {{4, 7}, {5, 7}, {6, 7}});
+    const LineRecord rec = analysePoint(pos, 7, 7, 1, 2).lines;
     EXPECT_EQ(rec.code[2], 9);
     EXPECT_EQ(rec.kind[2], 4);
     EXPECT_EQ(rec.open[2], 2);
@@ -218,16 +221,17 @@ TEST(PointAnalysis, LiveFourRecordsTemplateNineAndTwoOpenWindows) {
 
 TEST(PointAnalysis, ShortLinesRecordNothing) {
     ReporterScope scope;
+    Position pos;
     // From the corner the diagonal segment ends behind two empty cells after
     // four cells: too short for any window, so the two is not seen.
-    put(1, {{1, 1}});
-    const PointAnalysis corner = analysePoint(0, 0, 1, 2);
+    put(pos, 1, {{1, 1}});
+    const PointAnalysis corner = analysePoint(pos, 0, 0, 1, 2);
     EXPECT_EQ(corner.lines.two[1], 0);
     EXPECT_EQ(corner.liveTwos, 0);
     // The same two one step in from the corner has room for a window.
-    ReporterScope again;
-    put(1, {{2, 2}});
-    const LineRecord inside = analysePoint(1, 1, 1, 2).lines;
+    Position inner;
+    put(inner, 1, {{2, 2}});
+    const LineRecord inside = analysePoint(inner, 1, 1, 1, 2).lines;
     EXPECT_EQ(inside.two[1], 1);
     EXPECT_EQ(inside.code[3], -1);
 }
@@ -245,10 +249,12 @@ TEST(PointAnalysis, BadCallsRaiseErrorBoxesAndFindNothing) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        put(1, {{5, 7}, {6, 7}});
-        const PointAnalysis a = analysePoint(c.x, c.y, c.c1, c.c2);
+        Position pos;
+        put(pos, 1, {{5, 7}, {6, 7}});
+        const PointAnalysis a = analysePoint(pos, c.x, c.y, c.c1, c.c2);
         EXPECT_EQ(a.code, 0);
-        EXPECT_EQ(a.threes + a.fours + a.liveFours + a.overlines + a.sleepingThrees + a.liveTwos, 0);
+        EXPECT_EQ(a.threes + a.fours + a.liveFours + a.overlines + a.sleepingThrees + a.liveTwos,
+                  0);
         for (int d = 0; d < 4; ++d) EXPECT_EQ(a.lines.code[d], -1);
         const auto boxes = scope.reporter.boxes();
         ASSERT_EQ(boxes.size(), 1u);

@@ -43,8 +43,8 @@ bool logHasPrefix(const std::vector<std::string>& lines, const std::string& pref
 }
 
 void expectLastStoneRestored() {
-    const MoveRecord& m = _5.steps[_5.stepCount];
-    EXPECT_EQ(cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
+    const MoveRecord& m = _5.position.moves[_5.position.moveCount];
+    EXPECT_EQ(_5.position.cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
 }
 
 TEST(PNDriver, ProvedAndDisprovedRoots) {
@@ -73,7 +73,7 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
         setUpPosition(c.moves);
         computeCommand = WM_USER_PLAY;
         scope.reporter.clear();
-        EXPECT_EQ(PNSolveInc(_5.turn), c.result) << c.what;
+        EXPECT_EQ(PNSolveInc(_5.position.turn), c.result) << c.what;
         const auto lines = scope.reporter.logLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line) << c.what;
@@ -85,8 +85,9 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
         if (_5.npRootCorrent->child) {
             // Black to move reads bestDisproof, White bestProof: a proved
             // root offers a winning child, a disproved one none.
-            const int usable = _5.turn == blackchess ? _5.bestDisproof : _5.bestProof;
-            EXPECT_EQ(usable != 0, (c.result == _v_true) == (_5.turn == blackchess)) << c.what;
+            const int usable = _5.position.turn == blackchess ? _5.bestDisproof : _5.bestProof;
+            EXPECT_EQ(usable != 0, (c.result == _v_true) == (_5.position.turn == blackchess))
+                << c.what;
         }
     }
 }
@@ -100,7 +101,7 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
     setUpPosition(kOpening);
     computeCommand = WM_USER_PLAY;
     limiter.startJob(3);
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(PNSolveInc(_5.position.turn), _v_unknown);
     EXPECT_TRUE(logHas(limiter.logLines(), "PNSolveInc: ROOT[(I,9)-or]  \n"));
     PNNode* root = _5.npRootCorrent;
     ASSERT_NE(root, nullptr);
@@ -110,7 +111,7 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
 
     limiter.clear();
     limiter.startJob(5);
-    PNSolveInc(_5.turn);
+    PNSolveInc(_5.position.turn);
     const auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -130,7 +131,7 @@ PNNode* grownChild(StepLimiter& limiter) {
     setUpPosition(kOpening);
     computeCommand = WM_USER_PLAY;
     limiter.startJob(4);
-    PNSolveInc(_5.turn);
+    PNSolveInc(_5.position.turn);
     for (PNNode* c : children(_5.npRootCorrent))
         if (c->child) return c;
     return nullptr;
@@ -155,7 +156,7 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
                    {answer->data[0], answer->data[1]}});
     limiter.clear();
     limiter.startJob(3);
-    PNSolveInc(_5.turn);
+    PNSolveInc(_5.position.turn);
     const auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -190,7 +191,7 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     Point deviation{-1, -1};
     for (int x = 0; x < 15 && deviation.x < 0; ++x)
         for (int y = 0; y < 15 && deviation.x < 0; ++y) {
-            bool inTree = cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
+            bool inTree = _5.position.cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
             for (PNNode* c : children(reply)) inTree |= c->data[0] == x && c->data[1] == y;
             if (!inTree) deviation = {x, y};
         }
@@ -199,7 +200,7 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     setUpPosition({kOpening[0], kOpening[1], replyPoint, deviation});
     limiter.clear();
     limiter.startJob(2);
-    PNSolveInc(_5.turn);
+    PNSolveInc(_5.position.turn);
     auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -215,7 +216,7 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     setUpPosition({kOpening[0]});
     limiter.clear();
     limiter.startJob(2);
-    PNSolveInc(_5.turn);
+    PNSolveInc(_5.position.turn);
     lines = limiter.logLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "PNSolveInc: ROOT[(H,8)-and]  \n");
@@ -236,7 +237,7 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
     setUpPosition(kOpening);
     scope.reporter.clear();
     setNodeBudget(liveNodes() + 5); // the root and too few children
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(PNSolveInc(_5.position.turn), _v_unknown);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" AddChildNode malloc rightT is NULL ,内存用完",
                                         " GenerateAllChildren  node->expanded!=_bool_true",
@@ -254,7 +255,7 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
 
     setNodeBudget(0);
     scope.reporter.clear();
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(PNSolveInc(_5.position.turn), _v_unknown);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" PN_for_black_solution    内存资源用完"}));
     EXPECT_EQ(scope.reporter.logLines(),
@@ -275,7 +276,7 @@ TEST(PNDriver, RootThatCannotBeAllocated) {
     _5.bestX = _5.bestY = 3;
     _5.bestDisproof = 42;
     scope.reporter.clear();
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(PNSolveInc(_5.position.turn), _v_unknown);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" PN_for_black_solution    内存开辟失败。。  "}));
     EXPECT_EQ(scope.reporter.log(), "");
@@ -305,7 +306,7 @@ TEST(PNDriver, ColourNotFittingTheLastMoveLeavesItsStone) {
         _5.stop = 1; // only the root is made and judged
         PNSolveInc(colour);
         EXPECT_FALSE(scope.reporter.boxes().empty()) << colour;
-        EXPECT_EQ(cell(8, 6), whitechess) << colour;
+        EXPECT_EQ(_5.position.cell(8, 6), whitechess) << colour;
     }
 }
 

@@ -28,7 +28,7 @@ using testing::TempCurrentDirectory;
 
 // A fresh root for the last move, as the driver makes it.
 PNNode* rootOfLastMove() {
-    const MoveRecord& m = _5.steps[_5.stepCount];
+    const MoveRecord& m = _5.position.moves[_5.position.moveCount];
     PNNode* root = makeNode(nullptr, m.x, m.y, m.color, 0, 0);
     root->evaluated = 0;
     root->value = 0;
@@ -107,9 +107,9 @@ TEST(PNSelect, MostProvingChildRules) {
         PNNode* chosen = SelectMostProving(root);
         ASSERT_NE(chosen, nullptr) << c.what;
         EXPECT_EQ(chosen, children(root)[c.chosen]) << c.what;
-        EXPECT_EQ(cell(7, 7), c.rootColour) << c.what;
+        EXPECT_EQ(_5.position.cell(7, 7), c.rootColour) << c.what;
         for (int x = 0; x < static_cast<int>(c.kids.size()); ++x)
-            EXPECT_EQ(cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
+            EXPECT_EQ(_5.position.cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
         const auto boxes = scope.reporter.boxes();
         if (c.box) {
             ASSERT_FALSE(boxes.empty()) << c.what;
@@ -129,11 +129,11 @@ TEST(PNSelect, DescendsToAnUnexpandedNodeWithThePathOnTheBoard) {
     PNNode* b = makeNode(mid, 4, 4, whitechess, 1, 2);
     a->nodenumofsubtree = 2;
     EXPECT_EQ(SelectMostProving(root), b);
-    EXPECT_EQ(cell(7, 7), whitechess);
-    EXPECT_EQ(cell(1, 0), blackchess);
-    EXPECT_EQ(cell(4, 4), whitechess);
-    EXPECT_EQ(cell(3, 3), 0);
-    EXPECT_EQ(cell(0, 0), 0);
+    EXPECT_EQ(_5.position.cell(7, 7), whitechess);
+    EXPECT_EQ(_5.position.cell(1, 0), blackchess);
+    EXPECT_EQ(_5.position.cell(4, 4), whitechess);
+    EXPECT_EQ(_5.position.cell(3, 3), 0);
+    EXPECT_EQ(_5.position.cell(0, 0), 0);
     FreeTree(root);
 }
 
@@ -154,8 +154,8 @@ TEST(PNSelect, NoQualifyingChildIsDumpedAndLeavesTheBoardClean) {
                               "\n(0,0),and,2,3-2 ||(3,3),or,4,1-2-> (4,4),or,4,1-2-> "
                               "\n(7,7),or,2,3-2 ||(0,0),and,2,3-2-> "
                               "\n==]");
-    EXPECT_EQ(cell(7, 7), 0) << "the stones of the descent are lifted again";
-    EXPECT_EQ(cell(0, 0), 0);
+    EXPECT_EQ(_5.position.cell(7, 7), 0) << "the stones of the descent are lifted again";
+    EXPECT_EQ(_5.position.cell(0, 0), 0);
     FreeTree(root);
 }
 
@@ -183,7 +183,7 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        _5.turn = c.turn;
+        _5.position.turn = c.turn;
         PNNode* root = rankingTree(OPPOSE(c.turn));
         computeCommand = WM_USER_PLAY;
         _5.rootProof = 2;
@@ -219,7 +219,7 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
 TEST(PNReport, NothingOutsideTheComputersMoveOrWithoutChildren) {
     ReporterScope scope;
     SearchScope search;
-    _5.turn = blackchess;
+    _5.position.turn = blackchess;
     secondTick = 1;
     busySeconds = 100;
     setBestSentinel();
@@ -248,7 +248,7 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        _5.turn = blackchess;
+        _5.position.turn = blackchess;
         _5.killTime = 60;
         busySeconds = c.busy;
         computeCommand = WM_USER_PLAY;
@@ -262,7 +262,7 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
 TEST(PNSearch, SettledRootMakesNoStepButIsRanked) {
     ReporterScope scope;
     SearchScope search;
-    _5.turn = blackchess;
+    _5.position.turn = blackchess;
     computeCommand = WM_USER_PLAY;
     busySeconds = 7;
     PNNode* root = treeOf(whitechess, 0, 10000, {{3, 1, 1}, {0, 10000, 1}});
@@ -302,8 +302,8 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
         }
         EXPECT_EQ(busySeconds, 0);
         EXPECT_EQ(_5.pnnode, root->nodenumofsubtree);
-        EXPECT_EQ(cell(8, 6), 0) << "the root's stone is left to the driver";
-        cell(8, 6) = whitechess;
+        EXPECT_EQ(_5.position.cell(8, 6), 0) << "the root's stone is left to the driver";
+        _5.position.cell(8, 6) = whitechess;
         expectSoundTree(root);
         EXPECT_EQ(root->value, _v_unknown);
         EXPECT_TRUE(limiter.boxes().empty());
@@ -337,7 +337,7 @@ TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
     secondTick = 1;
     setBestSentinel();
     uint8_t board[kBoardBytes];
-    std::memcpy(board, _5.board, sizeof board);
+    std::memcpy(board, _5.position.board, sizeof board);
     PNNode* root = rootOfLastMove();
     ProofNumberSearch(root);
     EXPECT_EQ(root->value, _v_false);
@@ -346,8 +346,9 @@ TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
     EXPECT_EQ(scope.reporter.hint(), "");
     EXPECT_EQ(scope.reporter.log().find("BEST POINTS"), std::string::npos);
     board[cellIndex(6, 3)] = 0;
-    EXPECT_EQ(std::memcmp(board, _5.board, sizeof board), 0) << "only the root's stone is lifted";
-    cell(6, 3) = whitechess;
+    EXPECT_EQ(std::memcmp(board, _5.position.board, sizeof board), 0)
+        << "only the root's stone is lifted";
+    _5.position.cell(6, 3) = whitechess;
     expectSoundTree(root);
     FreeTree(root);
 }
@@ -357,9 +358,10 @@ TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
     SearchScope search;
     // A full board without a five.
     for (int x = 0; x < 15; ++x)
-        for (int y = 0; y < 15; ++y) cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
-    _5.turn = OPPOSE(cell(7, 7));
-    PNNode* root = makeNode(nullptr, 7, 7, cell(7, 7), 0, 0);
+        for (int y = 0; y < 15; ++y)
+            _5.position.cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
+    _5.position.turn = OPPOSE(_5.position.cell(7, 7));
+    PNNode* root = makeNode(nullptr, 7, 7, _5.position.cell(7, 7), 0, 0);
     root->evaluated = 0;
     _5.pnnode = 0;
     ProofNumberSearch(root);

@@ -294,7 +294,7 @@ TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
         const int other = OPPOSE(c.colour);
         put(c.colour, {{3, 3}, {4, 3}, {5, 3}, {6, 3}});
         put(other, {{3, 10}, {4, 10}, {5, 10}, {6, 10}});
-        _5.turn = c.colour;
+        _5.position.turn = c.colour;
         PNNode* node = makeNode(nullptr, 7, 3, c.colour, 0, 0);
         node->evaluated = 0;
         node->value = 0;
@@ -303,7 +303,7 @@ TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
         EXPECT_EQ(node->value, c.value) << c.what;
         EXPECT_EQ(node->evaluated, 1);
         EXPECT_EQ(node->nodenumofsubtree, 1u);
-        EXPECT_EQ(cell(7, 3), 0) << "the stone is not left on the board";
+        EXPECT_EQ(_5.position.cell(7, 3), 0) << "the stone is not left on the board";
         SetProofAndDisproofNumbers(node);
         EXPECT_EQ(node->proof, c.value == _v_true ? 0 : kInfinity) << c.what;
         FreeTree(node);
@@ -328,7 +328,7 @@ TEST(PNEvaluate, WinOfTheSideToMoveAfterTheStone) {
         node->evaluated = 0;
         EvaluateNode(node);
         EXPECT_EQ(node->value, c.value) << c.what;
-        EXPECT_EQ(cell(7, 7), 0) << c.what;
+        EXPECT_EQ(_5.position.cell(7, 7), 0) << c.what;
         FreeTree(node);
     }
 }
@@ -344,7 +344,7 @@ TEST(PNGenerate, ChildrenAreTheCandidatesInOrder) {
     _5.pnnode = 1;
     GenerateAllChildren(node);
     Candidates expected;
-    selectCandidates(blackchess, expected);
+    selectCandidates(_5.position, blackchess, _5.width, expected);
     const auto kids = children(node);
     ASSERT_EQ(static_cast<int>(kids.size()), expected.count);
     for (int i = 0; i < expected.count; ++i) {

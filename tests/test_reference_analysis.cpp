@@ -75,10 +75,12 @@ std::string describe(const ref::Position& pos) {
 
 // Comparing production with the reference at one point for one colour.
 
-void loadIntoGameRecord(const ref::Position& pos) {
+Position production(const ref::Position& pos) {
+    Position p;
     for (int x = 0; x < ref::kSize; ++x)
-        for (int y = 0; y < ref::kSize; ++y) cell(x, y) = static_cast<uint8_t>(pos.board[x][y]);
-    _5.forbid = pos.forbid ? 1 : 0;
+        for (int y = 0; y < ref::kSize; ++y) p.cell(x, y) = static_cast<uint8_t>(pos.board[x][y]);
+    p.forbiddenMoves = pos.forbid;
+    return p;
 }
 
 // Records a difference; `line` names the direction for line record entries.
@@ -143,14 +145,13 @@ struct ReferencePoint {
 
 // Everything production and reference say about (x, y) for colour c; the
 // differences go to `diffs`, and `detail` gets both analyses when any.
-void comparePoint(const ref::Position& pos, int x, int y, int c, const ReferencePoint& point,
-                  std::vector<std::string>& diffs, std::string& detail) {
-    uint8_t boardBefore[kBoardBytes];
-    std::memcpy(boardBefore, _5.board, kBoardBytes);
+void comparePoint(const Position& game, const ref::Position& pos, int x, int y, int c,
+                  const ReferencePoint& point, std::vector<std::string>& diffs,
+                  std::string& detail) {
     const int o = OPPOSE(c);
     const ref::Analysis& want = point.analysis[c];
 
-    const PointAnalysis made = analysePoint(x, y, c, o);
+    const PointAnalysis made = analysePoint(game, x, y, c, o);
     const LineRecord& rec = made.lines;
     note(diffs, "code", made.code, want.result);
     note(diffs, "K6", made.overlines, want.K6);
@@ -173,22 +174,18 @@ void comparePoint(const ref::Position& pos, int x, int y, int c, const Reference
         }
         note(diffs, "twos", rec.twos, want.twos);
     }
-    if (std::memcmp(boardBefore, _5.board, kBoardBytes) != 0)
-        diffs.push_back("the line analysis left the Board changed");
     if (!diffs.empty()) detail = summary(made) + summary(want);
 
     const int ownPattern = ref::patternScore(want);
     const int oppPattern = ref::patternScore(point.analysis[o]);
-    note(diffs, "W", windowScore(c, x, y), point.room[c]);
-    note(diffs, "A", patternScore(c, x, y), ownPattern);
-    const PointValuation valued = valuePoint(x, y, c);
+    note(diffs, "W", windowScore(game, c, x, y), point.room[c]);
+    note(diffs, "A", patternScore(game, c, x, y), ownPattern);
+    const PointValuation valued = valuePoint(game, x, y, c);
     note(diffs, "V", valued.value,
          ref::pointValue(ownPattern, point.room[c], oppPattern, point.room[o]));
     note(diffs, "own code of V", valued.own.code, want.result);
     note(diffs, "other code of V", valued.other.code, point.analysis[o].result);
-    note(diffs, "S", shapeScore(x, y, c), ref::shapeScore(pos, x, y, c));
-    if (std::memcmp(boardBefore, _5.board, kBoardBytes) != 0)
-        diffs.push_back("point values left the Board changed");
+    note(diffs, "S", shapeScore(game, x, y, c), ref::shapeScore(pos, x, y, c));
 }
 
 // Compares every point for both colours. Reports the first few mismatches in
@@ -198,14 +195,14 @@ class Comparer {
     static constexpr int kDetailedReports = 6;
 
     void position(const ref::Position& pos) {
-        loadIntoGameRecord(pos);
+        const Position game = production(pos);
         for (int x = 0; x < ref::kSize; ++x)
             for (int y = 0; y < ref::kSize; ++y) {
                 const ReferencePoint point(pos, x, y);
                 for (int c = ref::kBlack; c <= ref::kWhite; ++c) {
                     std::vector<std::string> diffs;
                     std::string detail;
-                    comparePoint(pos, x, y, c, point, diffs, detail);
+                    comparePoint(game, pos, x, y, c, point, diffs, detail);
                     if (diffs.empty()) continue;
                     if (++mismatches_ > kDetailedReports) continue;
                     std::ostringstream out;

@@ -26,9 +26,9 @@ struct Outcome {
 
 Outcome solve(int c1, int mode, int limit = 10) {
     depthLimit = limit;
-    _5.turn = c1;
+    _5.position.turn = c1;
     int32_t x = 99, y = 99;
-    const int r = Solver(c1, OPPOSE(c1), mode, x, y);
+    const int r = Solver(_5.position, c1, OPPOSE(c1), mode, x, y);
     return {r, x, y};
 }
 
@@ -52,7 +52,7 @@ TEST(Solver, ForbiddenOnlyBlockLosesForBlack) {
     ReporterScope scope;
     put(W, {{4, 7}, {5, 7}, {6, 7}, {7, 7}});
     put(B, {{3, 7}, {8, 5}, {8, 6}, {6, 5}, {7, 6}});
-    _5.forbid = 1;
+    _5.position.forbiddenMoves = true;
     const Outcome o = solve(B, GENERAL_COMPUTER_DO);
     EXPECT_EQ(o.result, kSolverForbiddenBlock);
     EXPECT_EQ(o.x, 8);
@@ -125,7 +125,7 @@ TEST(Solver, QuietWinCheckStillBlocksFivesAndDoubleFours) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        for (const Point& p : c.white) cell(p.x, p.y) = W;
+        for (const Point& p : c.white) _5.position.cell(p.x, p.y) = W;
         put(B, {{10, 3}, {14, 7}, {0, 0}});
         const Outcome o = solve(B, WIN_CHECK);
         EXPECT_EQ(o.result, kSolverMove) << c.name;
@@ -161,13 +161,13 @@ TEST(Solver, NothingToDoPlaysTheBestValuedPoint) {
     EXPECT_EQ(o.result, kSolverMove);
     EXPECT_EQ(scope.reporter.log(),
               "Solver:all point is losed,黑子覆没\r\nSolver:computer faint,\r\n");
-    EXPECT_EQ(cell(o.x, o.y), 0);
+    EXPECT_EQ(_5.position.cell(o.x, o.y), 0);
 }
 
 TEST(Solver, BadColoursAreReported) {
     ReporterScope scope;
     int32_t x, y;
-    Solver(3, 3, WIN_CHECK, x, y);
+    Solver(_5.position, 3, 3, WIN_CHECK, x, y);
     std::vector<std::string> texts;
     for (const auto& b : scope.reporter.boxes()) texts.push_back(b.text);
     EXPECT_EQ(texts[0], "Solver:color1!=blackchess&&color1!=whitechess");
@@ -179,11 +179,11 @@ TEST(WinSearch, StopAnswersNoWinAtOnce) {
     ReporterScope scope;
     put(B, {{5, 7}, {6, 7}, {7, 7}});
     int32_t x = -1, y = -1;
-    EXPECT_EQ(winSearch(B, W, WIN_CHECK, x, y), 1);
-    EXPECT_EQ(winSearchOnce(B, W, WIN_CHECK, x, y), 1);
+    EXPECT_EQ(winSearch(_5.position, B, W, WIN_CHECK, x, y), 1);
+    EXPECT_EQ(winSearchOnce(_5.position, B, W, WIN_CHECK, x, y), 1);
     _5.stop = 1;
-    EXPECT_EQ(winSearch(B, W, WIN_CHECK, x, y), 0);
-    EXPECT_EQ(winSearchOnce(B, W, WIN_CHECK, x, y), 0);
+    EXPECT_EQ(winSearch(_5.position, B, W, WIN_CHECK, x, y), 0);
+    EXPECT_EQ(winSearchOnce(_5.position, B, W, WIN_CHECK, x, y), 0);
     _5.stop = 0;
 }
 
@@ -191,9 +191,9 @@ TEST(WinSearch, RetriesDeeperWhenTheFirstAttemptFindsNothing) {
     ReporterScope scope;
     int32_t x = -1, y = -1;
     put(B, {{7, 7}});
-    EXPECT_EQ(winSearch(B, W, WIN_CHECK, x, y), 0);
+    EXPECT_EQ(winSearch(_5.position, B, W, WIN_CHECK, x, y), 0);
     EXPECT_EQ(depthLimit, 14);
-    EXPECT_EQ(winSearchOnce(B, W, WIN_CHECK, x, y), 0);
+    EXPECT_EQ(winSearchOnce(_5.position, B, W, WIN_CHECK, x, y), 0);
     EXPECT_EQ(depthLimit, 10);
 }
 
