@@ -13,10 +13,10 @@
 #include "engine/bench_positions.h"
 #include "engine/compute.h"
 #include "engine/job_frame.h"
+#include "search/move_policy.h"
 #include "search/pn_driver.h"
 #include "search/pn_search.h"
 #include "search/pn_tree.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -55,7 +55,10 @@ int cmdBench(const Options& o) {
         int32_t wx = -1, wy = -1;
         int win = 0;
         const auto t0 = Clock::now();
-        runOnJobStack([&] { win = winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
+        runOnJobStack([&] {
+            win = MovePolicy(_5.position, gameStopSignals())
+                      .winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy);
+        });
         const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
         // The proof-number search as for a computer move, bounded by nodes, not time.

@@ -14,9 +14,9 @@
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
+#include "search/move_policy.h"
 #include "search/pn_driver.h"
 #include "search/pn_search.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -74,7 +74,10 @@ bool settledAtOnce(SolveResult& r) {
     } else {
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, x, y); });
+        runOnJobStack([&] {
+            wins = MovePolicy(_5.position, gameStopSignals())
+                       .winSearch(turn, OPPOSE(turn), kWinCheck, x, y);
+        });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }

@@ -14,7 +14,7 @@
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
 #include "engine/jobs.h"
-#include "search/solver.h"
+#include "search/move_policy.h"
 
 namespace zellmar {
 
@@ -33,7 +33,10 @@ int cmdWincheck(const Options& o) {
     const int turn = _5.position.turn;
     int32_t x = -1, y = -1;
     int win = 0;
-    runOnJobStack([&] { win = winSearch(_5.position, turn, OPPOSE(turn), WIN_CHECK, x, y); });
+    runOnJobStack([&] {
+        win = MovePolicy(_5.position, gameStopSignals())
+                  .winSearch(turn, OPPOSE(turn), kWinCheck, x, y);
+    });
     if (win)
         std::printf("win: %s\n", pointText(x, y).c_str());
     else

@@ -13,7 +13,6 @@
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
-#include "search/defense.h"
 #include "search/pn_driver.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"

@@ -5,9 +5,8 @@
 #include "core/line_analysis.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "search/defense.h"
+#include "search/move_policy.h"
 #include "search/point_values.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -114,22 +113,19 @@ int ComputerMove() {
     } else {
         _5.begun = 1;
         const int turn = pos.turn;
-        depthLimit = 10;
-        r = Solver(pos, turn, OPPOSE(turn), GENERAL_COMPUTER_DO, x, y);
-        if (r < 1) {
-            depthLimit = 14;
-            r = Solver(pos, turn, OPPOSE(turn), GENERAL_COMPUTER_DO, x, y);
-        }
+        MovePolicy policy(pos, gameStopSignals());
+        r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
+        if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
         colour = turn;
         label = "leafSolve";
     }
     PlayMove(colour, x, y, label);
     beep();
-    if (r == kSolverForbiddenBlock) {
+    if (r == kResultForbiddenBlock) {
         messageBox("计算机输(禁手)!", "GAME OVER", false);
-    } else if (r == kSolverWin) {
+    } else if (r == kResultSureWin) {
         AppendLog(format("%s棋必胜\r\n", colourName(_5.computerColor)));
-    } else if (r == kSolverFive) {
+    } else if (r == kResultFive) {
         const std::string text = format("%s棋赢\r\n", colourName(_5.computerColor));
         AppendLog(text);
         messageBox(text, "GAME OVER!", true);

@@ -7,8 +7,8 @@
 #include "core/moves.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "search/move_policy.h"
 #include "search/pn_driver.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -45,7 +45,7 @@ void jobVcfVctSolve() {
     const int turn = pos.turn;
     const char* name = colourName(turn);
     int32_t x = 0, y = 0;
-    if (winSearch(pos, turn, OPPOSE(turn), GENERAL_COMPUTER_DO, x, y)) {
+    if (MovePolicy(pos, gameStopSignals()).winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
         const std::string text =
             format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
                    pos.moveCount + 1, columnLetter(static_cast<int8_t>(x)),

@@ -4,9 +4,8 @@
 #include "core/game_record.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "search/defense.h"
+#include "search/move_policy.h"
 #include "search/pn_search.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -92,9 +91,10 @@ int PNSolveInc(int colour) {
         !onBoard(_5.position.moves[last].x, _5.position.moves[last].y))
         return _v_unknown;
     {
-        YieldToStop yield;
+        MovePolicy check(_5.position, gameStopSignals());
+        check.threats().yieldToStop(true);
         int32_t x = -1, y = -1;
-        if (winSearch(_5.position, colour, OPPOSE(colour), WIN_CHECK, x, y))
+        if (check.winSearch(colour, OPPOSE(colour), kWinCheck, x, y))
             errorBox(" bug PNSolve    leafSolve有结果，为什么还要pn??", 1);
     }
 

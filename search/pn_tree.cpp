@@ -7,10 +7,9 @@
 #include "core/game_record.h"
 #include "core/line_analysis.h"
 #include "core/report.h"
-#include "search/defense.h"
 #include "search/dump.h"
+#include "search/move_policy.h"
 #include "search/point_values.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -141,8 +140,9 @@ void EvaluateNode(PNNode* node) {
     int32_t wx = 0, wy = 0;
     int wins;
     {
-        YieldToStop yield;
-        wins = winSearchOnce(_5.position, other, colour, WIN_CHECK, wx, wy);
+        MovePolicy check(_5.position, gameStopSignals());
+        check.threats().yieldToStop(true);
+        wins = check.winSearchOnce(other, colour, kWinCheck, wx, wy);
     }
     _5.position.cell(x, y) = before;
     if (!wins) return;

@@ -12,8 +12,8 @@
 #include "core/game_record.h"
 #include "core/line_analysis.h"
 #include "engine/compute.h"
+#include "search/move_policy.h"
 #include "search/point_values.h"
-#include "search/solver.h"
 #include "tests/book_helpers.h"
 #include "tests/process.h"
 #include "tests/recording_reporter.h"
@@ -87,8 +87,9 @@ void expectSoundProof(const SolveResult& r) {
         setUpPosition(line);
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack(
-            [&] { wins = winSearch(_5.position, blackchess, whitechess, WIN_CHECK, x, y); });
+        runOnJobStack([&] {
+            wins = MovePolicy(_5.position).winSearch(blackchess, whitechess, kWinCheck, x, y);
+        });
         EXPECT_EQ(wins, 1) << "no threat win for Black at the end of " << sourceMoves(line);
     }
     initGameRecord();

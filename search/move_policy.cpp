@@ -1,13 +1,13 @@
-#include "search/solver.h"
+#include "search/move_policy.h"
 
 #include <cstring>
 
 #include "book/book.h"
 #include "core/colour.h"
 #include "core/game_record.h"
+#include "core/job_control.h"
 #include "core/line_analysis.h"
 #include "core/report.h"
-#include "search/defense.h"
 #include "search/pn_driver.h"
 #include "search/point_values.h"
 
@@ -39,10 +39,10 @@ inline int py(int i) {
 }
 
 // Puts the attacker's stone on point i, runs the defence search and lifts it.
-uint8_t tryAttack(Position& pos, int i, int kind, int defender, int attacker,
+uint8_t tryAttack(ThreatSearch& threats, Position& pos, int i, int kind, int defender, int attacker,
                   const LineRecord& rec) {
     pos.cell(px(i), py(i)) = static_cast<uint8_t>(attacker);
-    const uint8_t r = defense(pos, px(i), py(i), kind, defender, attacker, 0, rec);
+    const uint8_t r = threats.defense(px(i), py(i), kind, defender, attacker, 0, rec);
     pos.cell(px(i), py(i)) = 0;
     return r;
 }
@@ -50,6 +50,7 @@ uint8_t tryAttack(Position& pos, int i, int kind, int defender, int attacker,
 // Among the points whose attack wins, the first with the highest shape score:
 // a point is searched only when its score beats the best winner found so far.
 struct BestAttack {
+    ThreatSearch& threats;
     Position& pos;
     int best = -1;
     int point = -1;
@@ -57,7 +58,7 @@ struct BestAttack {
     void consider(int i, int kind, int defender, int attacker, const LineRecord& rec) {
         const int s = shapeScore(pos, px(i), py(i), attacker);
         if (s <= best) return;
-        if (tryAttack(pos, i, kind, defender, attacker, rec) == kThreatWins) {
+        if (tryAttack(threats, pos, i, kind, defender, attacker, rec) == kThreatWins) {
             best = s;
             point = i;
         }
@@ -71,29 +72,36 @@ void setOut(int32_t& x, int32_t& y, int i) {
 
 } // namespace
 
-int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t& outY) {
-    const bool verbose = solveType == GENERAL_COMPUTER_DO;
+StopSignals gameStopSignals() {
+    return {&_5.stop, &abortThreatSearch};
+}
+
+int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& outX,
+                       int32_t& outY) {
+    const bool verbose = solveType == kComputerMove;
     auto say = [verbose](const char* line) {
         if (verbose) AppendLog(line);
     };
 
-    _5.markSwitch = 0;
+    Position& pos = pos_;
+    threats_.setDepthLimit(depthLimit);
+    threats_.markAttacks(false);
     int fallback = -1;
     if (c1 != blackchess && c1 != whitechess)
         errorBox("Solver:color1!=blackchess&&color1!=whitechess", 1);
     if (c2 != blackchess && c2 != whitechess)
         errorBox("Solver:color2!=blackchess&&color2!=whitechess", 1);
     if (c1 == c2) errorBox("Solver:color1==color2", 1);
-    std::memset(_5.attackMarks, 0, sizeof _5.attackMarks);
+    threats_.clearMarks();
 
-    if (solveType == GENERAL_COMPUTER_DO) {
+    if (solveType == kComputerMove) {
         // A book whose every answer stands on a taken point offers nothing.
         const BookNode* answers = book_lookup(pos);
         if (const BookNode* move = answers ? bookChoice(pos, answers, c1) : nullptr) {
             say("Solver:computer make 2\r\n");
             outX = move->x;
             outY = move->y;
-            return kSolverMove;
+            return kResultMove;
         }
     }
 
@@ -105,24 +113,24 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
         if (own.code[i] == kMakesFive) {
             say("Solver:computer make five\r\n");
             setOut(outX, outY, i);
-            return kSolverFive;
+            return kResultFive;
         }
     }
     for (int i = 0; i < kPoints; ++i) {
         if (opp.code[i] == kMakesFive) {
             say("Solver:computer defense 5\r\n");
             setOut(outX, outY, i);
-            return own.code[i] == kBlocked ? kSolverForbiddenBlock : kSolverMove;
+            return own.code[i] == kBlocked ? kResultForbiddenBlock : kResultMove;
         }
     }
 
-    judge = 4;
-    BestAttack fours{pos};
+    threats_.allowThreats(kFoursOnly);
+    BestAttack fours{threats_, pos};
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kMakesDoubleFour) {
             say("Solver:computer make d 4\r\n");
             setOut(outX, outY, i);
-            return kSolverWin;
+            return kResultSureWin;
         }
         if (own.code[i] == kMakesFour || own.code[i] == kMakesFourThree)
             fours.consider(i, 4, c2, c1, own.rec[i]);
@@ -130,34 +138,34 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
     if (fours.best >= 0) {
         say("Solver:computer make 4\r\n");
         setOut(outX, outY, fours.point);
-        return kSolverWin;
+        return kResultSureWin;
     }
 
-    judge = 4;
-    _5.markSwitch = 1;
-    BestAttack theirFours{pos};
+    threats_.allowThreats(kFoursOnly);
+    threats_.markAttacks(true);
+    BestAttack theirFours{threats_, pos};
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kBlocked) continue;
         if (opp.code[i] == kMakesDoubleFour) {
             say("Solver:computer defense d 4\r\n");
             setOut(outX, outY, i);
-            return kSolverMove;
+            return kResultMove;
         }
         if (opp.code[i] == kMakesFour || opp.code[i] == kMakesFourThree)
             theirFours.consider(i, 4, c1, c2, opp.rec[i]);
     }
-    _5.markSwitch = 0;
+    threats_.markAttacks(false);
 
     bool skipOwnThrees = false;
     if (theirFours.best >= 0) {
-        if (solveType == GENERAL_COMPUTER_DO) {
+        if (solveType == kComputerMove) {
             say("Solver:computer computed defense 4\r\n");
             say("Solver:computer skip defense 4,go to pn\r\n");
             fallback = theirFours.point;
             skipOwnThrees = true;
-        } else if (solveType == WIN_CHECK) {
+        } else if (solveType == kWinCheck) {
             outX = outY = -1;
-            return kSolverMove;
+            return kResultMove;
         } else {
             errorBox("Solver:solveType error", 4);
         }
@@ -169,7 +177,7 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
         bool marked[kPoints];
         bool anyMarked = false;
         for (int i = 0; i < kPoints; ++i) {
-            marked[i] = _5.attackMarks[cellIndex(px(i), py(i))] != 0 && pos.cell(px(i), py(i)) == 0;
+            marked[i] = threats_.marked(px(i), py(i)) && pos.cell(px(i), py(i)) == 0;
             if (marked[i]) pos.cell(px(i), py(i)) = static_cast<uint8_t>(c2);
             anyMarked = anyMarked || marked[i];
         }
@@ -180,8 +188,8 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
             withMarks.fill(pos, c1, c2);
             table = &withMarks;
         }
-        judge = 3;
-        BestAttack threes{pos};
+        threats_.allowThreats(kThreesAndFours);
+        BestAttack threes{threats_, pos};
         for (int i = 0; i < kPoints; ++i) {
             if (table->code[i] == kMakesThree || table->code[i] == kMakesDoubleThree)
                 threes.consider(i, 3, c2, c1, table->rec[i]);
@@ -193,15 +201,15 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
         if (threes.best >= 0) {
             say("Solver:computer make 3\r\n");
             setOut(outX, outY, threes.point);
-            return kSolverWin;
+            return kResultSureWin;
         }
-        if (solveType == WIN_CHECK) {
+        if (solveType == kWinCheck) {
             outX = outY = -1;
-            return kSolverMove;
+            return kResultMove;
         }
 
-        judge = 3;
-        BestAttack theirThrees{pos};
+        threats_.allowThreats(kThreesAndFours);
+        BestAttack theirThrees{threats_, pos};
         for (int i = 0; i < kPoints; ++i) {
             if (own.code[i] == kBlocked) continue;
             if (opp.code[i] == kMakesThree) {
@@ -211,23 +219,23 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
             } else if (opp.code[i] == kMakesDoubleThree) {
                 // A double three is searched whatever its shape; once it wins
                 // its own shape score becomes the bar for later points.
-                if (tryAttack(pos, i, 3, c1, c2, opp.rec[i]) == kThreatWins) {
+                if (tryAttack(threats_, pos, i, 3, c1, c2, opp.rec[i]) == kThreatWins) {
                     theirThrees.point = i;
                     theirThrees.best = shapeScore(pos, px(i), py(i), c2);
                 }
             }
         }
         if (theirThrees.best >= 0) {
-            if (solveType != GENERAL_COMPUTER_DO) {
+            if (solveType != kComputerMove) {
                 setOut(outX, outY, theirThrees.point);
-                return kSolverMove;
+                return kResultMove;
             }
             say("Solver:computer computed defense 3\r\n");
             say("Solver:computer skip defense 3,go to pn\r\n");
             fallback = theirThrees.point;
-        } else if (solveType != GENERAL_COMPUTER_DO) {
+        } else if (solveType != kComputerMove) {
             errorBox("Solver:solveType!=GENERAL_COMPUTER_DO", 4);
-            return kSolverMove;
+            return kResultMove;
         }
     }
 
@@ -240,14 +248,14 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
         outX = _5.bestX;
         outY = _5.bestY;
         say("Solver:computer make by NPSolve\n");
-        return kSolverMove;
+        return kResultMove;
     }
 
     if (verbose) AppendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(pos.turn)));
     if (fallback >= 0) {
         say("Solver:computer defense 4 or 3\r\n");
         setOut(outX, outY, fallback);
-        return kSolverMove;
+        return kResultMove;
     }
     // A point forbidden to c1 would lose the game on the spot: it is played
     // only when nothing else is left.
@@ -270,21 +278,18 @@ int Solver(Position& pos, int c1, int c2, int solveType, int32_t& outX, int32_t&
     else
         outX = outY = 0;
     say("Solver:computer faint,\r\n");
-    return kSolverMove;
+    return kResultMove;
 }
 
-int winSearch(Position& pos, int c1, int c2, int solveType, int32_t& x, int32_t& y) {
-    if (_5.stop) return 0;
-    depthLimit = 10;
-    if (Solver(pos, c1, c2, solveType, x, y) > 0) return 1;
-    depthLimit = 14;
-    return Solver(pos, c1, c2, solveType, x, y) > 0 ? 1 : 0;
+int MovePolicy::winSearch(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
+    if (signals_.stopRequested()) return 0;
+    if (choose(c1, c2, solveType, 10, x, y) > 0) return 1;
+    return choose(c1, c2, solveType, 14, x, y) > 0 ? 1 : 0;
 }
 
-int winSearchOnce(Position& pos, int c1, int c2, int solveType, int32_t& x, int32_t& y) {
-    if (_5.stop) return 0;
-    depthLimit = 10;
-    return Solver(pos, c1, c2, solveType, x, y) > 0 ? 1 : 0;
+int MovePolicy::winSearchOnce(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
+    if (signals_.stopRequested()) return 0;
+    return choose(c1, c2, solveType, 10, x, y) > 0 ? 1 : 0;
 }
 
 } // namespace zellmar
