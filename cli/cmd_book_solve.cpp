@@ -15,8 +15,7 @@
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
 #include "search/move_policy.h"
-#include "search/pn_driver.h"
-#include "search/pn_search.h"
+#include "search/proof_number_search.h"
 
 namespace zellmar {
 
@@ -48,20 +47,16 @@ Line gameMoves() {
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
-void search(const Budget& budget) {
+void search(ProofNumberSearch& search, const Budget& budget) {
     const int turn = _5.position.turn;
-    releaseSearchTree();
-    _5.bestX = _5.bestY = -1;
-    setNodeBudget(kSolveNodeCap);
-    setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
-    {
-        const JobFrame job(WM_USER_PLAY);
-        std::optional<Deadline> clock;
-        if (budget.kind == Budget::Seconds)
-            clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
-        runOnJobStack([turn] { PNSolveInc(turn); });
-    }
-    setSearchNodeLimit(0);
+    search.nodes().setBudget(kSolveNodeCap);
+    ProofSearchRun run = gameProofRun(true);
+    run.nodeLimit = budget.kind == Budget::Nodes ? budget.amount : 0;
+    const JobFrame job(WM_USER_PLAY);
+    std::optional<Deadline> clock;
+    if (budget.kind == Budget::Seconds)
+        clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
+    runOnJobStack([&] { search.solve(turn, run); });
 }
 
 // A game over, or a threat win of the side to move, settles the position
@@ -98,25 +93,26 @@ int cmdBookSolve(const Options& o) {
     if (!problem.empty()) return fail("not a book line: " + problem);
 
     if (!settledAtOnce(r)) {
-        search(budget);
-        const PNNode* root = _5.npRootCorrent;
-        r.tree = _5.pnnode;
+        ProofNumberSearch pn(_5.position);
+        search(pn, budget);
+        const PNNode* root = pn.keptRoot();
+        const BestChild& best = pn.best();
+        r.tree = pn.treeNodes();
         if (root && root->proof == 0) {
             r.verdict = Verdict::Proved;
             r.lines = proofLines(root, r.moves);
         } else if (root && root->disproof == 0) {
             r.verdict = Verdict::Disproved;
-        } else if (root && root->child && onBoard(_5.bestX, _5.bestY)) {
+        } else if (root && root->child && onBoard(best.x, best.y)) {
             r.hasBest = true;
-            r.best = {_5.bestX, _5.bestY};
+            r.best = {best.x, best.y};
             if (r.moves.size() == 1) r.best = intoOctant(r.best);
-            r.proof = _5.bestProof;
-            r.disproof = _5.bestDisproof;
+            r.proof = best.proof;
+            r.disproof = best.disproof;
             Line line = r.moves;
             line.push_back(r.best);
             r.lines.push_back(line);
         }
-        releaseSearchTree();
     }
     const std::string text = solveResultText(r);
     std::fwrite(text.data(), 1, text.size(), stdout);

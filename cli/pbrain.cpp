@@ -13,7 +13,7 @@
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
 
@@ -73,9 +73,10 @@ Point anyEmptyPoint(int colour) {
 Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
     // A search that ran out of its node budget leaves a full tree and the
     // memory flag down; the next move starts afresh instead of never searching again.
-    if (!_5.memoryOk) {
-        releaseSearchTree();
-        _5.memoryOk = 1;
+    ProofNumberSearch& search = gameProofSearch();
+    if (!search.memoryOk()) {
+        search.releaseTree();
+        search.resetMemoryFlag();
     }
     setUpPosition(moves);
     const int before = _5.position.moveCount;
@@ -156,8 +157,8 @@ void PbrainSession::info(const std::string& key, const std::string& value) {
         maxMemory_ = v;
         // Room for the proof-number tree within the limit, the rest for the program.
         constexpr int64_t kBytesPerNode = sizeof(PNNode) + 16;
-        setNodeBudget(v > 0 ? static_cast<uint64_t>(std::max<int64_t>(1000, v / 2 / kBytesPerNode))
-                            : 0);
+        gameProofSearch().nodes().setBudget(
+            v > 0 ? static_cast<uint64_t>(std::max<int64_t>(1000, v / 2 / kBytesPerNode)) : 0);
     } else if (k == "RULE" && number) {
         rule_ = static_cast<int>(v);
         _5.position.forbiddenMoves = (rule_ & 4) != 0;

@@ -9,8 +9,6 @@
 // work areas of the search, all in the global record `_5`.
 namespace zellmar {
 
-struct PNNode;
-
 struct GameRecord {
     Position position;
     int32_t begun;
@@ -19,25 +17,14 @@ struct GameRecord {
     int32_t forbidNext;
     int32_t playerColor;
     int32_t computerColor;
-    uint8_t attackMarks[kBoardBytes];
-    int32_t markSwitch;
-    // proof-number search
-    uint32_t pnnode;
-    PNNode* npRootCorrent;
-    int32_t npRootStep;
-    MoveRecord npSteps[kMoveListSize];
-    int32_t memoryOk;
-    int32_t rootProof, rootDisproof;
     std::atomic<int32_t> stop;
-    int32_t bestKey, bestProof, bestDisproof, bestX, bestY;
     std::atomic<int32_t> width; // read by a running job, written by the new-game dialog
     std::atomic<int32_t> killTime;
 };
 
 extern GameRecord _5;
 
-// Start-up values of every field (the proof-number tree pointer is only
-// forgotten, not released).
+// Start-up values of every field.
 void initGameRecord();
 
 // New game, everything but the computer's first move: settings from the

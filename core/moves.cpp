@@ -113,7 +113,7 @@ int ComputerMove() {
     } else {
         _5.begun = 1;
         const int turn = pos.turn;
-        MovePolicy policy(pos, gameStopSignals());
+        MovePolicy policy(pos, gameStopSignals(), &gameProofSearch(), gameProofRun(true));
         r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
         if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
         colour = turn;

@@ -8,7 +8,6 @@
 #include "core/point_text.h"
 #include "core/report.h"
 #include "search/move_policy.h"
-#include "search/pn_driver.h"
 
 namespace zellmar {
 
@@ -27,7 +26,7 @@ void jobNewGame() {
     resetForNewGame();
     // A kept search tree may serve the new game when it repeats the moves,
     // but not under another rule: its proofs would be the old rule's.
-    if (_5.position.forbiddenMoves != previousRule) releaseSearchTree();
+    if (_5.position.forbiddenMoves != previousRule) gameProofSearch().releaseTree();
     if (_5.first == 'C') {
         jobComputerMove();
     } else {
@@ -45,7 +44,8 @@ void jobVcfVctSolve() {
     const int turn = pos.turn;
     const char* name = colourName(turn);
     int32_t x = 0, y = 0;
-    if (MovePolicy(pos, gameStopSignals()).winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
+    MovePolicy policy(pos, gameStopSignals(), &gameProofSearch(), gameProofRun(false));
+    if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
         const std::string text =
             format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
                    pos.moveCount + 1, columnLetter(static_cast<int8_t>(x)),

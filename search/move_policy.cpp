@@ -8,7 +8,6 @@
 #include "core/job_control.h"
 #include "core/line_analysis.h"
 #include "core/report.h"
-#include "search/pn_driver.h"
 #include "search/point_values.h"
 
 namespace zellmar {
@@ -74,6 +73,22 @@ void setOut(int32_t& x, int32_t& y, int i) {
 
 StopSignals gameStopSignals() {
     return {&_5.stop, &abortThreatSearch};
+}
+
+ProofNumberSearch& gameProofSearch() {
+    static ProofNumberSearch search(_5.position);
+    return search;
+}
+
+ProofSearchRun gameProofRun(bool forMove) {
+    ProofSearchRun run;
+    run.stop = &_5.stop;
+    run.abortThreats = &abortThreatSearch;
+    run.forMove = forMove;
+    run.timeLimit = forMove ? _5.killTime.load() : -1;
+    run.clock = {&busySeconds, &secondTick};
+    run.width = _5.width;
+    return run;
 }
 
 int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& outX,
@@ -239,16 +254,18 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         }
     }
 
-    // A stale ranking from an earlier search must never be played: the
-    // best-child fields count only when this search ranked the root anew.
-    _5.bestProof = _5.bestDisproof = 0;
-    PNSolveInc(pos.turn);
-    const bool usable = pos.turn == whitechess ? _5.bestProof != 0 : _5.bestDisproof != 0;
-    if (usable) {
-        outX = _5.bestX;
-        outY = _5.bestY;
-        say("Solver:computer make by NPSolve\n");
-        return kResultMove;
+    // A stale ranking from an earlier search must never be played: the best
+    // child counts only when this search ranked the root anew for a move.
+    if (proofSearch_) {
+        proofSearch_->clearBest();
+        proofSearch_->solve(pos.turn, run_);
+        const BestChild& best = proofSearch_->best();
+        if (run_.forMove && (pos.turn == whitechess ? best.proof != 0 : best.disproof != 0)) {
+            outX = best.x;
+            outY = best.y;
+            say("Solver:computer make by NPSolve\n");
+            return kResultMove;
+        }
     }
 
     if (verbose) AppendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(pos.turn)));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/position.h"
+#include "search/proof_number_search.h"
 #include "search/threat_search.h"
 
 // The computer's move policy, a ladder of threats tried in turn, and the win
@@ -21,8 +22,12 @@ constexpr int kResultForbiddenBlock = -1; // Black's only block is forbidden to 
 
 class MovePolicy {
   public:
-    explicit MovePolicy(Position& pos, StopSignals signals = {})
-        : pos_(pos), signals_(signals), threats_(pos, signals) {}
+    // The policy of the computer's move ends with a proof-number search, run
+    // as `run` says; a policy without one answers from its threat ladder.
+    explicit MovePolicy(Position& pos, StopSignals signals = {},
+                        ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {})
+        : pos_(pos), signals_(signals), threats_(pos, signals), proofSearch_(proofSearch),
+          run_(run) {}
 
     // The move for color1 (to move) against color2, with threat searches to
     // `depthLimit`; the point goes to (x, y).
@@ -40,9 +45,16 @@ class MovePolicy {
     Position& pos_;
     StopSignals signals_;
     ThreatSearch threats_;
+    ProofNumberSearch* proofSearch_;
+    ProofSearchRun run_;
 };
 
 // The game's stop request and the protocol's cut-off of threat searches.
 StopSignals gameStopSignals();
+// The game's proof-number search, its tree kept from move to move.
+ProofNumberSearch& gameProofSearch();
+// A run of it in the game's job: for the computer's move with the game's
+// time-out, or without one for the solve command.
+ProofSearchRun gameProofRun(bool forMove);
 
 } // namespace zellmar

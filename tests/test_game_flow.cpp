@@ -14,7 +14,7 @@
 #include "core/job_control.h"
 #include "engine/commands.h"
 #include "engine/compute.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -107,12 +107,12 @@ class GameFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         setReporter(&reporter);
-        releaseSearchTree();
+        gameProofSearch().releaseTree();
         initGameRecord();
     }
     void TearDown() override {
         waitForJobs();
-        releaseSearchTree();
+        gameProofSearch().releaseTree();
         setReporter(nullptr);
     }
     std::vector<std::string> lines() const { return reporter.logLines(); }

@@ -59,7 +59,6 @@ TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
     _5.position.moveCount = 5;
     _5.position.replayCount = 7;
     _5.position.moves[0] = {0xFF, 0xFF, 0};
-    _5.attackMarks[cellIndex(2, 2)] = 1;
     _5.position.turn = whitechess;
     _5.width = 40;
     _5.forbidNext = 1;
@@ -72,7 +71,6 @@ TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
     EXPECT_EQ(_5.position.replayCount, 0);
     EXPECT_EQ(_5.position.moves[0].x, 0);
     EXPECT_EQ(_5.position.cell(3, 4), 0);
-    EXPECT_EQ(_5.attackMarks[cellIndex(2, 2)], 0);
     EXPECT_EQ(_5.position.turn, blackchess);
     EXPECT_EQ(_5.playerColor, blackchess);
     EXPECT_EQ(_5.computerColor, whitechess);

@@ -8,7 +8,7 @@
 #include "core/moves.h"
 #include "core/report.h"
 #include "engine/jobs.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -225,14 +225,15 @@ TEST(NewGame, AnotherRuleDropsTheKeptSearchTree) {
     ReporterScope scope;
     place({{7, 7}, {8, 6}, {6, 8}});
     _5.stop = 1; // a search that ends at once still keeps its root
-    PNSolveInc(_5.position.turn);
+    gameProofSearch().solve(_5.position.turn, gameProofRun(true));
     _5.stop = 0;
-    ASSERT_NE(_5.npRootCorrent, nullptr);
+    ASSERT_NE(gameProofSearch().keptRoot(), nullptr);
     jobNewGame();
-    EXPECT_NE(_5.npRootCorrent, nullptr) << "the same rule keeps the tree for a repeated line";
+    EXPECT_NE(gameProofSearch().keptRoot(), nullptr)
+        << "the same rule keeps the tree for a repeated line";
     _5.forbidNext = 1;
     jobNewGame();
-    EXPECT_EQ(_5.npRootCorrent, nullptr);
+    EXPECT_EQ(gameProofSearch().keptRoot(), nullptr);
 }
 
 } // namespace
