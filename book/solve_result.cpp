@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
@@ -64,7 +65,7 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
             if (value == "none") continue;
             Line p;
             if (!parseMoveList(value, p, why) || p.size() != 1) {
-                why = "best=" + value + " is not a point";
+                why = "best=" + shortQuote(value) + " is not a point";
                 return false;
             }
             r.hasBest = true;
@@ -73,7 +74,7 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
                    key != "tree" && key != "lines") {
             continue; // room for later fields
         } else if (!wholeNumber(value, 0xffffffffu, n)) {
-            why = key + "=" + value + " is not a whole number";
+            why = key + "=" + shortQuote(value) + " is not a whole number";
             return false;
         } else if (key == "proof") {
             r.proof = static_cast<int>(n);

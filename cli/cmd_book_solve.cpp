@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -47,9 +48,10 @@ Line gameMoves() {
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
-void search(ProofNumberSearch& search, const Budget& budget) {
+void search(ProofNumberSearch& search, const Budget& budget, uint64_t memory) {
     const int turn = _5.position.turn;
-    search.nodes().setBudget(kSolveNodeCap);
+    search.nodes().setBudget(
+        std::min<uint64_t>(kSolveNodeCap, std::max<uint64_t>(1, memory / kBytesPerNode)));
     ProofSearchRun run = gameProofRun(true);
     run.nodeLimit = budget.kind == Budget::Nodes ? budget.amount : 0;
     const JobFrame job(WM_USER_PLAY);
@@ -85,7 +87,9 @@ bool settledAtOnce(SolveResult& r) {
 
 int cmdBookSolve(const Options& o) {
     Budget budget;
-    if (!budgetOption(o, budget) || !loadPosition(o)) return kExitBadInput;
+    uint64_t memory = 0;
+    if (!budgetOption(o, budget) || !memoryOption(o, memory) || !loadPosition(o))
+        return kExitBadInput;
     SolveResult r;
     r.moves = gameMoves();
     r.budget = budget;
@@ -94,7 +98,7 @@ int cmdBookSolve(const Options& o) {
 
     if (!settledAtOnce(r)) {
         ProofNumberSearch pn(_5.position);
-        search(pn, budget);
+        search(pn, budget, memory);
         const PNNode* root = pn.keptRoot();
         const BestChild& best = pn.best();
         r.tree = pn.treeNodes();

@@ -15,6 +15,7 @@
 #include "engine/job_frame.h"
 #include "engine/jobs.h"
 #include "search/move_policy.h"
+#include "search/pn_tree.h"
 
 namespace zellmar {
 
@@ -46,7 +47,10 @@ int cmdWincheck(const Options& o) {
 
 int cmdSolve(const Options& o) {
     int seconds = 60;
-    if (!intOption(o, "--time", 1, 86400, seconds) || !prepare(o)) return kExitBadInput;
+    uint64_t memory = 0;
+    if (!intOption(o, "--time", 1, 86400, seconds) || !memoryOption(o, memory) || !prepare(o))
+        return kExitBadInput;
+    gameProofSearch().nodes().setMemory(memory);
     iniqp();
     const int before = _5.position.moveCount;
     {
@@ -65,9 +69,11 @@ int cmdSolve(const Options& o) {
 
 int cmdMove(const Options& o) {
     int seconds = 60, width = 30;
+    uint64_t memory = 0;
     if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
-        !prepare(o))
+        !memoryOption(o, memory) || !prepare(o))
         return kExitBadInput;
+    gameProofSearch().nodes().setMemory(memory);
     iniqp();
     _5.killTime = seconds;
     _5.width = width;

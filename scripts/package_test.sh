@@ -23,8 +23,10 @@ if [ ! -s "$base" ]; then
   fresh=$(mktemp -d /var/tmp/zellmar-debootstrap.XXXXXX)
   debootstrap --variant=minbase bookworm "$fresh" "$mirror" >"$fresh.log" 2>&1 ||
     { tail -20 "$fresh.log"; exit 1; }
-  tar -C "$fresh" -cf "$base.partial" .
-  mv "$base.partial" "$base"
+  # A name of its own until complete: test runs side by side may both make one.
+  partial=$(mktemp "$base.XXXXXX")
+  tar -C "$fresh" -cf "$partial" .
+  mv "$partial" "$base"
   rm -rf "$fresh" "$fresh.log"
 fi
 

@@ -1,5 +1,9 @@
 #include "search/pn_tree.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -7,6 +11,23 @@
 #include "core/report.h"
 
 namespace zellmar {
+
+uint64_t defaultTreeMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    uint64_t bytes = pages > 0 && pageSize > 0
+                         ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 4
+                         : uint64_t{1} << 30;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<uint64_t>(bytes, limit.rlim_cur / 2);
+    return bytes;
+}
+
+NodePool::NodePool() : budget_(defaultTreeMemory() / kBytesPerNode) {}
+
+void NodePool::setMemory(uint64_t bytes) {
+    budget_ = std::max<uint64_t>(1, bytes / kBytesPerNode);
+}
 
 PNNode* NodePool::allocate() {
     if (budget_ != 0 && live_ >= budget_) return nullptr;

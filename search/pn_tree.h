@@ -31,12 +31,20 @@ struct PNNode {
     uint32_t subtreeSize;
 };
 
+// Memory one node takes, the allocator's share included.
+constexpr uint64_t kBytesPerNode = sizeof(PNNode) + 16;
+// The memory the tree may take unless told otherwise: a quarter of the
+// machine's physical memory, and at most half of the address space the
+// process may use.
+uint64_t defaultTreeMemory();
+
 // The nodes of one search's tree. At most `budget` nodes may be alive at
 // once, as if memory held no more; 0 means no limit but memory. Released
-// nodes make room again.
+// nodes make room again. Until set, the budget is what the default tree
+// memory holds.
 class NodePool {
   public:
-    NodePool() = default;
+    NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
 
@@ -47,10 +55,12 @@ class NodePool {
     void releaseTree(PNNode* node);
 
     void setBudget(uint64_t nodes) { budget_ = nodes; }
+    // Bounds the tree by memory: as many nodes as `bytes` hold (at least one).
+    void setMemory(uint64_t bytes);
     uint64_t live() const { return live_; }
 
   private:
-    uint64_t budget_ = 0;
+    uint64_t budget_;
     uint64_t live_ = 0;
 };
 

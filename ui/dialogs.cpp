@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -192,10 +194,22 @@ AboutDialog::AboutDialog(QWidget* parent, LinkLabel::Opener opener)
 
     QLabel* visit = text(this, u, 53, 93, 38, 11, QT_TRANSLATE_NOOP("Dialog", "访问主页"));
     link_.Attach(visit);
-    link_.SetLink(visit->text().toStdString(), kHomePage, true);
+    link_.SetLink(visit->text().toStdString(),
+                  homePageTarget(QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                                 QStringLiteral(ZELLMAR_DOC_FROM_BIN))
+                      .toStdString(),
+                  true);
 
     ok_ = button(this, u, 147, 92, 46, 14, QT_TRANSLATE_NOOP("Dialog", "确定"), true);
     connect(ok_, &QPushButton::clicked, this, &AboutDialog::accept);
+}
+
+QString homePageTarget(const QString& workingDir, const QString& programDir,
+                       const QString& docFromProgram) {
+    const QString home = QString::fromUtf8(kHomePage);
+    if (QFileInfo::exists(QDir(workingDir).filePath(home))) return home;
+    const QFileInfo installed(QDir(programDir).filePath(docFromProgram + QLatin1Char('/') + home));
+    return installed.exists() ? installed.canonicalFilePath() : home;
 }
 
 void AboutDialog::finish() {

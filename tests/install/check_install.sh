@@ -20,7 +20,7 @@ share=$prefix/share
 for file in applications/$id.desktop metainfo/$id.metainfo.xml \
     icons/hicolor/scalable/apps/$id.svg icons/hicolor/48x48/apps/$id.png \
     icons/hicolor/256x256/apps/$id.png man/man6/zellmar.6.gz man/man6/zellmar-cli.6.gz \
-    man/man6/pbrain-zellmar.6.gz; do
+    man/man6/pbrain-zellmar.6.gz doc/zellmar/README.md; do
   [ -s "$share/$file" ] || problem "share/$file is not installed"
 done
 
