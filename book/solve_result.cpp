@@ -129,7 +129,9 @@ bool parseSolveResults(const std::string& text, std::vector<std::string>& preamb
     int number = 0;
     for (std::string line : textLines(text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // All of a line's carriage returns go, not just one of "\r\n": the
+        // source written back must read as itself.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
 
         SolveResult r;
         std::string why;

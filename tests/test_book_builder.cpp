@@ -97,6 +97,9 @@ TEST(BookBuilder, SourceTextKeepsThePreambleAndOrdersResults) {
     EXPECT_EQ(bookFileText(file),
               "# my openings\nh8 i9 i8   # Ungetsu\n\n" + openP("f9", 20) + "\n" + kBelowOnF9);
     EXPECT_EQ(bookFileText(book(bookFileText(file))), bookFileText(file));
+    // An editor's stray carriage returns go whole, so the text written back
+    // reads as itself.
+    EXPECT_EQ(bookFileText(book("h8 i9\r\r\n\r\r\n")), "h8 i9\n");
 }
 
 TEST(BookBuilder, RefusesResultsThatAreNoBookLines) {
