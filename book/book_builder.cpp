@@ -101,9 +101,9 @@ std::string positionKey(const Line& line) {
 }
 
 std::vector<Point> nearReplies(const Line& line) {
-    setUpPosition(line);
+    const Position pos = positionAfter(line);
     Candidates candidates;
-    selectCandidates(whitechess, candidates);
+    selectCandidates(pos, whitechess, _5.width, candidates);
     std::vector<Point> out;
     for (int i = 0; i < candidates.count; ++i) out.push_back({candidates.x[i], candidates.y[i]});
     if (line.size() != 1) return out;

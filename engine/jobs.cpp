@@ -7,8 +7,7 @@
 #include "core/moves.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "search/pn_driver.h"
-#include "search/solver.h"
+#include "search/move_policy.h"
 
 namespace zellmar {
 
@@ -23,11 +22,11 @@ void jobComputerMove() {
 
 void jobNewGame() {
     AppendLog("ComputeProc:WM_USER_NEW\r\n");
-    const int previousRule = _5.forbid;
+    const bool previousRule = _5.position.forbiddenMoves;
     resetForNewGame();
     // A kept search tree may serve the new game when it repeats the moves,
     // but not under another rule: its proofs would be the old rule's.
-    if (_5.forbid != previousRule) releaseSearchTree();
+    if (_5.position.forbiddenMoves != previousRule) gameProofSearch().releaseTree();
     if (_5.first == 'C') {
         jobComputerMove();
     } else {
@@ -41,14 +40,17 @@ void jobVcfVctSolve() {
         messageBox("WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER", true);
         return;
     }
-    const int turn = _5.turn;
+    Position& pos = _5.position;
+    const int turn = pos.turn;
     const char* name = colourName(turn);
-    if (winSearch(turn, OPPOSE(turn), GENERAL_COMPUTER_DO, _5.computedX, _5.computedY)) {
+    int32_t x = 0, y = 0;
+    MovePolicy policy(pos, gameStopSignals(), &gameProofSearch(), gameProofRun(false));
+    if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
         const std::string text =
             format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
-                   _5.stepCount + 1, columnLetter(static_cast<int8_t>(_5.computedX)),
-                   rowChar(static_cast<int8_t>(_5.computedY)));
-        PlayMove(turn, _5.computedX, _5.computedY, "WM_USER_VCFVCT_SOLVE命令");
+                   pos.moveCount + 1, columnLetter(static_cast<int8_t>(x)),
+                   rowChar(static_cast<int8_t>(y)));
+        PlayMove(turn, x, y, "WM_USER_VCFVCT_SOLVE命令");
         reporter().repaintBoard();
         messageBox(text, "GAME OVER", true);
     } else {
