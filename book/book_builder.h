@@ -24,8 +24,7 @@ std::string positionKey(const Line& line);
 // White's replies that a build looks at after the line (Black's move last):
 // the engine's candidate points for White, the points the proof-number
 // search tries there. After H8 alone, the points of the book's eighth among
-// them and all of its points within two of H8. The search width is the
-// game's.
+// them and all of its points within two of H8, at the default search width.
 std::vector<Point> nearReplies(const Line& line);
 
 bool parseBookFile(const std::string& text, BookFile& file, BookSourceError& error);
