@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "book/book_builder.h"
+#include "cli/progress_line.h"
 #include "cli/atomic_file.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
@@ -126,7 +127,7 @@ struct Unit {
 
 class Progress {
   public:
-    explicit Progress(bool terminal) : terminal_(terminal), start_(Clock::now()) {}
+    explicit Progress(bool terminal) : line_(terminal), start_(Clock::now()) {}
 
     void show(int stones, int done, int total, const Counts& counts) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
@@ -136,21 +137,15 @@ class Progress {
                                   counts.text().c_str(), clockText(elapsed).c_str());
         if (done > 0 && done < total)
             line += ", about " + clockText(levelElapsed / done * (total - done)) + " left";
-        if (terminal_)
-            std::fprintf(stderr, "\r%s\033[K", line.c_str());
-        else
-            std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
+        line_.show(line);
     }
     void startLevel() { levelStart_ = Clock::now(); }
-    void endLevel() {
-        if (terminal_) std::fprintf(stderr, "\n");
-    }
+    void endLevel() { line_.finish(); }
     double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
   private:
     using Clock = std::chrono::steady_clock;
-    bool terminal_;
+    ProgressLine line_;
     Clock::time_point start_;
     Clock::time_point levelStart_ = Clock::now();
 };

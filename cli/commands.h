@@ -12,6 +12,8 @@ int cmdMove(const Options& o);
 int cmdPlay(const Options& o);
 int cmdMatch(const Options& o);
 int cmdBench(const Options& o);
+int cmdProve(const Options& o);
+int cmdVct(const Options& o);
 int cmdBook(const Options& o);
 int cmdBookCompile(const Options& o);
 int cmdBookDecompile(const Options& o);

@@ -102,6 +102,36 @@ const Subcommand kSubcommands[] = {
      {"--nodes"},
      {},
      cmdBench},
+    {"prove",
+     "does the side to move win by force? (the fast prover)",
+     "usage: zellmar-cli prove --moves M [--time S | --nodes N] [--threads T] [--hash MB]\n"
+     "                         [--tree FILE]\n"
+     "\n"
+     "Searches for a forced win of the side to move with the prover: a\n"
+     "proof-number search over its moves, with a threat-space search (VCF and\n"
+     "VCT) at each of them. Prints \"proved: <POINT>\" and \"line: ...\" (the\n"
+     "winning move and the line against the hardest defence), \"disproved\" (no\n"
+     "move wins), or \"open\" (the budget ran out first, or no win was found among\n"
+     "the moves searched), then the figures: nodes, nodes a second, table use\n"
+     "and time. --time S or --nodes N bound the search (none: until settled or\n"
+     "Ctrl-C); --threads T searches with T threads sharing one table of MB\n"
+     "megabytes (default 256). One thread with --nodes gives the same result on\n"
+     "every run. --tree FILE writes the proof as book source, one line per\n"
+     "leaf. A progress line goes to stderr.\n",
+     {"--moves", "--time", "--nodes", "--threads", "--hash", "--tree"},
+     {},
+     cmdProve},
+    {"vct",
+     "threat-space search alone: VCF/VCT of the side to move",
+     "usage: zellmar-cli vct --moves M [--vcf]\n"
+     "\n"
+     "Runs the prover's threat-space search for the side to move: wins by\n"
+     "fours and open threes checked against every defence (--vcf: fours only).\n"
+     "Prints \"win: <POINT>\" and \"line: ...\" (each defence the first the proof\n"
+     "answers), or \"none\"; then the nodes searched.\n",
+     {"--moves"},
+     {"--vcf"},
+     cmdVct},
     {"book",
      "the opening book's answers to a position, or its figures",
      "usage: zellmar-cli book [--moves M] [--book FILE | --source FILE]\n"

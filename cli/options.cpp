@@ -44,8 +44,8 @@ bool intOption(const Options& o, const std::string& name, int lo, int hi, int& o
     return true;
 }
 
-bool loadPosition(const Options& o) {
-    std::vector<Point> moves;
+bool readPositionMoves(const Options& o, std::vector<Point>& moves) {
+    moves.clear();
     if (o.values.count("--psq")) {
         if (o.values.count("--moves")) {
             fail("give either --moves or --psq, not both");
@@ -72,6 +72,12 @@ bool loadPosition(const Options& o) {
             return false;
         }
     }
+    return true;
+}
+
+bool loadPosition(const Options& o) {
+    std::vector<Point> moves;
+    if (!readPositionMoves(o, moves)) return false;
     setUpPosition(moves);
     return true;
 }

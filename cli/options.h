@@ -43,4 +43,9 @@ bool intOption(const Options& o, const std::string& name, int lo, int hi, int& o
 // False after printing the error.
 bool loadPosition(const Options& o);
 
+struct Point;
+// The moves of --moves or --psq without setting them up. False after
+// printing the error.
+bool readPositionMoves(const Options& o, std::vector<Point>& moves);
+
 } // namespace zellmar

@@ -1,0 +1,91 @@
+#include "prover/proof_table.h"
+
+namespace zellmar::prover {
+
+namespace {
+
+struct Guard {
+    std::atomic<uint32_t>& lock;
+    explicit Guard(std::atomic<uint32_t>& l) : lock(l) {
+        while (lock.exchange(1, std::memory_order_acquire))
+            while (lock.load(std::memory_order_relaxed)) {
+            }
+    }
+    ~Guard() { lock.store(0, std::memory_order_release); }
+};
+
+bool settled(const ProofEntry& e) {
+    return e.pn == 0 || e.dn == 0;
+}
+
+// How much an entry is worth keeping: settled results count as much more work.
+uint64_t worth(const ProofEntry& e) {
+    return settled(e) ? (uint64_t(e.work) + 1) << 8 : e.work;
+}
+
+} // namespace
+
+ProofTable::ProofTable(size_t megabytes) {
+    const size_t want = (megabytes ? megabytes : 1) * 1024 * 1024 / sizeof(Bucket);
+    buckets_ = 1;
+    while (buckets_ * 2 <= want) buckets_ *= 2;
+    table_ = std::make_unique<Bucket[]>(buckets_);
+}
+
+void ProofTable::clear() {
+    for (size_t i = 0; i < buckets_; ++i)
+        for (ProofEntry& e : table_[i].e) e = ProofEntry{};
+    used_ = 0;
+}
+
+bool ProofTable::lookup(uint64_t key, ProofEntry& out) const {
+    Bucket& b = bucketOf(key);
+    Guard g(b.lock);
+    for (const ProofEntry& e : b.e)
+        if (e.key == key) {
+            out = e;
+            return true;
+        }
+    return false;
+}
+
+ProofEntry* ProofTable::slotFor(Bucket& b, uint64_t key) {
+    ProofEntry* victim = nullptr;
+    for (ProofEntry& e : b.e) {
+        if (e.key == key) return &e;
+        if (e.busy) continue;
+        if (!victim || worth(e) < worth(*victim)) victim = &e;
+    }
+    if (!victim) victim = &b.e[0];
+    if (victim->key == 0) used_.fetch_add(1, std::memory_order_relaxed);
+    *victim = ProofEntry{};
+    victim->key = key;
+    return victim;
+}
+
+void ProofTable::store(const ProofEntry& e) {
+    Bucket& b = bucketOf(e.key);
+    Guard g(b.lock);
+    ProofEntry* slot = slotFor(b, e.key);
+    const uint16_t busy = slot->busy;
+    *slot = e;
+    slot->busy = busy;
+}
+
+void ProofTable::enter(uint64_t key) {
+    Bucket& b = bucketOf(key);
+    Guard g(b.lock);
+    ++slotFor(b, key)->busy;
+}
+
+void ProofTable::leave(uint64_t key) {
+    Bucket& b = bucketOf(key);
+    Guard g(b.lock);
+    for (ProofEntry& e : b.e)
+        if (e.key == key && e.busy) {
+            --e.busy;
+            return;
+        }
+}
+
+} // namespace zellmar::prover
