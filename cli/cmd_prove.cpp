@@ -105,7 +105,12 @@ int cmdProve(const Options& o) {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     prover::Prover solver(options);
-    const Colour attacker = board.toMove();
+    Colour attacker = board.toMove();
+    if (o.has("--attacker")) {
+        const std::string who = o.value("--attacker");
+        if (who != "black" && who != "white") return fail("--attacker takes black or white, not \"" + who.substr(0, 40) + "\"");
+        attacker = who == "black" ? prover::kBlack : prover::kWhite;
+    }
     ProgressLine progress;
     const prover::ProofResult r = solver.prove(board, attacker, [&](const prover::ProofResult& now) {
         progress.show(format("proof %u disproof %u best %s, ", now.pn, now.dn,
@@ -153,7 +158,9 @@ int cmdProve(const Options& o) {
 int cmdVct(const Options& o) {
     Board board;
     if (!readBoard(o, board)) return kExitBadInput;
-    prover::ThreatSearch search(20);
+    prover::ThreatLimits limits;
+    limits.vctNodes = 0; // alone it may take as long as it needs
+    prover::ThreatSearch search(20, limits);
     const Colour attacker = board.toMove();
     const bool foursOnly = o.flags.count("--vcf");
     int move = -1;

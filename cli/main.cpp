@@ -105,9 +105,10 @@ const Subcommand kSubcommands[] = {
     {"prove",
      "does the side to move win by force? (the fast prover)",
      "usage: zellmar-cli prove --moves M [--time S | --nodes N] [--threads T] [--hash MB]\n"
-     "                         [--tree FILE]\n"
+     "                         [--attacker black|white] [--tree FILE]\n"
      "\n"
-     "Searches for a forced win of the side to move with the prover: a\n"
+     "Searches for a forced win of the side to move (or of --attacker, whoever\n"
+     "is to move) with the prover: a\n"
      "proof-number search over its moves, with a threat-space search (VCF and\n"
      "VCT) at each of them. Prints \"proved: <POINT>\" and \"line: ...\" (the\n"
      "winning move and the line against the hardest defence), \"disproved\" (no\n"
@@ -118,7 +119,7 @@ const Subcommand kSubcommands[] = {
      "megabytes (default 256). One thread with --nodes gives the same result on\n"
      "every run. --tree FILE writes the proof as book source, one line per\n"
      "leaf. A progress line goes to stderr.\n",
-     {"--moves", "--time", "--nodes", "--threads", "--hash", "--tree"},
+     {"--moves", "--time", "--nodes", "--threads", "--hash", "--tree", "--attacker"},
      {},
      cmdProve},
     {"vct",

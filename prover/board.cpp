@@ -29,14 +29,30 @@ Threat combine(unsigned packed) {
     return two ? kTwo : kNoThreat;
 }
 
-// What four line kinds add up to, for every packing of them.
+// Which of the threat sets a point belongs to, by its threat.
+enum SetBit { kInFives = 1, kInFours = 2, kInOpenFours = 4, kInThrees = 8, kInGrowing = 16 };
+
+uint8_t membership(Threat t) {
+    return uint8_t((t == kMakesFive ? kInFives : 0) | (t >= kFour && t <= kOpenFour ? kInFours : 0) |
+                   (t == kOpenFour ? kInOpenFours : 0) |
+                   (t == kOpenThree || t == kDoubleThree ? kInThrees : 0) |
+                   (t >= kClosedThree ? kInGrowing : 0));
+}
+
+// What four line kinds add up to, for every packing of them, and the sets
+// each threat belongs to.
 struct ThreatTable {
     uint8_t of[1 << 12];
+    uint8_t sets[16];
+    uint32_t spread[256]; // a kinds byte as the two halves of a packed word
     ThreatTable() {
         for (unsigned i = 0; i < (1u << 12); ++i) of[i] = combine(i);
+        for (int t = 0; t < 16; ++t) sets[t] = t <= kMakesFive ? membership(Threat(t)) : 0;
+        for (unsigned k = 0; k < 256; ++k) spread[k] = (k & 15) | (k >> 4) << 16;
     }
 };
 const ThreatTable kThreats;
+
 
 } // namespace
 
@@ -46,20 +62,14 @@ Board::Board(Rule rule)
     std::memcpy(line_, geo_->initialLine, sizeof line_);
     std::memset(kinds_, 0, sizeof kinds_);
     std::memset(threat_, 0, sizeof threat_);
-    std::memset(hash_, 0, sizeof hash_);
     std::memset(moves_, 0, sizeof moves_);
     geo_->points.forEach([&](int p) { refreshAll(p); });
 }
 
 void Board::refreshAll(int p) {
-    unsigned packed[2] = {0, 0};
-    for (int d = 0; d < kDirections; ++d) {
-        const uint8_t k = kindTable_[key(p, d)];
-        packed[0] |= unsigned(k & 15) << (3 * d);
-        packed[1] |= unsigned(k >> 4) << (3 * d);
-    }
-    kinds_[0][p] = uint16_t(packed[0]);
-    kinds_[1][p] = uint16_t(packed[1]);
+    uint32_t packed = 0;
+    for (int d = 0; d < kDirections; ++d) packed |= kThreats.spread[kindTable_[key(p, d)]] << (3 * d);
+    kinds_[p] = packed;
     refreshThreat(0, p);
     refreshThreat(1, p);
 }
@@ -70,24 +80,39 @@ uint16_t Board::key(int p, int d) const {
 }
 
 void Board::refreshThreat(int ci, int p) {
-    const Threat t = cell_[p] ? kNoThreat : static_cast<Threat>(kThreats.of[kinds_[ci][p]]);
-    if (t == threat_[ci][p]) return;
+    const uint8_t t = cell_[p] ? uint8_t(kNoThreat) : kThreats.of[(kinds_[p] >> (16 * ci)) & 0xFFF];
+    const uint8_t old = threat_[ci][p];
+    if (t == old) return;
     threat_[ci][p] = t;
-    auto put = [p](BitBoard& b, bool on) { on ? b.set(p) : b.reset(p); };
-    put(five_[ci], t == kMakesFive);
-    put(four_[ci], t >= kFour && t <= kOpenFour);
-    put(openFour_[ci], t == kOpenFour);
-    put(three_[ci], t == kOpenThree || t == kDoubleThree);
+    const unsigned changed = kThreats.sets[t] ^ kThreats.sets[old];
+    if (!changed) return;
+    const uint64_t bit = uint64_t(1) << (p & 63);
+    const int w = p >> 6;
+    if (changed & kInFives) five_[ci].w[w] ^= bit;
+    if (changed & kInFours) four_[ci].w[w] ^= bit;
+    if (changed & kInOpenFours) openFour_[ci].w[w] ^= bit;
+    if (changed & kInThrees) three_[ci].w[w] ^= bit;
+    if (changed & kInGrowing) growing_[ci].w[w] ^= bit;
 }
 
-void Board::refresh(int p, int d) {
-    const uint8_t k = kindTable_[key(p, d)];
-    const unsigned shift = 3 * d, mask = ~(7u << shift);
-    for (int ci = 0; ci < 2; ++ci) {
-        const unsigned packed = (kinds_[ci][p] & mask) | (unsigned(ci ? k >> 4 : k & 15) << shift);
-        if (packed == kinds_[ci][p]) continue;
-        kinds_[ci][p] = uint16_t(packed);
-        refreshThreat(ci, p);
+// Reads again the kinds, in direction d, of the empty points within four
+// of p: the only ones whose window in that line holds p.
+void Board::refreshLine(int p, int d) {
+    const Geometry& g = *geo_;
+    const uint64_t word = line_[d][g.line[d][p]];
+    const unsigned shift = 3 * d;
+    const uint32_t keep = ~((7u << shift) | (7u << (shift + 16)));
+    const Geometry::Neighbour* n = g.reach[d][p];
+    for (int i = 0, count = g.reachCount[d][p]; i < count; ++i) {
+        const int q = n[i].cell;
+        if (cell_[q]) continue;
+        const uint64_t w = word >> n[i].shift;
+        const uint32_t old = kinds_[q];
+        const uint32_t packed = (old & keep) | kThreats.spread[kindTable_[(w & 0xFF) | ((w >> 2) & 0xFF00)]] << shift;
+        if (packed == old) continue;
+        kinds_[q] = packed;
+        if ((packed ^ old) & 0xFFFF) refreshThreat(0, q);
+        if ((packed ^ old) >> 16) refreshThreat(1, q);
     }
 }
 
@@ -96,16 +121,13 @@ void Board::setStone(int p, Colour c) {
     cell_[p] = c;
     occupied_.set(p);
     stones_[colourIndex(c)].set(p);
-    for (int s = 0; s < kSymmetries; ++s) hash_[s] ^= g.zobrist[s][colourIndex(c)][p];
-    for (int d = 0; d < kDirections; ++d)
-        line_[d][g.line[d][p]] |= uint64_t(c) << (g.shift[d][p] + 8);
+    hash_ ^= g.zobrist[0][colourIndex(c)][p];
     refreshThreat(0, p);
     refreshThreat(1, p);
-    for (int d = 0; d < kDirections; ++d)
-        for (int k = 0; k < 9; ++k) {
-            const int q = g.along[d][p][k];
-            if (q >= 0 && !cell_[q]) refresh(q, d);
-        }
+    for (int d = 0; d < kDirections; ++d) {
+        line_[d][g.line[d][p]] |= uint64_t(c) << (g.shift[d][p] + 8);
+        refreshLine(p, d);
+    }
 }
 
 void Board::clearStone(int p) {
@@ -114,15 +136,10 @@ void Board::clearStone(int p) {
     cell_[p] = kEmptyCell;
     occupied_.reset(p);
     stones_[colourIndex(c)].reset(p);
-    for (int s = 0; s < kSymmetries; ++s) hash_[s] ^= g.zobrist[s][colourIndex(c)][p];
-    for (int d = 0; d < kDirections; ++d)
-        line_[d][g.line[d][p]] &= ~(uint64_t(3) << (g.shift[d][p] + 8));
+    hash_ ^= g.zobrist[0][colourIndex(c)][p];
+    for (int d = 0; d < kDirections; ++d) line_[d][g.line[d][p]] &= ~(uint64_t(3) << (g.shift[d][p] + 8));
     refreshAll(p);
-    for (int d = 0; d < kDirections; ++d)
-        for (int k = 0; k < 9; ++k) {
-            const int q = g.along[d][p][k];
-            if (q >= 0 && q != p && !cell_[q]) refresh(q, d);
-        }
+    for (int d = 0; d < kDirections; ++d) refreshLine(p, d);
 }
 
 void Board::play(int p) {
@@ -143,21 +160,32 @@ void Board::lift(int p) {
     clearStone(p);
 }
 
-uint64_t Board::canonicalHash(int& symmetry) const {
-    symmetry = 0;
-    uint64_t best = hash_[0];
-    for (int s = 1; s < kSymmetries; ++s)
-        if (hash_[s] < best) best = hash_[s], symmetry = s;
-    return best;
+void Board::symmetricHashes(uint64_t out[kSymmetries]) const {
+    const Geometry& g = *geo_;
+    out[0] = hash_;
+    for (int s = 1; s < kSymmetries; ++s) {
+        uint64_t h = 0;
+        for (int ci = 0; ci < 2; ++ci) stones_[ci].forEach([&](int p) { h ^= g.zobrist[s][ci][p]; });
+        out[s] = h;
+    }
 }
 
-uint64_t Board::canonicalHashAfter(int p, int& symmetry) const {
+uint64_t Board::canonicalHash(int& symmetry) const {
+    uint64_t keys[kSymmetries];
+    symmetricHashes(keys);
+    symmetry = 0;
+    for (int s = 1; s < kSymmetries; ++s)
+        if (keys[s] < keys[symmetry]) symmetry = s;
+    return keys[symmetry];
+}
+
+uint64_t Board::canonicalHashAfter(const uint64_t keys[kSymmetries], int p, int& symmetry) const {
     const Geometry& g = *geo_;
     const int ci = colourIndex(toMove());
     symmetry = 0;
-    uint64_t best = hash_[0] ^ g.zobrist[0][ci][p];
+    uint64_t best = keys[0] ^ g.zobrist[0][ci][p];
     for (int s = 1; s < kSymmetries; ++s) {
-        const uint64_t h = hash_[s] ^ g.zobrist[s][ci][p];
+        const uint64_t h = keys[s] ^ g.zobrist[s][ci][p];
         if (h < best) best = h, symmetry = s;
     }
     return best;

@@ -58,23 +58,33 @@ public:
     void place(int p, Colour c);
     void lift(int p);
 
-    uint64_t hash() const { return hash_[0]; }
+    uint64_t hash() const { return hash_; }
+    // The keys of the position seen through each of the eight symmetries.
+    void symmetricHashes(uint64_t out[kSymmetries]) const;
     // The smallest of the eight orientations' keys, so that turned and
     // mirrored positions meet; `symmetry` is the orientation that gives it.
     uint64_t canonicalHash(int& symmetry) const;
-    // The same after a stone of the side to move on p, without placing it.
-    uint64_t canonicalHashAfter(int p, int& symmetry) const;
+    // The same after a stone of the side to move on p, without placing it,
+    // from the keys symmetricHashes() gave.
+    uint64_t canonicalHashAfter(const uint64_t keys[kSymmetries], int p, int& symmetry) const;
 
     Threat threat(Colour c, int p) const { return static_cast<Threat>(threat_[colourIndex(c)][p]); }
     LineKind kind(Colour c, int p, int d) const {
-        return static_cast<LineKind>((kinds_[colourIndex(c)][p] >> (3 * d)) & 7);
+        return static_cast<LineKind>((kinds_[p] >> (16 * colourIndex(c) + 3 * d)) & 7);
     }
     const LinePattern& pattern(int p, int d) const { return patterns_[key(p, d)]; }
+    // The eight cells around p in direction d as a line key (see pattern.h),
+    // and the patterns of any key under this board's rule.
+    uint16_t lineKey(int p, int d) const { return key(p, d); }
+    const LinePattern& patternOf(uint16_t key) const { return patterns_[key]; }
 
     const BitBoard& fives(Colour c) const { return five_[colourIndex(c)]; }
     const BitBoard& fours(Colour c) const { return four_[colourIndex(c)]; }       // kFour and better, not five
     const BitBoard& openFours(Colour c) const { return openFour_[colourIndex(c)]; } // kOpenFour
     const BitBoard& threes(Colour c) const { return three_[colourIndex(c)]; }     // open and double threes
+    // Points where a stone of c makes at least a closed three: the points from
+    // which c can threaten a four within one more move.
+    const BitBoard& growing(Colour c) const { return growing_[colourIndex(c)]; }
     const BitBoard& occupied() const { return occupied_; }
     const BitBoard& stonesOf(Colour c) const { return stones_[colourIndex(c)]; }
 
@@ -83,7 +93,7 @@ public:
 
 private:
     uint16_t key(int p, int d) const;
-    void refresh(int p, int d);
+    void refreshLine(int p, int d);
     void refreshThreat(int ci, int p);
     void refreshAll(int p);
     void setStone(int p, Colour c);
@@ -96,11 +106,13 @@ private:
     int count_ = 0;
     uint8_t cell_[kCells];
     uint64_t line_[kDirections][32];
-    uint16_t kinds_[2][kCells]; // the four directions' kinds, three bits each
+    // The four directions' kinds, three bits each: Black's in the low half,
+    // White's in the high half.
+    uint32_t kinds_[kCells];
     uint8_t threat_[2][kCells];
-    BitBoard five_[2], four_[2], openFour_[2], three_[2];
+    BitBoard five_[2], four_[2], openFour_[2], three_[2], growing_[2];
     BitBoard occupied_, stones_[2];
-    uint64_t hash_[kSymmetries];
+    uint64_t hash_ = 0;
     uint8_t moves_[kCells];
 };
 

@@ -47,6 +47,7 @@ std::unique_ptr<Geometry> build() {
         for (int d = 0; d < kDirections; ++d) {
             g->line[d][p] = -1;
             g->shift[d][p] = 0;
+            g->reachCount[d][p] = 0;
             for (int k = 0; k < 9; ++k) g->along[d][p][k] = -1;
         }
     uint64_t seed = 0x5A11A4C0FFEEull;
@@ -70,6 +71,8 @@ std::unique_ptr<Geometry> build() {
                     if (!onBoard(qx, qy)) continue;
                     g->along[d][p][k + 4] = static_cast<int16_t>(cellOf(qx, qy));
                     g->lineReach[p].set(cellOf(qx, qy));
+                    g->reach[d][p][g->reachCount[d][p]++] = {static_cast<uint8_t>(cellOf(qx, qy)),
+                                                             static_cast<uint8_t>(2 * (pos + k))};
                 }
             }
             for (int dx = -2; dx <= 2; ++dx)
@@ -92,6 +95,13 @@ std::unique_ptr<Geometry> build() {
 }
 
 } // namespace
+
+BitBoard transformed(const BitBoard& set, int symmetry) {
+    const Geometry& g = geometry();
+    BitBoard out;
+    set.forEach([&](int p) { out.set(g.symmetric[symmetry][p]); });
+    return out;
+}
 
 const Geometry& geometry() {
     static const std::unique_ptr<Geometry> g = build();

@@ -32,6 +32,14 @@ struct Geometry {
     int8_t line[kDirections][kCells];  // the line through a cell in a direction
     int8_t shift[kDirections][kCells]; // the bit where its nine-cell window starts
     int16_t along[kDirections][kCells][9]; // cells at offsets -4..4, -1 off the board
+    // The points within four of a cell in a direction, the cell itself
+    // included, with the shift of each one's window in the line word.
+    struct Neighbour {
+        uint8_t cell;
+        uint8_t shift;
+    };
+    Neighbour reach[kDirections][kCells][9];
+    uint8_t reachCount[kDirections][kCells];
     BitBoard lineReach[kCells];        // cells within four along the four lines
     BitBoard square2[kCells];          // cells within two in both coordinates
     uint8_t symmetric[kSymmetries][kCells]; // the cell under each symmetry
@@ -41,5 +49,8 @@ struct Geometry {
 };
 
 const Geometry& geometry();
+
+// A set of points seen through one of the symmetries.
+BitBoard transformed(const BitBoard& set, int symmetry);
 
 } // namespace zellmar::prover

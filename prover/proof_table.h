@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "prover/bitboard.h"
+
 // The proof-number search's transposition table: what is known of each
 // position (proof and disproof numbers, the work spent on it, its best
 // move), keyed by the position in its canonical orientation so that turned
@@ -29,6 +31,9 @@ struct ProofEntry {
     uint8_t move = 0xFF; // best or proving move, in the canonical orientation
     uint8_t flags = 0;
     uint16_t busy = 0; // threads inside this position now
+    // A proof's relevance zone, in the canonical orientation: defender
+    // stones added anywhere outside it leave the proof standing.
+    BitBoard zone;
 };
 
 class ProofTable {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace zellmar::prover {
@@ -32,7 +34,8 @@ uint32_t beyond(uint32_t second, uint32_t limit) {
 int moveScore(const Board& b, int p, Colour mover) {
     const Colour other = opponent(mover);
     int s = 0;
-    for (int d = 0; d < kDirections; ++d) s += 4 * kWeight[b.kind(mover, p, d)] + 3 * kWeight[b.kind(other, p, d)];
+    for (int d = 0; d < kDirections; ++d)
+        s += 4 * kWeight[b.kind(mover, p, d)] + 3 * kWeight[b.kind(other, p, d)];
     return s;
 }
 
@@ -65,39 +68,35 @@ int ordered(const Board& b, const BitBoard& set, Colour mover, int width, int* o
 
 enum Expansion { kOpen, kWon, kLost };
 
-// What the search does at a position: settle it, or weigh these moves.
-// `flags` carries what an earlier visit learnt and gets what this one adds.
+// What the search does at a position: settle it (with the zone of a win),
+// or weigh these moves. At a defender turn `need` gets the replies that
+// need a proof of their own: where the attacker wins even after a pass,
+// only those inside the zone of that win. `flags` carries what an earlier
+// visit learnt and gets what this one adds.
 Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint8_t& flags, int* moves,
-                 int& n, int& move) {
+                 int& n, int& move, BitBoard& zone) {
     const Colour def = opponent(att);
     const bool attackerToMove = b.toMove() == att;
     const Colour mover = b.toMove(), waiting = opponent(mover);
     n = 0;
     move = -1;
-    if (b.fives(mover).any()) {
-        move = b.fives(mover).first();
-        return attackerToMove ? kWon : kLost;
-    }
-    const int threats = b.fives(waiting).count();
-    if (threats >= 2) return attackerToMove ? kLost : kWon;
-    if (threats == 1) {
-        moves[n++] = b.fives(waiting).first();
-        flags |= kComplete;
-        return kOpen;
-    }
-    if (b.openFours(mover).any()) {
-        move = b.openFours(mover).first();
-        return attackerToMove ? kWon : kLost;
-    }
+    zone = BitBoard{};
     const Geometry& g = geometry();
     const BitBoard empty = g.points & ~b.occupied();
     if (attackerToMove) {
+        if (b.fives(def).count() >= 2 && !b.fives(att).any()) return kLost;
         if (!(flags & kSearched)) {
-            if (tss.vct(b, att, &move)) {
+            // Fives, open fours and every threat win, with their zone.
+            if (tss.vct(b, att, &move, &zone)) {
                 flags |= kThreatWin;
                 return kWon;
             }
             flags |= kSearched;
+        }
+        if (b.fives(def).any()) {
+            moves[n++] = b.fives(def).first();
+            flags |= kComplete;
+            return kOpen;
         }
         BitBoard set;
         if (tss.vcf(b, def, nullptr, &set)) {
@@ -112,14 +111,30 @@ Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint8_t& fl
         if (total == n && set == empty) flags |= kComplete;
         return kOpen;
     }
-    if (b.openFours(att).any()) {
+    if (b.fives(mover).any() || (!b.fives(waiting).any() && b.openFours(mover).any())) {
+        move = b.fives(mover).any() ? b.fives(mover).first() : b.openFours(mover).first();
+        return kLost;
+    }
+    if (b.fives(att).count() >= 2) {
+        zone = b.fives(att) | b.growing(def);
+        return kWon;
+    }
+    if (b.fives(att).any() || b.openFours(att).any()) {
         n = ThreatSearch::defences(b, att, moves);
-        flags |= kComplete;
+        zone = b.growing(def);
+        b.fives(att).forEach([&](int p) { zone |= g.lineReach[p]; });
+        b.openFours(att).forEach([&](int p) { zone |= g.lineReach[p]; });
         return kOpen;
     }
     if (tss.vcf(b, def, &move)) return kLost;
-    BitBoard set = empty, zone;
-    if (tss.vct(b, att, nullptr, &zone)) set = (zone & empty) | b.fours(def) | b.threes(def);
+    // Where the attacker wins even if the defender passes, a reply outside
+    // that win's zone leaves it standing: only the replies inside need
+    // search. Elsewhere the points near the stones.
+    BitBoard set = nearStones(b) & empty;
+    if (tss.vct(b, att, nullptr, &zone)) {
+        set = (tss.sequencePoints(b, att) & empty) | b.fours(def);
+    }
+    zone |= b.growing(def);
     ordered(b, set, def, 0, moves, n);
     return kOpen;
 }
@@ -137,37 +152,41 @@ class Prover::Searcher {
     struct Child {
         uint64_t key;
         int move;
+        uint32_t pn, dn;
+        uint16_t busy;
+        bool exact;
+        bool zoned; // its proof's zone is taken into the node's
     };
 
 public:
     Searcher(Prover& owner, int index)
-        : owner_(owner), index_(index),
-          tss_(18, owner.options_.threats), pool_(size_t(kMaxChildren) * kMaxChildren) {
-        tss_.setStop(&stopThreats_);
-    }
+        : owner_(owner), index_(index), tss_(18, owner.options_.threats),
+          pool_(size_t(kMaxChildren) * kMaxChildren) {}
 
     ThreatSearch& threats() { return tss_; }
 
     void run(const Board& root, Colour att, RunState& state,
              const std::function<void(const ProofResult&)>* progress) {
         b_ = root;
+        rootStones_ = root.stones();
         att_ = att;
         salt_ = kAttackerSalt[colourIndex(att)];
         state_ = &state;
         progress_ = progress;
+        tss_.setStop(&state.abort);
         counted_ = tss_.nodes();
-        searchCounted_ = 0;
-        searchNodes_ = 0;
-        stopThreats_ = false;
+        searchNodes_ = searchCounted_ = lastAccounted_ = 0;
         lastReport_ = std::chrono::steady_clock::now();
         while (!state.abort.load(std::memory_order_relaxed)) {
             mid(kInfinity, kInfinity, 0);
             ProofEntry e;
             int sym;
-            if (owner_.table_.lookup(b_.canonicalHash(sym) ^ salt_, e) && (e.pn == 0 || e.dn == 0)) break;
+            if (owner_.table_.lookup(b_.canonicalHash(sym) ^ salt_, e) && (e.pn == 0 || e.dn == 0))
+                break;
         }
-        account(true);
+        account();
         state.abort = true;
+        tss_.setStop(nullptr);
     }
 
     ProofResult rootResult(const Board& root, Colour att) const {
@@ -188,28 +207,22 @@ public:
 private:
     uint64_t totalLocal() const { return searchNodes_ + tss_.nodes() - counted_; }
 
-    // Adds this thread's count to the shared one and tells whether to stop.
-    void account(bool final) {
+    // Adds this thread's count to the shared one; the first thread reports.
+    void account() {
         const uint64_t local = totalLocal();
         state_->nodes.fetch_add(local - lastAccounted_, std::memory_order_relaxed);
         state_->searchNodes.fetch_add(searchNodes_ - searchCounted_, std::memory_order_relaxed);
         lastAccounted_ = local;
         searchCounted_ = searchNodes_;
-        if (final) {
-            lastAccounted_ = 0;
-            return;
-        }
-        const ProverOptions& o = owner_.options_;
         const auto now = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(now - state_->start).count();
-        if ((o.seconds > 0 && elapsed >= o.seconds) || (o.stop && o.stop->load(std::memory_order_relaxed)))
-            state_->abort = true;
         if (progress_ && *progress_ && index_ == 0 && now - lastReport_ >= std::chrono::seconds(1)) {
             lastReport_ = now;
-            ProofResult r = rootResult(rootBoard(), att_);
+            Board root = b_;
+            while (root.stones() > rootStones_) root.undo();
+            ProofResult r = rootResult(root, att_);
             r.stats.nodes = state_->nodes.load();
             r.stats.searchNodes = state_->searchNodes.load();
-            r.stats.seconds = elapsed;
+            r.stats.seconds = std::chrono::duration<double>(now - state_->start).count();
             r.stats.tableUsed = owner_.table_.used();
             r.stats.tableCapacity = owner_.table_.capacity();
             r.stats.tableBytes = owner_.table_.bytes();
@@ -217,92 +230,126 @@ private:
         }
     }
 
-    Board rootBoard() const {
-        Board root = b_;
-        while (root.stones() > rootStones_) root.undo();
-        return root;
-    }
-
     bool outOfBudget() {
-        const ProverOptions& o = owner_.options_;
-        if (o.threads == 1 && o.nodes && totalLocal() >= o.nodes) state_->abort = true;
-        if ((searchNodes_ & 255) == 0) {
-            account(false);
-            if (o.nodes && state_->nodes.load(std::memory_order_relaxed) >= o.nodes) state_->abort = true;
+        const uint64_t budget = owner_.options_.nodes;
+        if (budget && owner_.options_.threads == 1 && totalLocal() >= budget) state_->abort = true;
+        if ((searchNodes_ & 63) == 0) {
+            account();
+            if (budget && state_->nodes.load(std::memory_order_relaxed) >= budget) state_->abort = true;
         }
-        if (state_->abort.load(std::memory_order_relaxed)) stopThreats_ = true;
         return state_->abort.load(std::memory_order_relaxed);
     }
 
+    void store(uint64_t key, int sym, uint32_t pn, uint32_t dn, uint32_t work, int move,
+               uint8_t flags, const BitBoard& zone) {
+        ProofEntry e;
+        e.key = key;
+        e.pn = pn;
+        e.dn = dn;
+        e.work = work;
+        e.move = move >= 0 ? geometry().symmetric[sym][move] : 0xFF;
+        e.flags = flags;
+        if (pn == 0) e.zone = transformed(zone, sym);
+        owner_.table_.store(e);
+    }
+
+    // The zone of a proved child, in the board's orientation.
+    BitBoard childZone(int move) {
+        b_.play(move);
+        int sym;
+        ProofEntry e;
+        BitBoard zone;
+        if (owner_.table_.lookup(b_.canonicalHash(sym) ^ salt_, e) && e.pn == 0)
+            zone = transformed(e.zone, geometry().inverse[sym]);
+        else
+            zone = geometry().points; // lost meanwhile: it covers nothing else
+        b_.undo();
+        zone.set(move);
+        return zone;
+    }
+
     void mid(uint32_t thpn, uint32_t thdn, int ply) {
-        if (ply == 0) rootStones_ = b_.stones();
         ++searchNodes_;
         if (outOfBudget()) return;
         ProofTable& table = owner_.table_;
-        const Geometry& geo = geometry();
-        int sym;
-        const uint64_t key = b_.canonicalHash(sym) ^ salt_;
+        uint64_t keys[kSymmetries];
+        b_.symmetricHashes(keys);
+        int sym = 0;
+        for (int s = 1; s < kSymmetries; ++s)
+            if (keys[s] < keys[sym]) sym = s;
+        const uint64_t key = keys[sym] ^ salt_;
         ProofEntry entry;
         const bool found = table.lookup(key, entry);
         if (found && (entry.pn == 0 || entry.dn == 0)) return;
         uint8_t flags = found ? entry.flags : 0;
-        const uint32_t work = found ? entry.work : 0;
+        const uint64_t before = searchNodes_ + tss_.nodes();
+        auto spent = [&] {
+            const uint64_t w = (found ? entry.work : 0) + (searchNodes_ + tss_.nodes() - before);
+            return uint32_t(std::min<uint64_t>(w, kInfinity));
+        };
 
         int moves[kMaxChildren];
         int n = 0, move = -1;
-        const uint64_t before = searchNodes_ + tss_.nodes();
-        const Expansion x = expand(b_, tss_, att_, owner_.options_.width, flags, moves, n, move);
+        BitBoard zone;
+        const Expansion x = expand(b_, tss_, att_, owner_.options_.width, flags, moves, n, move, zone);
         if (state_->abort.load(std::memory_order_relaxed)) return; // a halted threat search proves nothing
         const bool orNode = b_.toMove() == att_;
         if (x != kOpen || n == 0) {
-            ProofEntry e;
-            e.key = key;
+            // No move at all is a full board: no win.
             const bool won = x == kWon;
-            e.pn = won ? 0 : kInfinity;
-            e.dn = won ? kInfinity : 0;
-            e.work = work + uint32_t(searchNodes_ + tss_.nodes() - before);
-            e.move = move >= 0 ? geo.symmetric[sym][move] : 0xFF;
-            e.flags = uint8_t(flags | (won ? 0 : kExactDisproof));
-            table.store(e);
+            store(key, sym, won ? 0 : kInfinity, won ? kInfinity : 0, spent(), move,
+                  uint8_t(flags | (won ? 0 : kExactDisproof)), zone);
             return;
         }
         Child* children = &pool_[size_t(ply) * kMaxChildren];
         for (int i = 0; i < n; ++i) {
             int s;
-            children[i] = Child{b_.canonicalHashAfter(moves[i], s) ^ salt_, moves[i]};
+            children[i] = Child{b_.canonicalHashAfter(keys, moves[i], s) ^ salt_, moves[i], 1, 1, 0, false, false};
         }
         const bool shared = owner_.options_.threads > 1;
         if (shared) table.enter(key);
 
+        // At a defender turn, `need` holds the replies no proof found so far
+        // covers; `zone` gathers the zones of the proofs that cover them.
+        BitBoard need = geometry().points;
         uint32_t pn = 1, dn = 1;
         int best = 0;
         bool exact = false;
         for (;;) {
-            uint32_t bestValue = kInfinity + 1u, second = kInfinity, sum = 0;
+            for (int i = 0; i < n; ++i) {
+                Child& c = children[i];
+                ProofEntry e;
+                if (table.lookup(c.key, e)) {
+                    c.pn = e.pn, c.dn = e.dn, c.busy = e.busy;
+                    c.exact = e.flags & kExactDisproof;
+                } else {
+                    c.pn = c.dn = 1, c.busy = 0, c.exact = false;
+                }
+                if (!orNode && c.pn == 0 && !c.zoned && need.test(c.move)) {
+                    const BitBoard covers = childZone(c.move);
+                    need &= covers;
+                    zone |= covers;
+                    c.zoned = true;
+                }
+            }
+            uint32_t bestValue = kInfinity + 1u, second = kInfinity, sum = 0, minValue = kInfinity;
             uint32_t bestPn = 1, bestDn = 1;
-            uint32_t minValue = kInfinity;
             bool allExact = true;
             int refuter = -1;
             best = -1;
             for (int i = 0; i < n; ++i) {
-                ProofEntry c;
-                uint32_t cpn = 1, cdn = 1, busy = 0;
-                bool cexact = false;
-                if (table.lookup(children[i].key, c)) {
-                    cpn = c.pn, cdn = c.dn, busy = c.busy;
-                    cexact = c.flags & kExactDisproof;
-                }
-                // Or-node: the attacker picks the child nearest a proof; and-node:
-                // the defender the one nearest a disproof.
+                const Child& c = children[i];
+                uint32_t cpn = c.pn, cdn = c.dn;
+                if (!orNode && !need.test(c.move)) cpn = 0, cdn = kInfinity; // covered by a sibling's proof
                 const uint32_t value = orNode ? cpn : cdn;
                 const uint32_t other = orNode ? cdn : cpn;
                 if (value < minValue) minValue = value;
                 sum = add(sum, other);
-                if (orNode ? cpn == kInfinity && !cexact : false) allExact = false;
-                if (!orNode && cdn == 0 && refuter < 0) refuter = i, exact = cexact;
-                const uint32_t chosen = value == 0 || !shared ? value : add(value, busy * kBusyPenalty);
+                if (orNode && !(cpn == kInfinity && c.exact)) allExact = false;
+                if (!orNode && cdn == 0 && refuter < 0) refuter = i, exact = c.exact;
+                const uint32_t chosen = value == 0 || !shared ? value : add(value, c.busy * kBusyPenalty);
                 if (chosen < bestValue) {
-                    second = bestValue > kInfinity ? second : bestValue;
+                    if (bestValue <= kInfinity) second = bestValue;
                     bestValue = chosen;
                     best = i;
                     bestPn = cpn;
@@ -321,29 +368,17 @@ private:
                 if (refuter >= 0) best = refuter;
             }
             if (pn >= thpn || dn >= thdn || state_->abort.load(std::memory_order_relaxed)) break;
-            uint32_t cth, cother;
-            if (orNode) {
-                cth = beyond(second, thpn);
-                cother = thdn == kInfinity ? kInfinity : thdn - dn + bestDn;
-                b_.play(children[best].move);
-                mid(cth, cother, ply + 1);
-            } else {
-                cth = beyond(second, thdn);
-                cother = thpn == kInfinity ? kInfinity : thpn - pn + bestPn;
-                b_.play(children[best].move);
-                mid(cother, cth, ply + 1);
-            }
+            b_.play(children[best].move);
+            if (orNode)
+                mid(beyond(second, thpn), thdn == kInfinity ? kInfinity : thdn - dn + bestDn, ply + 1);
+            else
+                mid(thpn == kInfinity ? kInfinity : thpn - pn + bestPn, beyond(second, thdn), ply + 1);
             b_.undo();
         }
         if (shared) table.leave(key);
-        ProofEntry e;
-        e.key = key;
-        e.pn = pn;
-        e.dn = dn;
-        e.work = work + uint32_t(std::min<uint64_t>(searchNodes_ + tss_.nodes() - before, kInfinity));
-        e.move = best >= 0 ? geo.symmetric[sym][children[best].move] : 0xFF;
-        e.flags = uint8_t(flags | (dn == 0 && exact ? kExactDisproof : 0));
-        table.store(e);
+        if (pn == 0 && orNode) zone = childZone(children[best].move);
+        store(key, sym, pn, dn, spent(), best >= 0 ? children[best].move : -1,
+              uint8_t(flags | (dn == 0 && exact ? kExactDisproof : 0)), zone);
     }
 
     Prover& owner_;
@@ -355,7 +390,6 @@ private:
     uint64_t salt_ = 0;
     RunState* state_ = nullptr;
     const std::function<void(const ProofResult&)>* progress_ = nullptr;
-    std::atomic<bool> stopThreats_{false};
     uint64_t searchNodes_ = 0, searchCounted_ = 0, counted_ = 0, lastAccounted_ = 0;
     int rootStones_ = 0;
     std::chrono::steady_clock::time_point lastReport_;
@@ -378,6 +412,22 @@ ProofResult Prover::prove(const Board& position, Colour attacker,
                           const std::function<void(const ProofResult&)>& progress) {
     RunState state;
     state.start = std::chrono::steady_clock::now();
+    // The clock and the caller's stop reach every search, threat searches
+    // included, through the one abort flag.
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        while (!finished) {
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - state.start).count();
+            if ((options_.seconds > 0 && elapsed >= options_.seconds) ||
+                (options_.stop && options_.stop->load(std::memory_order_relaxed)))
+                state.abort = true;
+            done.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    });
     if (options_.threads == 1) {
         searchers_[0]->run(position, attacker, state, &progress);
     } else {
@@ -387,6 +437,12 @@ ProofResult Prover::prove(const Board& position, Colour attacker,
         searchers_[0]->run(position, attacker, state, &progress);
         for (std::thread& t : pool) t.join();
     }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
     ProofResult r = searchers_[0]->rootResult(position, attacker);
     r.stats.nodes = state.nodes.load();
     r.stats.searchNodes = state.searchNodes.load();
@@ -412,11 +468,12 @@ NodeView Prover::examine(Board& b, Colour attacker) {
     int moves[kMaxChildren];
     int n = 0, move = -1;
     uint8_t flags = 0;
-    const Expansion x = expand(b, threats(), attacker, options_.width, flags, moves, n, move);
+    BitBoard zone;
+    const Expansion x = expand(b, threats(), attacker, options_.width, flags, moves, n, move, zone);
     v.move = move;
     if (x == kWon) {
         v.kind = NodeView::Won;
-        v.byThreats = flags & kThreatWin;
+        v.byThreats = b.toMove() == attacker && !b.fives(attacker).test(move);
     } else if (x == kLost) {
         v.kind = NodeView::Lost;
     } else {

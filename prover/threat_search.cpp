@@ -1,5 +1,7 @@
 #include "prover/threat_search.h"
 
+#include <algorithm>
+
 namespace zellmar::prover {
 
 namespace {
@@ -33,7 +35,7 @@ void ThreatSearch::begin(Colour attacker, uint64_t budget) {
     budgetEnd_ = budget ? nodes_ + budget : ~uint64_t(0);
 }
 
-int ThreatSearch::defences(const Board& b, Colour attacker, int* out) {
+int ThreatSearch::defences(Board& b, Colour attacker, int* out) {
     int n = 0;
     const BitBoard& fives = b.fives(attacker);
     if (fives.any()) {
@@ -41,26 +43,46 @@ int ThreatSearch::defences(const Board& b, Colour attacker, int* out) {
         return n;
     }
     if (!b.openFours(attacker).any()) return -1;
-    // A stone off every line through an open-four point leaves it one.
+    // Only a stone on some line through every open-four point can stop them
+    // all; each such point is tried. The defender's fours come on top.
+    const Colour defender = opponent(attacker);
     const Geometry& g = geometry();
-    BitBoard stop = g.points;
-    b.openFours(attacker).forEach([&](int p) { stop &= g.lineReach[p]; });
-    stop &= ~b.occupied();
-    stop |= b.fours(opponent(attacker));
+    BitBoard tried = g.points;
+    b.openFours(attacker).forEach([&](int p) { tried &= g.lineReach[p]; });
+    tried &= ~b.occupied();
+    BitBoard stop = b.fours(defender);
+    tried.forEach([&](int p) {
+        if (stop.test(p)) return;
+        b.place(p, defender);
+        if (!b.openFours(attacker).any()) stop.set(p);
+        b.lift(p);
+    });
     stop.forEach([&](int p) { out[n++] = p; });
     return n;
 }
 
+// The cells a threat at g stands on: g, and in each line where it threatens
+// the empty cells where a defender stone would change what it threatens or
+// how it is stopped.
 BitBoard ThreatSearch::threatLines(const Board& b, int g) const {
     const Geometry& geo = geometry();
-    BitBoard reach;
-    reach.set(g);
+    const int ai = colourIndex(att_);
+    const unsigned defenderCode = def_;
+    BitBoard cells;
+    cells.set(g);
     for (int d = 0; d < kDirections; ++d) {
         if (b.kind(att_, g, d) < kFlexThree) continue;
-        for (int k = 0; k < 9; ++k)
-            if (geo.along[d][g][k] >= 0) reach.set(geo.along[d][g][k]);
+        const uint16_t key = b.lineKey(g, d);
+        const LinePattern& now = b.patternOf(key);
+        for (int slot = 0; slot < 8; ++slot) {
+            if ((key >> (2 * slot)) & 3) continue;
+            const LinePattern& blocked = b.patternOf(uint16_t(key | defenderCode << (2 * slot)));
+            if (blocked.kind[ai] != now.kind[ai] || blocked.fivePoint[ai] != now.fivePoint[ai] ||
+                blocked.defence[ai] != now.defence[ai])
+                cells.set(geo.along[d][g][slot < 4 ? slot : slot + 1]);
+        }
     }
-    return reach;
+    return cells;
 }
 
 bool ThreatSearch::vcf(Board& b, Colour attacker, int* move, BitBoard* zone) {
@@ -84,7 +106,7 @@ bool ThreatSearch::vcfAttack(Board& b, int depth, int* move, BitBoard* zone) {
     if (theirs >= 2 || depth == 0 || stopped()) return false;
     if (!theirs && b.openFours(att_).any()) {
         *move = b.openFours(att_).first();
-        if (zone) *zone |= threatLines(b, *move);
+        if (zone) *zone |= threatLines(b, *move) | b.growing(def_);
         return true;
     }
     const uint64_t key = b.hash() ^ kSalt[kVcf][colourIndex(att_)];
@@ -108,8 +130,10 @@ bool ThreatSearch::vcfAttack(Board& b, int depth, int* move, BitBoard* zone) {
         const BitBoard& ours = b.fives(att_);
         bool won = ours.count() >= 2;
         BitBoard below;
+        // A defender stone that would give him a four here could break the win.
+        if (zone) below = b.growing(def_);
         if (won) {
-            below = ours;
+            below |= ours;
         } else if (ours.any()) {
             const int f = ours.first();
             b.place(f, def_);
@@ -137,13 +161,22 @@ bool ThreatSearch::vcfAttack(Board& b, int depth, int* move, BitBoard* zone) {
 bool ThreatSearch::vct(Board& b, Colour attacker, int* move, BitBoard* zone) {
     begin(attacker, limits_.vctNodes);
     int m = -1;
-    if (zone) *zone = BitBoard{};
-    const bool win = vctAttack(b, limits_.vctDepth, &m, zone);
+    bool win = false;
+    // Fewest threes first: the shortest wins have the smallest proofs and
+    // touch the fewest points.
+    for (int threes = 1; threes <= limits_.vctThrees && !win && !halted_; ++threes) {
+        if (zone) *zone = BitBoard{};
+        win = vctAttack(b, threes, -1, &m, zone);
+    }
+    if (!win && limits_.spaceThrees > 0 && !halted_) {
+        if (zone) *zone = BitBoard{};
+        win = combinedAttack(b, limits_.vctThrees, &m, zone);
+    }
     if (move) *move = win ? m : -1;
     return win;
 }
 
-bool ThreatSearch::vctAttack(Board& b, int depth, int* move, BitBoard* zone) {
+bool ThreatSearch::vctAttack(Board& b, int threes, int last, int* move, BitBoard* zone) {
     ++nodes_;
     if (b.fives(att_).any()) {
         *move = b.fives(att_).first();
@@ -156,9 +189,8 @@ bool ThreatSearch::vctAttack(Board& b, int depth, int* move, BitBoard* zone) {
     if (theirs) {
         // The block comes first; it wins only if a threat still stands after it.
         const int block = theirFives.first();
-        if (depth == 0) return false;
         b.place(block, att_);
-        const bool won = vctDefend(b, depth - 1, nullptr, 0, 0, zone);
+        const bool won = vctDefend(b, threes, last, nullptr, 0, 0, zone);
         b.lift(block);
         if (won) {
             *move = block;
@@ -168,31 +200,68 @@ bool ThreatSearch::vctAttack(Board& b, int depth, int* move, BitBoard* zone) {
     }
     if (b.openFours(att_).any()) {
         *move = b.openFours(att_).first();
-        if (zone) *zone |= threatLines(b, *move);
+        if (zone) *zone |= threatLines(b, *move) | b.growing(def_);
         return true;
     }
     const uint64_t key = b.hash() ^ kSalt[kVct][colourIndex(att_)];
     Entry* e = probe(key);
-    if (e->key == key && (zone ? !e->win && e->depth >= depth : e->win || e->depth >= depth)) {
+    if (e->key == key && (zone ? !e->win && e->depth >= threes : e->win || e->depth >= threes)) {
         if (e->win) *move = e->move;
         return e->win;
     }
     int m;
     if (vcfAttack(b, limits_.vcfDepth, &m, zone)) {
         e = probe(key);
-        *e = Entry{key, static_cast<int8_t>(depth), 1, static_cast<uint8_t>(m), {}};
+        *e = Entry{key, static_cast<int8_t>(threes), 1, static_cast<uint8_t>(m), {}};
         *move = m;
         return true;
     }
-    if (depth == 0) return false;
+    if (threes == 0) return false;
 
+    // Each threat after the first builds on the one before: it lies on a
+    // line through the last attacking stone, within four of it.
+    const BitBoard reach = last >= 0 ? geometry().lineReach[last] : geometry().points;
+    int winning = -1;
+    BitBoard proof;
+    auto tryThreat = [&](int g) {
+        if (winning >= 0 || halted_ || !reach.test(g)) return;
+        const bool four = b.fours(att_).test(g);
+        BitBoard below;
+        const BitBoard lines = zone ? threatLines(b, g) : BitBoard{};
+        b.place(g, att_);
+        const bool won = vctDefend(b, four ? threes : threes - 1, g, nullptr, 0, 0, zone ? &below : nullptr);
+        b.lift(g);
+        if (won) {
+            winning = g;
+            proof = below | lines;
+        }
+    };
+    const BitBoard fours = b.fours(att_), open = b.threes(att_);
+    fours.forEach(tryThreat);
+    open.forEach(tryThreat);
+    e = probe(key);
+    if (winning >= 0) {
+        *e = Entry{key, static_cast<int8_t>(threes), 1, static_cast<uint8_t>(winning), {}};
+        *move = winning;
+        if (zone) *zone |= proof;
+        return true;
+    }
+    if (!halted_) *e = Entry{key, static_cast<int8_t>(threes), 0, 0, {}};
+    return false;
+}
+
+// Threats that combine: a first threat whose line wins in threat space,
+// where each later threat may also build on an independent one, played out
+// against every defence along that line.
+bool ThreatSearch::combinedAttack(Board& b, int threes, int* move, BitBoard* zone) {
     int winning = -1;
     BitBoard proof;
     auto tryThreat = [&](int g) {
         if (winning >= 0 || halted_) return;
+        const bool four = b.fours(att_).test(g);
         pathLength_ = 0;
-        if (!spaceStep(b, g, limits_.spaceDepth, limits_.spaceThrees, limits_.spaceIndependent,
-                       BitBoard{}))
+        if (!spaceStep(b, g, limits_.spaceDepth, std::min(limits_.spaceThrees, threes),
+                       limits_.spaceIndependent, BitBoard{}))
             return;
         int plan[kMaxPlan];
         const int planned = foundLength_;
@@ -200,32 +269,27 @@ bool ThreatSearch::vctAttack(Board& b, int depth, int* move, BitBoard* zone) {
         BitBoard below;
         const BitBoard lines = zone ? threatLines(b, g) : BitBoard{};
         b.place(g, att_);
-        const bool won = vctDefend(b, depth - 1, plan, planned, 1, zone ? &below : nullptr);
+        const bool won = vctDefend(b, four ? threes : threes - 1, g, plan, planned, 1, zone ? &below : nullptr);
         b.lift(g);
         if (won) {
             winning = g;
             proof = below | lines;
         }
     };
-    const BitBoard fours = b.fours(att_), threes = b.threes(att_);
+    const BitBoard fours = b.fours(att_), open = b.threes(att_);
     fours.forEach(tryThreat);
-    threes.forEach(tryThreat);
-    e = probe(key);
-    if (winning >= 0) {
-        *e = Entry{key, static_cast<int8_t>(depth), 1, static_cast<uint8_t>(winning), {}};
-        *move = winning;
-        if (zone) *zone |= proof;
-        return true;
-    }
-    if (!halted_) *e = Entry{key, static_cast<int8_t>(depth), 0, 0, {}};
-    return false;
+    open.forEach(tryThreat);
+    if (winning < 0) return false;
+    *move = winning;
+    if (zone) *zone |= proof;
+    return true;
 }
 
 // The attacker follows the line that won in threat space. There the
 // defender held every point that stops each threat, so any one of them
-// leaves the next threat standing; only a counter-four can break the line,
-// and past that only continuous fours are searched for.
-bool ThreatSearch::followPlan(Board& b, int depth, const int* plan, int planned, int next,
+// leaves the next threat standing; where a counter-four broke the line, the
+// attacker searches anew.
+bool ThreatSearch::followPlan(Board& b, int threes, int last, const int* plan, int planned, int next,
                               BitBoard* zone) {
     ++nodes_;
     if (b.fives(att_).any()) {
@@ -237,24 +301,25 @@ bool ThreatSearch::followPlan(Board& b, int depth, const int* plan, int planned,
     if (theirs >= 2 || stopped()) return false;
     if (theirs) {
         const int block = theirFives.first();
-        if (depth == 0) return false;
         b.place(block, att_);
-        const bool won = vctDefend(b, depth - 1, plan, planned, next, zone);
+        const bool won = vctDefend(b, threes, last, plan, planned, next, zone);
         b.lift(block);
         if (won && zone) zone->set(block);
         return won;
     }
     if (b.openFours(att_).any()) {
-        if (zone) *zone |= threatLines(b, b.openFours(att_).first());
+        if (zone) *zone |= threatLines(b, b.openFours(att_).first()) | b.growing(def_);
         return true;
     }
-    if (next < planned && depth > 0) {
+    if (next < planned) {
         const int g = plan[next];
-        if (b.empty(g) && (b.fours(att_).test(g) || b.threes(att_).test(g))) {
+        const bool four = b.fours(att_).test(g);
+        if (b.empty(g) && (four || (threes > 0 && b.threes(att_).test(g)))) {
             BitBoard below;
             const BitBoard lines = zone ? threatLines(b, g) : BitBoard{};
             b.place(g, att_);
-            const bool won = vctDefend(b, depth - 1, plan, planned, next + 1, zone ? &below : nullptr);
+            const bool won = vctDefend(b, four ? threes : threes - 1, g, plan, planned, next + 1,
+                                       zone ? &below : nullptr);
             b.lift(g);
             if (won) {
                 if (zone) *zone |= below | lines;
@@ -263,29 +328,27 @@ bool ThreatSearch::followPlan(Board& b, int depth, const int* plan, int planned,
         }
     }
     int m;
-    return vcfAttack(b, limits_.vcfDepth, &m, zone);
+    return vctAttack(b, threes, last, &m, zone);
 }
 
-bool ThreatSearch::vctDefend(Board& b, int depth, const int* plan, int planned, int next,
+bool ThreatSearch::vctDefend(Board& b, int threes, int last, const int* plan, int planned, int next,
                              BitBoard* zone) {
     ++nodes_;
     if (b.fives(def_).any()) return false;
     if (b.fives(att_).count() >= 2) {
-        if (zone) *zone |= b.fives(att_);
+        if (zone) *zone |= b.fives(att_) | b.growing(def_);
         return true;
     }
     int replies[kMaxReplies];
     const int n = defences(b, att_, replies);
     if (n < 0) return false;
-    BitBoard all;
+    BitBoard all = b.growing(def_);
     for (int i = 0; i < n; ++i) {
         BitBoard below;
         b.place(replies[i], def_);
-        const bool won = plan ? followPlan(b, depth, plan, planned, next, zone ? &below : nullptr)
-                              : [&] {
-                                    int m;
-                                    return vctAttack(b, depth, &m, zone ? &below : nullptr);
-                                }();
+        int m;
+        const bool won = plan ? followPlan(b, threes, last, plan, planned, next, zone ? &below : nullptr)
+                              : vctAttack(b, threes, last, &m, zone ? &below : nullptr);
         b.lift(replies[i]);
         if (!won) return false;
         all |= below;
@@ -374,7 +437,8 @@ bool ThreatSearch::spaceAttack(Board& b, int depth, int threes, int independent,
         if (!b.fours(att_).test(block) && !b.threes(att_).test(block)) return false;
         return spaceStep(b, block, depth, threes, independent, gains);
     }
-    const uint64_t key = b.hash() ^ kSalt[kSpace][colourIndex(att_)];
+    // What fails with fewer threes left may win with more.
+    const uint64_t key = b.hash() ^ kSalt[kSpace][colourIndex(att_)] ^ (uint64_t(threes) * 0x9E3779B97F4A7C15ull);
     Entry* e = probe(key);
     if (e->key == key && !e->win && e->depth >= depth) return false;
     bool won = false;
@@ -395,6 +459,32 @@ bool ThreatSearch::spaceAttack(Board& b, int depth, int threes, int independent,
         *e = Entry{key, static_cast<int8_t>(depth), 0, 0, {}};
     }
     return won;
+}
+
+BitBoard ThreatSearch::sequencePoints(Board& b, Colour attacker) {
+    BitBoard points;
+    int lifted[kCells];
+    int placed = 0;
+    const Colour defender = opponent(attacker);
+    for (;;) {
+        int g;
+        if (!vct(b, attacker, &g)) break;
+        points.set(g);
+        if (b.fives(attacker).test(g)) break;
+        b.place(g, attacker);
+        lifted[placed++] = g;
+        int replies[kMaxReplies];
+        const int n = b.fives(attacker).count() >= 2 ? 0 : defences(b, attacker, replies);
+        if (n <= 0) {
+            b.fives(attacker).forEach([&](int p) { points.set(p); });
+            break;
+        }
+        for (int i = 0; i < n; ++i) points.set(replies[i]);
+        b.place(replies[0], defender);
+        lifted[placed++] = replies[0];
+    }
+    while (placed) b.lift(lifted[--placed]);
+    return points;
 }
 
 std::vector<int> ThreatSearch::principalLine(Board& b, Colour attacker) {
