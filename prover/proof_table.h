@@ -22,6 +22,8 @@ enum EntryFlags : uint8_t {
     kThreatWin = 2,     // proved by the threat search at this position
     kSearched = 4,      // the threat search found no win here
     kComplete = 8,      // every legal move is among the children
+    kDeeper = 16,       // two bits: how often the threat search ran again,
+                        // with more nodes, as the work below grew
 };
 
 struct ProofEntry {

@@ -73,8 +73,8 @@ enum Expansion { kOpen, kWon, kLost };
 // need a proof of their own: where the attacker wins even after a pass,
 // only those inside the zone of that win. `flags` carries what an earlier
 // visit learnt and gets what this one adds.
-Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint8_t& flags, int* moves,
-                 int& n, int& move, BitBoard& zone) {
+Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t work, uint8_t& flags,
+                 int* moves, int& n, int& move, BitBoard& zone) {
     const Colour def = opponent(att);
     const bool attackerToMove = b.toMove() == att;
     const Colour mover = b.toMove(), waiting = opponent(mover);
@@ -85,9 +85,19 @@ Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint8_t& fl
     const BitBoard empty = g.points & ~b.occupied();
     if (attackerToMove) {
         if (b.fives(def).count() >= 2 && !b.fives(att).any()) return kLost;
-        if (!(flags & kSearched)) {
-            // Fives, open fours and every threat win, with their zone.
-            if (tss.vct(b, att, &move, &zone)) {
+        // Fives, open fours and every threat win, with their zone. A position
+        // that keeps the search busy gets a longer threat search: eight times
+        // the nodes each time its work passes sixteen times the last budget.
+        const uint64_t base = tss.limits().vctNodes;
+        const int deeper = (flags / kDeeper) & 3;
+        const uint64_t next = base << (3 * (deeper + 1));
+        uint64_t budget = 0;
+        if (!(flags & kSearched))
+            budget = base;
+        else if (deeper < 3 && base && work > 2 * next)
+            budget = next, flags = uint8_t(flags + kDeeper);
+        if (budget) {
+            if (tss.vct(b, att, &move, &zone, budget)) {
                 flags |= kThreatWin;
                 return kWon;
             }
@@ -291,7 +301,8 @@ private:
         int moves[kMaxChildren];
         int n = 0, move = -1;
         BitBoard zone;
-        const Expansion x = expand(b_, tss_, att_, owner_.options_.width, flags, moves, n, move, zone);
+        const Expansion x =
+            expand(b_, tss_, att_, owner_.options_.width, found ? entry.work : 0, flags, moves, n, move, zone);
         if (state_->abort.load(std::memory_order_relaxed)) return; // a halted threat search proves nothing
         const bool orNode = b_.toMove() == att_;
         if (x != kOpen || n == 0) {
@@ -469,7 +480,7 @@ NodeView Prover::examine(Board& b, Colour attacker) {
     int n = 0, move = -1;
     uint8_t flags = 0;
     BitBoard zone;
-    const Expansion x = expand(b, threats(), attacker, options_.width, flags, moves, n, move, zone);
+    const Expansion x = expand(b, threats(), attacker, options_.width, 0, flags, moves, n, move, zone);
     v.move = move;
     if (x == kWon) {
         v.kind = NodeView::Won;

@@ -158,8 +158,8 @@ bool ThreatSearch::vcfAttack(Board& b, int depth, int* move, BitBoard* zone) {
     return false;
 }
 
-bool ThreatSearch::vct(Board& b, Colour attacker, int* move, BitBoard* zone) {
-    begin(attacker, limits_.vctNodes);
+bool ThreatSearch::vct(Board& b, Colour attacker, int* move, BitBoard* zone, uint64_t budget) {
+    begin(attacker, budget ? budget : limits_.vctNodes);
     int m = -1;
     bool win = false;
     // Fewest threes first: the shortest wins have the smallest proofs and

@@ -42,8 +42,10 @@ public:
     // turn the points where he would make a three or more. With defender
     // stones added anywhere outside the zone the proof still holds.
     bool vcf(Board& b, Colour attacker, int* move = nullptr, BitBoard* zone = nullptr);
-    // Whether `attacker` wins by fours and threes.
-    bool vct(Board& b, Colour attacker, int* move = nullptr, BitBoard* zone = nullptr);
+    // Whether `attacker` wins by fours and threes; `budget` in nodes, 0 for
+    // the limits' own.
+    bool vct(Board& b, Colour attacker, int* move = nullptr, BitBoard* zone = nullptr,
+             uint64_t budget = 0);
 
     // One line of a VCT win: the attacker's moves and, at each turn of the
     // defender, his first reply. Empty when vct() finds no win.
