@@ -59,4 +59,38 @@ bool bookProves(const BookFile& file, const Line& position) {
     return check.proves(position);
 }
 
+std::vector<AnswerStatus> answerStatuses(const BookFile& file, const std::vector<Point>& answers) {
+    std::vector<AnswerStatus> statuses;
+    for (const Point& a : answers) {
+        AnswerStatus status{a, AnswerProof::NoSearch, 0, 0};
+        for (const SolveResult& r : file.results) {
+            if (r.moves.size() < 2 || r.moves[1].x != a.x || r.moves[1].y != a.y) continue;
+            if (r.moves.size() == 2) {
+                status.proof = r.verdict == Verdict::Proved      ? AnswerProof::Proved
+                               : r.verdict == Verdict::Disproved ? AnswerProof::Disproved
+                                                                 : AnswerProof::Unproved;
+            } else if (r.verdict == Verdict::Proved) {
+                ++status.provedBelow;
+            } else {
+                ++status.openBelow;
+            }
+        }
+        if (status.proof != AnswerProof::Proved && bookProves(file, {{7, 7}, a}))
+            status.proof = AnswerProof::ProvedByLines;
+        statuses.push_back(status);
+    }
+    return statuses;
+}
+
+const char* answerProofName(AnswerProof proof) {
+    switch (proof) {
+    case AnswerProof::Proved: return "proved";
+    case AnswerProof::ProvedByLines: return "proved by its lines";
+    case AnswerProof::Unproved: return "unproved";
+    case AnswerProof::Disproved: return "disproved";
+    case AnswerProof::NoSearch: break;
+    }
+    return "no search";
+}
+
 } // namespace zellmar

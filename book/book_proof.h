@@ -12,4 +12,24 @@ namespace zellmar {
 // game record.
 bool bookProves(const BookFile& file, const Line& position);
 
+// What the searches recorded in a book source established about a White
+// answer to H8: the position after it proved for Black by one search, proved
+// by the book's lines below it together, open, disproved, or never searched
+// (a Black answer written by hand).
+enum class AnswerProof { Proved, ProvedByLines, Unproved, Disproved, NoSearch };
+
+struct AnswerStatus {
+    Point answer;
+    AnswerProof proof;
+    int provedBelow; // proved results further down the answer's lines
+    int openBelow;   // open or disproved results there
+};
+
+// The status of each answer, in the order given. Needs the book compiled
+// from `file` loaded; uses the game record.
+std::vector<AnswerStatus> answerStatuses(const BookFile& file, const std::vector<Point>& answers);
+
+// "proved", "proved by its lines", "unproved", "disproved", "no search".
+const char* answerProofName(AnswerProof proof);
+
 } // namespace zellmar

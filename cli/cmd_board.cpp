@@ -2,11 +2,32 @@
 
 #include "cli/commands.h"
 #include "cli/diagram.h"
+#include "cli/picture_file.h"
+#include "core/colour.h"
+#include "core/game_record.h"
+#include "core/point_text.h"
 
 namespace zellmar {
 
+namespace {
+
+// The position on the board, its moves in the title.
+BoardPicture positionPicture() {
+    BoardPicture picture;
+    std::string title;
+    for (int i = 1; i <= _5.stepCount; ++i) {
+        picture.moves.push_back({_5.steps[i].x, _5.steps[i].y});
+        title += pointText(_5.steps[i].x, _5.steps[i].y) + " ";
+    }
+    picture.title = title + (_5.turn == blackchess ? "- Black to move" : "- White to move");
+    return picture;
+}
+
+} // namespace
+
 int cmdBoard(const Options& o) {
     if (!loadPosition(o)) return kExitBadInput;
+    if (o.has("--svg")) return writePicture(o.value("--svg"), positionPicture());
     std::fputs(boardDiagram().c_str(), stdout);
     return 0;
 }

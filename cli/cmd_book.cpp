@@ -12,9 +12,11 @@
 #include "book/book_source.h"
 #include "book/book_stats.h"
 #include "cli/commands.h"
+#include "cli/picture_file.h"
 #include "core/game_record.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "picture/book_eighth.h"
 
 namespace zellmar {
 
@@ -79,34 +81,21 @@ int printStats() {
 }
 
 // What the searches recorded in a book source established about each White
-// answer to the first move: the position after it proved for Black by one
-// search, proved by the book's lines below it together, or not.
-void printProofStatus(const std::string& sourcePath, const std::vector<Point>& answers) {
+// answer to the first move; empty when the source does not parse (it did
+// when the book was loaded from it).
+std::vector<AnswerStatus> proofStatus(const std::string& sourcePath,
+                                      const std::vector<Point>& answers) {
     std::ifstream in(sourcePath, std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
     BookFile file;
     BookSourceError error;
-    if (!parseBookFile(text, file, error)) return;
-    for (const Point& a : answers) {
-        const char* status = "no search";
-        int provedBelow = 0, openBelow = 0;
-        for (const SolveResult& r : file.results) {
-            if (r.moves.size() < 2 || r.moves[1].x != a.x || r.moves[1].y != a.y) continue;
-            if (r.moves.size() == 2) {
-                status = r.verdict == Verdict::Proved      ? "proved"
-                         : r.verdict == Verdict::Disproved ? "disproved"
-                                                           : "unproved";
-            } else if (r.verdict == Verdict::Proved) {
-                ++provedBelow;
-            } else {
-                ++openBelow;
-            }
-        }
-        if (std::string(status) != "proved" && bookProves(file, {{7, 7}, a}))
-            status = "proved by its lines";
-        std::printf("  %s %s (below it: %d proved, %d open)\n", pointText(a.x, a.y).c_str(), status,
-                    provedBelow, openBelow);
-    }
+    if (!parseBookFile(text, file, error)) return {};
+    return answerStatuses(file, answers);
+}
+
+std::string statusLine(const AnswerStatus& s) {
+    return format("%s %s (below it: %d proved, %d open)", pointText(s.answer.x, s.answer.y).c_str(),
+                  answerProofName(s.proof), s.provedBelow, s.openBelow);
 }
 
 int printAnswers() {
@@ -129,12 +118,24 @@ bool writeFile(const std::string& path, const std::string& data) {
 
 int cmdBook(const Options& o) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
+    if (o.has("--svg") && !o.has("--stats")) return fail("--svg draws the figures of --stats");
     if (!loadPosition(o)) return kExitBadInput;
     if (!loadBook(o)) return kExitBadInput;
     if (!o.has("--stats")) return printAnswers();
-    printStats();
-    if (o.has("--source")) printProofStatus(o.value("--source"), bookStats(bookRoot).answers);
-    return 0;
+    // The picture alone on standard output, the figures otherwise.
+    const bool figures = o.value("--svg") != "-";
+    if (figures) printStats();
+    const std::vector<Point> answers = bookStats(bookRoot).answers;
+    std::vector<AnswerStatus> statuses;
+    if (o.has("--source")) statuses = proofStatus(o.value("--source"), answers);
+    std::vector<std::string> notes;
+    for (const AnswerStatus& s : statuses) notes.push_back(statusLine(s));
+    if (figures)
+        for (const std::string& line : notes) std::printf("  %s\n", line.c_str());
+    if (!o.has("--svg")) return 0;
+    const BoardPicture picture =
+        o.has("--source") ? bookEighthPicture(statuses, notes) : bookEighthPicture(answers);
+    return writePicture(o.value("--svg"), picture);
 }
 
 int cmdBookCompile(const Options& o) {

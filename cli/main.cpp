@@ -13,12 +13,15 @@ namespace {
 
 const Subcommand kSubcommands[] = {
     {"board",
-     "show a position as a text diagram",
-     "usage: zellmar-cli board --moves M\n"
+     "show a position as a text diagram or an SVG picture",
+     "usage: zellmar-cli board --moves M [--svg FILE]\n"
      "\n"
      "Shows the position as a diagram: columns A-O, rows f..1 as in the point\n"
-     "texts, X for Black, O for White, the last move in brackets.\n",
-     {"--moves"},
+     "texts, X for Black, O for White, the last move in brackets.\n"
+     "--svg FILE draws it as an SVG picture into FILE instead (\"-\": standard\n"
+     "output): grid, labels, numbered stones, the last move's number on an olive\n"
+     "patch, a red ring round the stones of a five.\n",
+     {"--moves", "--svg"},
      {},
      cmdBoard},
     {"analyse",
@@ -136,7 +139,7 @@ const Subcommand kSubcommands[] = {
     {"book",
      "the opening book's answers to a position, or its figures",
      "usage: zellmar-cli book [--moves M] [--book FILE | --source FILE]\n"
-     "       zellmar-cli book --stats [--book FILE | --source FILE]\n"
+     "       zellmar-cli book --stats [--book FILE | --source FILE] [--svg FILE]\n"
      "       zellmar-cli book compile|decompile|solve|build ... (see their --help)\n"
      "\n"
      "Looks the position up in the opening book, in all eight orientations of\n"
@@ -151,8 +154,11 @@ const Subcommand kSubcommands[] = {
      "--book FILE uses a book file in the byte format instead of the built-in book,\n"
      "--source FILE a book source (compiled on the fly); with --stats a source\n"
      "also shows, for each answer to the first move, whether the searches\n"
-     "recorded in it proved the position for Black.\n",
-     {"--moves", "--book", "--source"},
+     "recorded in it proved the position for Black.\n"
+     "--svg FILE (with --stats) also draws the book's eighth of the board, where\n"
+     "White's answers to H8 lie, as an SVG picture (\"-\": standard output), each\n"
+     "answer coloured by what is proved after it.\n",
+     {"--moves", "--book", "--source", "--svg"},
      {"--stats"},
      cmdBook},
     {"book compile",

@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libcurl4-openssl-dev
+  qt6-base-dev libcurl4-openssl-dev libsodium-dev
   fonts-wqy-zenhei xvfb xauth xdotool
+  qt6-tools-dev qt6-l10n-tools librsvg2-bin
+  dpkg-dev desktop-file-utils appstream groff-base debootstrap chromium
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -11,6 +13,7 @@ namespace {
 
 using testing::lines;
 using testing::runProcess;
+using testing::tempPath;
 
 const std::string kCli = ZELLMAR_CLI;
 
@@ -71,6 +74,48 @@ TEST(CliBoard, DiagramWithLabelsAndLastMove) {
     EXPECT_EQ(out[9], " 7  . . . . . . . . .[X]. . . . .  7");
     EXPECT_EQ(out[15].substr(0, 3), " 1 ");
     EXPECT_EQ(out[17], "move 3: J7, White to move");
+}
+
+TEST(CliBoard, SvgPictureOfThePosition) {
+    // Black's five from J7 up to Jb; A1 shows where the bottom-left corner is.
+    const auto r = runProcess(kCli + " board --svg - --moves 'j7 h8 j8 h9 j9 h10 ja a1 jb'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& svg = r.out;
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("class=\"black\""), 5u);
+    EXPECT_EQ(count("class=\"white\""), 4u);
+    EXPECT_EQ(count("class=\"five\""), 5u) << "the five ringed, no other stone";
+    EXPECT_EQ(count("fill=\"#bebe00\""), 1u) << "one last move";
+    EXPECT_NE(svg.find(">9</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>J7 H8 J8 H9 J9 Ha Ja A1 Jb - White to move</title>"),
+              std::string::npos);
+    // A1 (move 8) lies left of and below H8 (move 2).
+    const std::regex stone(R"re(<circle cx="(\d+)" cy="(\d+)" r="16" class="white"/>)re");
+    std::vector<std::pair<int, int>> white;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stone); it != std::sregex_iterator();
+         ++it)
+        white.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
+    ASSERT_EQ(white.size(), 4u);
+    EXPECT_LT(white[3].first, white[0].first);
+    EXPECT_GT(white[3].second, white[0].second);
+
+    const std::string file = tempPath("board.svg");
+    const auto toFile = runProcess(kCli + " board --moves h8 --svg " + file);
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_TRUE(toFile.out.empty());
+    std::ifstream in(file);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(written.find("class=\"black\""), std::string::npos);
+    std::remove(file.c_str());
+    const auto unwritable = runProcess(kCli + " board --moves h8 --svg /nonexistent/dir/b.svg");
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_EQ(unwritable.err, "error: cannot write \"/nonexistent/dir/b.svg\"\n");
 }
 
 TEST(CliHelp, DescribesCommands) {

@@ -12,6 +12,7 @@
 #include "core/game_record.h"
 #include "core/line_analysis.h"
 #include "engine/compute.h"
+#include "picture/book_eighth.h"
 #include "search/point_values.h"
 #include "search/solver.h"
 #include "tests/book_helpers.h"
@@ -266,6 +267,22 @@ TEST(CliBookStats, SourceShowsWhatTheSearchesProved) {
         << r.out;
     EXPECT_NE(r.out.find("  I9 unproved (below it: 0 proved, 0 open)\n"), std::string::npos)
         << r.out;
+
+    // The picture: each answer filled with its status's colour, besides the legend's.
+    const auto svg = runProcess(kCli + " book --stats --svg - --source " + source);
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.out.rfind("<?xml", 0), 0u) << "the picture alone";
+    const auto fills = [&](const char* colour) {
+        const std::string fill = std::string("fill=\"") + colour + "\"";
+        size_t n = 0;
+        for (size_t at = svg.out.find(fill); at != std::string::npos; at = svg.out.find(fill, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(fills(answerProofColour(AnswerProof::NoSearch)), 2u) << "H9 and the legend";
+    EXPECT_EQ(fills(answerProofColour(AnswerProof::Unproved)), 2u) << "I9 and the legend";
+    EXPECT_EQ(fills(answerProofColour(AnswerProof::Proved)), 1u) << "the legend only";
+    EXPECT_NE(svg.out.find(">I9 unproved (below it: 0 proved, 0 open)</text>"), std::string::npos);
     std::remove(source.c_str());
 }
 

@@ -1,6 +1,9 @@
 #include "ui/dialogs.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,15 +37,24 @@ struct Template {
 
 // Taller than the classic 111 units: the choices of who moves first and of
 // the rule stand below the classic controls.
-constexpr Template kNewGameTemplate{"新局", 247, 143, "MS Sans Serif", 8};
-constexpr Template kHelpTemplate{"帮助", 187, 100, "Microsoft Sans Serif", 8};
-constexpr Template kAboutTemplate{"关于", 210, 120, "MS Sans Serif", 8};
+constexpr Template kNewGameTemplate{QT_TRANSLATE_NOOP("Dialog", "新局"), 247, 143, "MS Sans Serif",
+                                    8};
+constexpr Template kHelpTemplate{QT_TRANSLATE_NOOP("Dialog", "帮助"), 187, 100,
+                                 "Microsoft Sans Serif", 8};
+constexpr Template kAboutTemplate{QT_TRANSLATE_NOOP("Dialog", "关于"), 210, 120, "MS Sans Serif",
+                                  8};
 
-constexpr const char* kHelpText = "    Zellmar是一个计算机执黑必胜的五子棋小程序。\r\n";
+constexpr const char* kHelpText =
+    QT_TRANSLATE_NOOP("Dialog", "    Zellmar是一个计算机执黑必胜的五子棋小程序。\r\n");
+
+// The dialogs' texts are translated in the context "Dialog".
+QString dialogText(const char* text) {
+    return QCoreApplication::translate("Dialog", text);
+}
 
 // Title, font and fixed size of a dialog; gives the units to place its controls.
 DialogUnits applyTemplate(QDialog& dialog, const Template& t) {
-    dialog.setWindowTitle(QString::fromUtf8(t.title));
+    dialog.setWindowTitle(dialogText(t.title));
     dialog.setFont(dialogFont(QString::fromUtf8(t.font), t.points));
     const DialogUnits u = dialogUnits(dialog.font());
     dialog.setFixedSize(dialogSize(u, t.width, t.height));
@@ -56,7 +68,7 @@ template <class W> W* place(W* widget, DialogUnits u, int x, int y, int w, int h
 }
 
 QLabel* text(QWidget* parent, DialogUnits u, int x, int y, int w, int h, const char* s) {
-    return place(new QLabel(QString::fromUtf8(s), parent), u, x, y, w, h);
+    return place(new QLabel(dialogText(s), parent), u, x, y, w, h);
 }
 
 QLineEdit* digitsEdit(QWidget* parent, DialogUnits u, int x, int y, int w, int h, int value) {
@@ -72,8 +84,8 @@ std::pair<QRadioButton*, QRadioButton*> choicePair(QWidget* parent, DialogUnits 
                                                    bool first) {
     text(parent, u, 11, y + 2, 50, 8, label);
     auto* group = new QButtonGroup(parent);
-    auto* one = place(new QRadioButton(QString::fromUtf8(a), parent), u, 64, y, 60, 12);
-    auto* other = place(new QRadioButton(QString::fromUtf8(b), parent), u, 130, y, 100, 12);
+    auto* one = place(new QRadioButton(dialogText(a), parent), u, 64, y, 60, 12);
+    auto* other = place(new QRadioButton(dialogText(b), parent), u, 130, y, 100, 12);
     group->addButton(one);
     group->addButton(other);
     (first ? one : other)->setChecked(true);
@@ -92,7 +104,7 @@ QPlainTextEdit* readOnlyText(QWidget* parent, DialogUnits u, int x, int y, int w
 
 QPushButton* button(QWidget* parent, DialogUnits u, int x, int y, int w, int h, const char* s,
                     bool isDefault) {
-    auto* b = place(new QPushButton(QString::fromUtf8(s), parent), u, x, y, w, h);
+    auto* b = place(new QPushButton(dialogText(s), parent), u, x, y, w, h);
     b->setDefault(isDefault);
     b->setAutoDefault(isDefault);
     return b;
@@ -115,20 +127,26 @@ std::optional<int> scanNumber(const QString& text) {
 NewGameDialog::NewGameDialog(QWidget* parent, ErrorBoxFn errorBox)
     : QDialog(parent), errorBox_(std::move(errorBox)) {
     const DialogUnits u = applyTemplate(*this, kNewGameTemplate);
-    text(this, u, 12, 16, 197, 8, "五子棋乃黑棋先行");
-    text(this, u, 11, 27, 220, 8, "玩家在程序中使用右击下子或回退可自行布子和选择黑白");
+    text(this, u, 12, 16, 197, 8, QT_TRANSLATE_NOOP("Dialog", "五子棋乃黑棋先行"));
+    text(this, u, 11, 27, 220, 8,
+         QT_TRANSLATE_NOOP("Dialog", "玩家在程序中使用右击下子或回退可自行布子和选择黑白"));
     width_ = digitsEdit(this, u, 11, 47, 20, 12, _5.width);
-    text(this, u, 34, 49, 191, 8, "计算宽度15～50（宽度小计算快，宽度大计算准确）");
+    text(this, u, 34, 49, 191, 8,
+         QT_TRANSLATE_NOOP("Dialog", "计算宽度15～50（宽度小计算快，宽度大计算准确）"));
     killTime_ = digitsEdit(this, u, 11, 63, 19, 12, _5.killTime);
-    text(this, u, 33, 64, 195, 8, "超时杀子时间30～300秒（时间越长计算准确）");
+    text(this, u, 33, 64, 195, 8,
+         QT_TRANSLATE_NOOP("Dialog", "超时杀子时间30～300秒（时间越长计算准确）"));
     placeEtchedLine(this, u, 5, 79, 235);
     ok_ = button(this, u, 8, 86, 50, 14, "OK", true);
     cancel_ = button(this, u, 91, 87, 50, 14, "CANCEL", false);
     placeEtchedLine(this, u, 5, 106, 235);
     std::tie(computerFirst_, playerFirst_) =
-        choicePair(this, u, 111, "执黑先行:", "计算机", "玩家", _5.firstNext != 'P');
-    std::tie(ruleOff_, ruleOn_) =
-        choicePair(this, u, 125, "黑棋禁手:", "关", "开", _5.forbidNext == 0);
+        choicePair(this, u, 111, QT_TRANSLATE_NOOP("Dialog", "执黑先行:"),
+                   QT_TRANSLATE_NOOP("Dialog", "计算机"), QT_TRANSLATE_NOOP("Dialog", "玩家"),
+                   _5.firstNext != 'P');
+    std::tie(ruleOff_, ruleOn_) = choicePair(this, u, 125, QT_TRANSLATE_NOOP("Dialog", "黑棋禁手:"),
+                                             QT_TRANSLATE_NOOP("Dialog", "关"),
+                                             QT_TRANSLATE_NOOP("Dialog", "开"), _5.forbidNext == 0);
     connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &NewGameDialog::reject);
 }
@@ -137,12 +155,14 @@ void NewGameDialog::accept() {
     // The width is checked, and refused, before the time-out is read.
     const std::optional<int> width = scanNumber(width_->text());
     if (!width || *width > kMaxWidth || *width < kMinWidth) {
-        errorBox_(this, QString::fromUtf8("宽度设置超出范围"), QString::fromUtf8("错误"));
+        errorBox_(this, dialogText(QT_TRANSLATE_NOOP("Dialog", "宽度设置超出范围")),
+                  dialogText(QT_TRANSLATE_NOOP("Dialog", "错误")));
         return;
     }
     const std::optional<int> killTime = scanNumber(killTime_->text());
     if (!killTime || *killTime > kMaxKillTime || *killTime < kMinKillTime) {
-        errorBox_(this, QString::fromUtf8("超时杀子时间超出范围"), QString::fromUtf8("错误"));
+        errorBox_(this, dialogText(QT_TRANSLATE_NOOP("Dialog", "超时杀子时间超出范围")),
+                  dialogText(QT_TRANSLATE_NOOP("Dialog", "错误")));
         return;
     }
     _5.width = *width;
@@ -155,7 +175,7 @@ void NewGameDialog::accept() {
 
 HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
     const DialogUnits u = applyTemplate(*this, kHelpTemplate);
-    text_ = readOnlyText(this, u, 7, 8, 154, 57, QString::fromUtf8(kHelpText));
+    text_ = readOnlyText(this, u, 7, 8, 154, 57, dialogText(kHelpText));
     QPushButton* ok = button(this, u, 119, 75, 50, 14, "OK", true);
     connect(ok, &QPushButton::clicked, this, &HelpDialog::accept);
 }
@@ -168,15 +188,28 @@ AboutDialog::AboutDialog(QWidget* parent, LinkLabel::Opener opener)
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     QString lines;
-    for (const char* line : kAboutLines) lines += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    for (const char* line : kAboutLines)
+        lines += QCoreApplication::translate("About", line) + QStringLiteral("\r\n");
     text_ = readOnlyText(this, u, 52, 12, 150, 73, lines);
 
-    QLabel* visit = text(this, u, 53, 93, 38, 11, "访问主页");
+    QLabel* visit = text(this, u, 53, 93, 38, 11, QT_TRANSLATE_NOOP("Dialog", "访问主页"));
     link_.Attach(visit);
-    link_.SetLink("访问主页", kHomePage, true);
+    link_.SetLink(visit->text().toStdString(),
+                  homePageTarget(QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                                 QStringLiteral(ZELLMAR_DOC_FROM_BIN))
+                      .toStdString(),
+                  true);
 
-    ok_ = button(this, u, 147, 92, 46, 14, "确定", true);
+    ok_ = button(this, u, 147, 92, 46, 14, QT_TRANSLATE_NOOP("Dialog", "确定"), true);
     connect(ok_, &QPushButton::clicked, this, &AboutDialog::accept);
+}
+
+QString homePageTarget(const QString& workingDir, const QString& programDir,
+                       const QString& docFromProgram) {
+    const QString home = QString::fromUtf8(kHomePage);
+    if (QFileInfo::exists(QDir(workingDir).filePath(home))) return home;
+    const QFileInfo installed(QDir(programDir).filePath(docFromProgram + QLatin1Char('/') + home));
+    return installed.exists() ? installed.canonicalFilePath() : home;
 }
 
 void AboutDialog::finish() {

@@ -76,6 +76,13 @@ class HelpDialog : public QDialog {
     QPlainTextEdit* text_;
 };
 
+// What the about dialog's home-page link opens: the README of the working
+// directory (a source tree) when there is one, else the README installed with
+// the program (its documentation directory, `docFromProgram` relative to the
+// program's directory), else the README of the working directory after all.
+QString homePageTarget(const QString& workingDir, const QString& programDir,
+                       const QString& docFromProgram);
+
 // Version, contact lines and the home-page link. Result 0 however it closes.
 class AboutDialog : public QDialog {
     Q_OBJECT

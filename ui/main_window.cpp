@@ -32,6 +32,7 @@
 #include "ui/menu_and_toolbar.h"
 #include "ui/new_game_settings.h"
 #include "ui/product_info.h"
+#include "ui/report_texts.h"
 #include "ui/status_lines.h"
 #include "ui/update_hooks.h"
 
@@ -192,8 +193,8 @@ void MainWindow::bringToFront() {
 
 void MainWindow::timerTick() {
     ++gameSeconds;
-    status1_->setText(utf8(turnStatusText(_5.turn, _5.stepCount, gameSeconds)));
-    status2_->setText(utf8(infoStatusText(_5.forbid)));
+    status1_->setText(reportText(utf8(turnStatusText(_5.turn, _5.stepCount, gameSeconds))));
+    status2_->setText(reportText(utf8(infoStatusText(_5.forbid))));
     secondTimerTick();
 }
 
@@ -224,24 +225,23 @@ void MainWindow::resetGameClock() {
     gameSeconds = 0;
 }
 
-const QString& MainWindow::psqFilter() {
-    static const QString filter = QString::fromUtf8("Gomocup 棋谱 (*.psq)");
-    return filter;
+QString MainWindow::psqFilter() {
+    return QCoreApplication::translate("Records", "Gomocup 棋谱 (*.psq)");
 }
 
-const QString& MainWindow::textFilter() {
-    static const QString filter = QString::fromUtf8("文本棋谱 (*.txt)");
-    return filter;
+QString MainWindow::textFilter() {
+    return QCoreApplication::translate("Records", "文本棋谱 (*.txt)");
 }
 
 QString MainWindow::showFileDialog(QWidget* owner, bool save, QString& filter) {
-    const QString filters =
-        psqFilter() + QStringLiteral(";;") + textFilter() + QString::fromUtf8(";;所有文件 (*)");
+    const QString filters = psqFilter() + QStringLiteral(";;") + textFilter() +
+                            QStringLiteral(";;") +
+                            QCoreApplication::translate("Records", "所有文件 (*)");
     if (save)
-        return QFileDialog::getSaveFileName(owner, QString::fromUtf8("保存棋谱"), QString(),
-                                            filters, &filter);
-    return QFileDialog::getOpenFileName(owner, QString::fromUtf8("打开棋谱"), QString(), filters,
-                                        &filter);
+        return QFileDialog::getSaveFileName(
+            owner, QCoreApplication::translate("Records", "保存棋谱"), QString(), filters, &filter);
+    return QFileDialog::getOpenFileName(owner, QCoreApplication::translate("Records", "打开棋谱"),
+                                        QString(), filters, &filter);
 }
 
 std::optional<RecordFile> MainWindow::readRecordFile() {
@@ -306,15 +306,12 @@ void MainWindow::repaintBoard() {
 }
 
 void MainWindow::setHint(const QString& text) {
-    QString plain = text;
-    plain.remove(QLatin1Char('\r'));
+    const QString plain = reportText(text);
     if (hintBox_->toPlainText() != plain) hintBox_->setPlainText(plain);
 }
 
 void MainWindow::messageBox(const QString& text, const QString& caption, bool infoIcon) {
-    QString plain = text;
-    plain.remove(QLatin1Char('\r'));
-    messageBoxFn_(this, plain, caption, infoIcon);
+    messageBoxFn_(this, reportText(text), reportText(caption), infoIcon);
 }
 
 void MainWindow::beep() {

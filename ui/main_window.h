@@ -42,8 +42,8 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     // `filter` names the file type offered first and comes back as the one chosen.
     using FileDialogFn = std::function<QString(QWidget* owner, bool save, QString& filter)>;
     static QString showFileDialog(QWidget* owner, bool save, QString& filter);
-    static const QString& psqFilter();
-    static const QString& textFilter();
+    static QString psqFilter();
+    static QString textFilter();
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -1,6 +1,7 @@
 #include "ui/menu_and_toolbar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -17,12 +18,16 @@ struct ToolTip {
 };
 
 constexpr ToolTip kToolTips[] = {
-    {32771, "重新开局"},
-    {32781, "后退（悔棋）"},
-    {32784, "计算直到终结当前棋局，建立终结地毯谱"},
-    {32786, "停止所有进行中的计算"},
-    {32791, "让机器计算下子"},
+    {32771, QT_TRANSLATE_NOOP("Menu", "重新开局")},
+    {32781, QT_TRANSLATE_NOOP("Menu", "后退（悔棋）")},
+    {32784, QT_TRANSLATE_NOOP("Menu", "计算直到终结当前棋局，建立终结地毯谱")},
+    {32786, QT_TRANSLATE_NOOP("Menu", "停止所有进行中的计算")},
+    {32791, QT_TRANSLATE_NOOP("Menu", "让机器计算下子")},
 };
+
+QString menuText(const char* text) {
+    return QCoreApplication::translate("Menu", text);
+}
 
 template <size_t N>
 void fillMenu(QMenu& menu, const MenuItem (&items)[N], const CommandSink& command) {
@@ -31,7 +36,7 @@ void fillMenu(QMenu& menu, const MenuItem (&items)[N], const CommandSink& comman
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(QString::fromUtf8(item.text));
+        QAction* action = menu.addAction(menuText(item.text));
         action->setData(item.id);
         const int32_t id = item.id;
         QObject::connect(action, &QAction::triggered, &menu, [command, id] { command(id); });
@@ -42,14 +47,14 @@ void fillMenu(QMenu& menu, const MenuItem (&items)[N], const CommandSink& comman
 
 QString toolTipFor(int32_t id) {
     for (const ToolTip& t : kToolTips)
-        if (t.id == id) return QString::fromUtf8(t.tip);
+        if (t.id == id) return menuText(t.tip);
     return {};
 }
 
 void buildMenuBar(QMenuBar& bar, const CommandSink& command) {
-    fillMenu(*bar.addMenu(QString::fromUtf8(kGameMenuTitle)), kGameMenu, command);
-    fillMenu(*bar.addMenu(QString::fromUtf8(kHelpMenuTitle)), kHelpMenu, command);
-    fillMenu(*bar.addMenu(QString::fromUtf8(kRecordMenuTitle)), kRecordMenu, command);
+    fillMenu(*bar.addMenu(menuText(kGameMenuTitle)), kGameMenu, command);
+    fillMenu(*bar.addMenu(menuText(kHelpMenuTitle)), kHelpMenu, command);
+    fillMenu(*bar.addMenu(menuText(kRecordMenuTitle)), kRecordMenu, command);
 }
 
 QToolBar* buildToolBar(QWidget* parent, const CommandSink& command) {

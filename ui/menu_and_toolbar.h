@@ -17,26 +17,38 @@ namespace zellmar::ui {
 using CommandSink = std::function<void(int32_t id)>;
 
 struct MenuItem {
-    const char* text; // null for a separator
+    const char* text; // null for a separator; translated in the context "Menu"
     int32_t id;
 };
 
 inline constexpr MenuItem kGameMenu[] = {
-    {"新局", 32771}, {nullptr, 0},           {"后退", 32781},         {"前进", 32800},
-    {nullptr, 0},    {"VCF,VCT求解", 32782}, {"让计算机下子", 32791}, {"停止计算", 32786},
-    {nullptr, 0},    {"退出", 32793},
+    {QT_TRANSLATE_NOOP("Menu", "新局"), 32771},
+    {nullptr, 0},
+    {QT_TRANSLATE_NOOP("Menu", "后退"), 32781},
+    {QT_TRANSLATE_NOOP("Menu", "前进"), 32800},
+    {nullptr, 0},
+    {QT_TRANSLATE_NOOP("Menu", "VCF,VCT求解"), 32782},
+    {QT_TRANSLATE_NOOP("Menu", "让计算机下子"), 32791},
+    {QT_TRANSLATE_NOOP("Menu", "停止计算"), 32786},
+    {nullptr, 0},
+    {QT_TRANSLATE_NOOP("Menu", "退出"), 32793},
 };
 inline constexpr MenuItem kHelpMenu[] = {
-    {"帮助内容", 32788}, {nullptr, 0}, {"更新", 32801}, {nullptr, 0}, {"关于", 32773},
+    {QT_TRANSLATE_NOOP("Menu", "帮助内容"), 32788}, {nullptr, 0},
+    {QT_TRANSLATE_NOOP("Menu", "更新"), 32801},     {nullptr, 0},
+    {QT_TRANSLATE_NOOP("Menu", "关于"), 32773},
 };
 // Game records, after the two classic menus.
 inline constexpr MenuItem kRecordMenu[] = {
-    {"打开棋谱…", ID_OPEN_RECORD}, {"保存棋谱…", ID_SAVE_RECORD}, {nullptr, 0},
-    {"复制棋谱", ID_COPY_RECORD},  {"粘贴棋谱", ID_PASTE_RECORD},
+    {QT_TRANSLATE_NOOP("Menu", "打开棋谱…"), ID_OPEN_RECORD},
+    {QT_TRANSLATE_NOOP("Menu", "保存棋谱…"), ID_SAVE_RECORD},
+    {nullptr, 0},
+    {QT_TRANSLATE_NOOP("Menu", "复制棋谱"), ID_COPY_RECORD},
+    {QT_TRANSLATE_NOOP("Menu", "粘贴棋谱"), ID_PASTE_RECORD},
 };
-inline constexpr const char* kGameMenuTitle = "游戏";
-inline constexpr const char* kHelpMenuTitle = "帮助";
-inline constexpr const char* kRecordMenuTitle = "棋谱";
+inline constexpr const char* kGameMenuTitle = QT_TRANSLATE_NOOP("Menu", "游戏");
+inline constexpr const char* kHelpMenuTitle = QT_TRANSLATE_NOOP("Menu", "帮助");
+inline constexpr const char* kRecordMenuTitle = QT_TRANSLATE_NOOP("Menu", "棋谱");
 
 // Left to right; the buttons are always enabled.
 inline constexpr int32_t kToolBarButtons[] = {32771, 32781, 32800, 32791, 32784, 32786};

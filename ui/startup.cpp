@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ui/icons.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
 #include "ui/update_hooks.h"
@@ -20,6 +21,11 @@ void endProcess(int code) {
 void runZellmar(int& argc, char** argv) {
     QApplication app(argc, argv);
     app.setWindowIcon(programIcon());
+    // The menu entry's name, so that a Wayland desktop finds its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zellmar.Zellmar"));
+    if (!installTranslation(app, languageFromEnvironment()))
+        std::fputs("zellmar: the English translation is missing; the window stays Chinese\n",
+                   stderr);
 
     updateHooks().handOver(QApplication::arguments());
 

@@ -9,19 +9,27 @@
 
 #include "engine/commands.h"
 #include "ui/link_label.h"
+#include "ui/report_texts.h"
 #include "ui/single_instance.h"
+#include "update/build_identity.h"
 #include "update/update.h"
 
 namespace zellmar::ui {
 
 namespace {
 
+// The update's sentence in the window's language.
+std::string windowText(std::string_view text) {
+    return reportText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+        .toStdString();
+}
+
 // For a paint: the label it draws gets the sentence the update thread sets too.
 class PaintedLabel final : public UpdateWindow {
   public:
     explicit PaintedLabel(LinkLabel& label) : label_(label) {}
     void setHintLink(std::string_view text, std::string_view link) override {
-        label_.SetLink(text, link, true);
+        label_.SetLink(windowText(text), link, true);
     }
     void postExitCommand() override {}
 
@@ -36,7 +44,7 @@ void UpdateBridge::handOver(const QStringList& arguments) {
     words.reserve(static_cast<size_t>(arguments.size()));
     for (const QString& argument : arguments)
         words.push_back(QFile::encodeName(argument).toStdString());
-    runHandover(words, [] { return anotherInstanceRunning(); });
+    runHandover(words, runningExecutablePath(), [] { return anotherInstanceRunning(); });
 }
 
 bool UpdateBridge::start(UpdateContext& context) {
@@ -55,7 +63,7 @@ void UpdateBridge::forceCheck() {
 }
 
 void UpdateBridge::setHintLink(std::string_view text, std::string_view link) {
-    if (hintLabel_) hintLabel_->SetLink(text, link, true);
+    if (hintLabel_) hintLabel_->SetLink(windowText(text), link, true);
 }
 
 void UpdateBridge::postExitCommand() {

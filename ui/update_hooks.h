@@ -28,7 +28,8 @@ class UpdateHooks {
 
     // First of all at start-up, before the single-instance check: a relaunch
     // names the old executable after the word "update" on the command line;
-    // wait until no instance runs (waitUntilNoOtherInstance) and delete it.
+    // wait until no instance runs (waitUntilNoOtherInstance) and delete it if
+    // the old program noted this hand-over.
     virtual void handOver(const QStringList& arguments) { (void)arguments; }
 
     // At start-up, once the game record, the log, the book and the job mutex

@@ -9,6 +9,8 @@ namespace zellmar {
 
 constexpr std::string_view kManifestPath = "/soft/kota/KOTA_UPDATA.txt";
 constexpr std::string_view kDownloadPath = "/soft/kota/kota.exe";
+// The release signature of the executable at kDownloadPath.
+constexpr std::string_view kSignaturePath = "/soft/kota/kota.exe.sig";
 constexpr std::string_view kProductPagePath = "/soft/kota/kota.htm";
 // Named in the failure line of a check.
 constexpr std::string_view kUpdatePath = "/kota/update";

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "update/release_signature.h"
 #include "update/update_window.h"
 
 // Download of a new build next to the running executable and the start of it.
@@ -19,10 +21,12 @@ constexpr std::string_view kPartialSuffix = ".download";
 // "kota.exe" -> "kota1.exe" -> "kota2.exe" -> "kota1.exe"; "zellmar" -> "zellmar1".
 std::string newExecutablePath(const std::string& ownPath);
 
-// Downloads the new executable, checks it is the build the manifest
-// announced, and starts it with the arguments "update <own path>". On any
-// failure: a message box, the product page in the browser. Either way it ends
-// by posting the Exit command.
-void AutoUpgrade(UpdateWindow& window);
+// Downloads the new executable (at most the size rule's 1,048,576 bytes),
+// checks it is the build the manifest announced and that its release
+// signature verifies against `releaseKey`, notes the hand-over and starts it
+// with the arguments "update <own path>". Without a key nothing is
+// downloaded. On any failure: a message box, the product page in the
+// browser. Either way it ends by posting the Exit command.
+void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKey);
 
 } // namespace zellmar

@@ -51,7 +51,7 @@ ImageCheck identifyImage(uint64_t fileSize, std::span<const unsigned char> bytes
     return {ImageStatus::Ok, buildIdentityOf(bytesRead), {}};
 }
 
-ImageCheck identifyExecutable(const std::string& path) {
+ImageCheck identifyExecutable(const std::string& path, std::vector<unsigned char>* bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {ImageStatus::Unreadable, {}, format("cannot open: %s", strerror(errno))};
     struct stat info {};
@@ -77,7 +77,12 @@ ImageCheck identifyExecutable(const std::string& path) {
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    return identifyImage(size, std::span<const unsigned char>(image.data(), got));
+    ImageCheck check = identifyImage(size, std::span<const unsigned char>(image.data(), got));
+    if (bytes) {
+        image.resize(got);
+        *bytes = std::move(image);
+    }
+    return check;
 }
 
 std::string runningExecutablePath() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // The build identity string names one executable file exactly:
 // MD5 (32 hex digits) "_" CRC-16/XMODEM (4 hex digits) "_" size/1024 "K_" size "B".
@@ -27,8 +28,9 @@ struct ImageCheck {
     std::string reason;   // one line for the user otherwise
 };
 
-// Reads the file whole (within the size rule) and names its build.
-ImageCheck identifyExecutable(const std::string& path);
+// Reads the file whole (within the size rule) and names its build; the bytes
+// read go to `image` when it is given.
+ImageCheck identifyExecutable(const std::string& path, std::vector<unsigned char>* image = nullptr);
 
 // The outcome for a file of `fileSize` bytes of which `bytesRead` were read.
 ImageCheck identifyImage(uint64_t fileSize, std::span<const unsigned char> bytesRead);

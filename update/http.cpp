@@ -77,8 +77,10 @@ struct MemorySink {
 struct FileSink {
     CURL* curl = nullptr;
     std::string path;
+    size_t limit = 0;
     std::FILE* file = nullptr;
     bool created = false;
+    size_t written = 0;
 
     bool open() {
         if (!file) {
@@ -95,8 +97,11 @@ struct FileSink {
     static size_t write(char* data, size_t size, size_t count, void* self) {
         auto& sink = *static_cast<FileSink*>(self);
         const size_t n = size * count;
-        if (statusOf(sink.curl) != kStatusOk || !sink.open()) return 0;
-        return std::fwrite(data, 1, n, sink.file) == n ? n : 0;
+        if (statusOf(sink.curl) != kStatusOk || n > sink.limit - sink.written || !sink.open())
+            return 0;
+        if (std::fwrite(data, 1, n, sink.file) != n) return 0;
+        sink.written += n;
+        return n;
     }
 };
 
@@ -110,9 +115,12 @@ bool Download2mem(const std::string& url, char* buffer, size_t capacity, size_t&
     return ok;
 }
 
-bool Download2file(const std::string& url, const std::string& path) {
-    FileSink sink{nullptr, path};
-    bool ok = get(url, sink, [&] { sink.close(); });
+bool Download2file(const std::string& url, const std::string& path, size_t limit) {
+    FileSink sink{nullptr, path, limit};
+    bool ok = get(url, sink, [&] {
+        sink.close();
+        sink.written = 0;
+    });
     // An empty body still makes a file.
     if (ok) ok = sink.open();
     if (!sink.close()) ok = false;

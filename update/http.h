@@ -21,7 +21,8 @@ constexpr long kStallSeconds = 60;
 bool Download2mem(const std::string& url, char* buffer, size_t capacity, size_t& length);
 
 // Writes the body to `path`, which is created (or replaced) only once the
-// status is known to be 200. A failed transfer removes what it wrote.
-bool Download2file(const std::string& url, const std::string& path);
+// status is known to be 200. A body of more than `limit` bytes is a failed
+// transfer: reading stops there. A failed transfer removes what it wrote.
+bool Download2file(const std::string& url, const std::string& path, size_t limit);
 
 } // namespace zellmar

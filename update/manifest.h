@@ -8,7 +8,10 @@ namespace zellmar {
 
 // Takes a fetched manifest (UTF-8 or GBK) into the persisted record, sets the
 // last check date to today, saves the record and logs the bounty and the
-// message. Without the marker it logs the format error and changes nothing.
-void _5_UPDATA(std::string_view manifest);
+// message; an element that is missing logs its line and keeps its field.
+// A text that is not a manifest (no marker, the marker or an element twice,
+// an element not closed or inside another) logs the format error, changes
+// nothing and gives false.
+bool _5_UPDATA(std::string_view manifest);
 
 } // namespace zellmar

@@ -34,7 +34,26 @@ void parseCounter(const std::string& text, int32_t& counter) {
 }
 
 void takeText(std::string_view data, std::string_view name, size_t capacity, std::string& field) {
-    if (auto value = extractElement(data, name, "_5_Reg_GET")) field = fitText(*value, capacity);
+    if (auto value = extractElement(data, name, "_5_Reg_GET"))
+        field = fitText(unescapeStoredText(*value), capacity);
+}
+
+std::string_view entityOf(char c) {
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    default: return {};
+    }
+}
+
+size_t storedSize(char c) {
+    const std::string_view entity = entityOf(c);
+    return entity.empty() ? 1 : entity.size();
+}
+
+std::string stored(std::string_view text, size_t capacity) {
+    return escapeStoredText(fitStoredText(text, capacity));
 }
 
 constexpr std::string_view kEmptyRecord =
@@ -48,11 +67,53 @@ static_assert(kEmptyRecord.size() + kBountyCapacity + kCounterDigits + kVersionC
 
 } // namespace
 
+std::string escapeStoredText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const std::string_view entity = entityOf(c);
+        if (entity.empty())
+            out += c;
+        else
+            out += entity;
+    }
+    return out;
+}
+
+std::string unescapeStoredText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const std::string_view rest = text.substr(i);
+        char plain = 0;
+        for (char candidate : {'&', '<', '>'})
+            if (rest.starts_with(entityOf(candidate))) plain = candidate;
+        if (plain) {
+            out += plain;
+            i += entityOf(plain).size() - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string fitStoredText(std::string_view text, size_t capacity) {
+    size_t size = 0;
+    size_t end = 0;
+    while (end < text.size() && size + storedSize(text[end]) <= capacity)
+        size += storedSize(text[end++]);
+    return fitText(text, end);
+}
+
 std::string formatStoredRecord(const UpdateRecord& r) {
-    return "<r_c_fund>" + r.bounty + "</r_c_fund><r_timess>" + std::to_string(r.runCounter) +
-           "</r_timess><r_ver>" + r.latestVersion + "</r_ver><r_message>" + r.message +
-           "</r_message><r_md5_crc_size>" + r.latestBuild + "</r_md5_crc_size><r_lastupdate>" +
-           r.lastCheckDate + "</r_lastupdate>";
+    return "<r_c_fund>" + stored(r.bounty, kBountyCapacity) + "</r_c_fund><r_timess>" +
+           std::to_string(r.runCounter) + "</r_timess><r_ver>" +
+           stored(r.latestVersion, kVersionCapacity) + "</r_ver><r_message>" +
+           stored(r.message, kMessageCapacity) + "</r_message><r_md5_crc_size>" +
+           stored(r.latestBuild, kBuildCapacity) + "</r_md5_crc_size><r_lastupdate>" +
+           stored(r.lastCheckDate, kDateCapacity) + "</r_lastupdate>";
 }
 
 void parseStoredRecord(std::string_view text, UpdateRecord& r) {
@@ -114,6 +175,52 @@ bool _5_Reg_PUT() {
         return false;
     }
     return true;
+}
+
+namespace {
+
+constexpr const char* kHandoverGroup = "handover";
+constexpr const char* kHandoverPathKey = "handover/oldPath";
+constexpr const char* kHandoverBuildKey = "handover/oldBuild";
+constexpr const char* kHandoverPidKey = "handover/oldPid";
+constexpr const char* kHandoverTimeKey = "handover/startedAt";
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string text(const QVariant& value) {
+    const QByteArray b = value.toByteArray();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+} // namespace
+
+bool storePendingHandover(const PendingHandover& note) {
+    QSettings settings = openSettings();
+    settings.setValue(kHandoverPathKey, bytes(note.oldPath));
+    settings.setValue(kHandoverBuildKey, bytes(note.oldBuild));
+    settings.setValue(kHandoverPidKey, static_cast<qlonglong>(note.oldPid));
+    settings.setValue(kHandoverTimeKey, static_cast<qlonglong>(note.startedAt));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::optional<PendingHandover> pendingHandover() {
+    QSettings settings = openSettings();
+    if (!settings.contains(kHandoverPathKey)) return std::nullopt;
+    PendingHandover note;
+    note.oldPath = text(settings.value(kHandoverPathKey));
+    note.oldBuild = text(settings.value(kHandoverBuildKey));
+    note.oldPid = settings.value(kHandoverPidKey).toLongLong();
+    note.startedAt = settings.value(kHandoverTimeKey).toLongLong();
+    return note;
+}
+
+void clearPendingHandover() {
+    QSettings settings = openSettings();
+    settings.remove(kHandoverGroup);
+    settings.sync();
 }
 
 std::string localDate() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "update/handover.h"
 #include "update/update_state.h"
 
 // The persisted update record in the user's settings (QSettings, native
@@ -19,7 +21,18 @@ constexpr const char* kServerKey = "updateServer";
 constexpr const char* kDefaultUpdateServer = "http://127.0.0.1:8642";
 constexpr const char* kServerEnvironment = "ZELLMAR_UPDATE_SERVER";
 
-// "<r_c_fund>…</r_c_fund><r_timess>…</r_timess>…<r_lastupdate>…</r_lastupdate>"
+// The stored record's texts hold '&', '<' and '>' as "&amp;", "&lt;" and
+// "&gt;", so that no value can be read back as a tag. Records stored before
+// had them raw; reading turns only these three entities back, so those
+// records read as they always did.
+std::string escapeStoredText(std::string_view text);
+std::string unescapeStoredText(std::string_view text);
+// The longest start of `text`, cut on a UTF-8 character boundary, whose
+// stored form takes at most `capacity` bytes.
+std::string fitStoredText(std::string_view text, size_t capacity);
+
+// "<r_c_fund>…</r_c_fund><r_timess>…</r_timess>…<r_lastupdate>…</r_lastupdate>",
+// each text stored within its capacity.
 std::string formatStoredRecord(const UpdateRecord& record);
 // Takes every element found into `record`; each missing one logs its line and
 // leaves its field as it was.
@@ -35,6 +48,12 @@ void _5_Reg_DEFAULT();
 bool _5_Reg_GET();
 // Stores the record in memory; false, with a log line, on failure.
 bool _5_Reg_PUT();
+
+// The note of a hand-over under way (group "handover"); storing replaces
+// any earlier one.
+bool storePendingHandover(const PendingHandover& note);
+std::optional<PendingHandover> pendingHandover();
+void clearPendingHandover();
 
 // Local date as "%d%02d%02d", e.g. "20240131".
 std::string localDate();

@@ -14,6 +14,7 @@ struct State {
     std::string identity;
     std::string executablePath;
     std::string serverAddress;
+    std::string unwritableDirectory;
 };
 
 // Never destroyed: the update thread may still read it while the process ends.
@@ -95,11 +96,19 @@ bool takeUpdateRequest() {
     return forceFlag.exchange(0) == 1;
 }
 
+std::string unwritableInstallDirectory() {
+    return locked(&State::unwritableDirectory);
+}
+void setUnwritableInstallDirectory(std::string directory) {
+    lockedSet(&State::unwritableDirectory, std::move(directory));
+}
+
 void resetUpdateState() {
     {
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.record = UpdateRecord{};
+        s.unwritableDirectory.clear();
         s.startDate.clear();
         s.identity.clear();
         s.executablePath.clear();

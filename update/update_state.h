@@ -57,6 +57,12 @@ void setOwnPath(std::string path);
 std::string updateServer(); // base address, no trailing '/'
 void setUpdateServer(std::string address);
 
+// Set when a new build is out but the executable's directory is not
+// writable (an installed copy): the hint label then sends the user to the
+// product page instead of showing the bounty. Empty otherwise.
+std::string unwritableInstallDirectory();
+void setUnwritableInstallDirectory(std::string directory);
+
 // The Update command's request for a check now; the update thread consumes it
 // when it starts the fetch.
 void requestUpdateCheck();

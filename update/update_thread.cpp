@@ -11,6 +11,7 @@
 #include "update/build_identity.h"
 #include "update/http.h"
 #include "update/manifest.h"
+#include "update/release_key.h"
 #include "update/settings_store.h"
 #include "update/update_state.h"
 
@@ -21,15 +22,17 @@ namespace {
 constexpr auto kCyclePause = std::chrono::milliseconds(1000);
 constexpr const char* kRule = "!!!!!!!!!!!!!!\r\n";
 constexpr const char* kNewest = "当前版本已是最新本本..\r\n";
+constexpr const char* kUnwritableHint =
+    "有新版本!程序所在的目录不可写,无法自动升级,点此处去主页下载!!";
 
-void compareWithRunningBuild(UpdateWindow& window) {
+void compareWithRunningBuild(const UpdateThreadState& state, UpdateWindow& window) {
     const UpdateRecord record = updateRecord();
     if (record.latestVersion != kProgramVersion)
-        AutoUpgrade(window);
+        AutoUpgrade(window, state.releaseKey);
     else if (record.latestBuild == kNoBuild)
         AppendLog(kNewest);
     else if (record.latestBuild != buildIdentity())
-        AutoUpgrade(window);
+        AutoUpgrade(window, state.releaseKey);
     else
         AppendLog(kNewest);
 }
@@ -49,9 +52,10 @@ void fetch(UpdateThreadState& state, UpdateWindow& window) {
     state.checkState = kCheckDecided;
     AppendLog(kRule);
     AppendLog("today updating(成功下载到更新数据)..\r\n");
-    _5_UPDATA(std::string_view(state.manifest.get(), state.manifestLength));
+    const bool manifest = _5_UPDATA(std::string_view(state.manifest.get(), state.manifestLength));
     AppendLog(kRule);
-    compareWithRunningBuild(window);
+    // A reply that is not a manifest says nothing about new builds.
+    if (manifest) compareWithRunningBuild(state, window);
 }
 
 } // namespace
@@ -59,6 +63,7 @@ void fetch(UpdateThreadState& state, UpdateWindow& window) {
 UpdateThreadState makeUpdateThreadState() {
     UpdateThreadState state;
     state.manifestUrl = onServer(updateServer(), kManifestPath);
+    state.releaseKey = builtInReleaseKey();
     state.manifest.reset(new (std::nothrow) char[kManifestBufferSize]);
     if (!state.manifest) errorBox("OnInitDialog:malloc failed", 1);
     return state;
@@ -79,6 +84,10 @@ void updateCycle(UpdateThreadState& state, UpdateWindow& window) {
 }
 
 void ShowFundHint(UpdateWindow& window) {
+    if (!unwritableInstallDirectory().empty()) {
+        window.setHintLink(kUnwritableHint, onServer(updateServer(), kProductPagePath));
+        return;
+    }
     const UpdateRecord record = updateRecord();
     window.setHintLink(format("用户最先执白击败Zellmar可以获得悬赏金%s￥!!点此处查看详情!!",
                               record.bounty.c_str()),

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "update/release_signature.h"
 #include "update/update_window.h"
 
 // The update thread: once a day (and whenever the Update command asks) it
@@ -22,19 +24,21 @@ struct UpdateThreadState {
     int checkState = kCheckUndecided;
     std::unique_ptr<char[]> manifest; // kManifestBufferSize bytes, null when unavailable
     size_t manifestLength = 0;
+    std::optional<PublicKey> releaseKey; // what downloads must be signed with
 };
 
-// Builds the manifest address from the update server and allocates the
-// manifest buffer; a failed allocation raises an error box and leaves the
-// thread without a buffer, so every fetch fails.
+// Builds the manifest address from the update server, takes the built-in
+// release key and allocates the manifest buffer; a failed allocation raises an error box and leaves
+// the thread without a buffer, so every fetch fails.
 UpdateThreadState makeUpdateThreadState();
 
 // One cycle of the thread, without its pause: decide whether to fetch, fetch,
 // compare, and refresh the hint label.
 void updateCycle(UpdateThreadState& state, UpdateWindow& window);
 
-// The bounty sentence and the product page into the hint label. Painting
-// calls it too.
+// The bounty sentence and the product page into the hint label, or, when a
+// new build cannot be installed where the program is, the sentence that sends
+// the user to the product page for it. Painting calls it too.
 void ShowFundHint(UpdateWindow& window);
 
 // The thread's body: cycles a second apart for the life of the process.

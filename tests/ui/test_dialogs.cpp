@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -5,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -248,6 +252,24 @@ class DialogTest : public QObject {
                  0);
         QCOMPARE(opened, QStringList{QString::fromUtf8(kHomePage)});
         QCOMPARE(d.homePageLink().control(), nullptr); // detached on closing
+    }
+
+    void homePageIsTheReadmeOfTheSourceTreeOrOfTheInstallation() {
+        QTemporaryDir root;
+        const QDir r(root.path());
+        for (const char* dir : {"src", "usr/bin", "usr/share/doc/zellmar", "elsewhere"})
+            QVERIFY(r.mkpath(dir));
+        for (const char* file : {"src/README.md", "usr/share/doc/zellmar/README.md"}) {
+            QFile f(r.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString doc = QStringLiteral("../share/doc/zellmar");
+        const QString bin = r.filePath("usr/bin");
+        QCOMPARE(homePageTarget(r.filePath("src"), bin, doc), QStringLiteral("README.md"));
+        QCOMPARE(homePageTarget(r.filePath("elsewhere"), bin, doc),
+                 QFileInfo(r.filePath("usr/share/doc/zellmar/README.md")).canonicalFilePath());
+        QCOMPARE(homePageTarget(r.filePath("elsewhere"), r.filePath("src"), doc),
+                 QStringLiteral("README.md"));
     }
 
     void aboutDialogReturnsZeroFromTheCloseBox() {

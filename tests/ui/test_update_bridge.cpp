@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <thread>
 
@@ -24,6 +25,8 @@
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
 #include "ui/update_bridge.h"
+#include "update/build_identity.h"
+#include "update/settings_store.h"
 #include "update/update_thread.h"
 
 namespace {
@@ -167,7 +170,13 @@ class UpdateBridgeTest : public QObject {
                 .filePath(QStringLiteral("old zellmar %1").arg(QCoreApplication::applicationPid()));
         QFile file(old);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(2048, 'o')) == 2048);
         file.close();
+        // What the old program notes before it starts the new one.
+        const std::string oldPath = QFile::encodeName(old).toStdString();
+        QVERIFY(
+            zellmar::storePendingHandover({oldPath, zellmar::identifyExecutable(oldPath).identity,
+                                           0, static_cast<int64_t>(std::time(nullptr))}));
 
         auto* running = new InstanceServer;
         QVERIFY(running->listen());

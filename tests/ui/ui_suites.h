@@ -13,6 +13,7 @@ int runMainWindowTests(int argc, char** argv);
 int runUpdateBridgeTests(int argc, char** argv);
 int runUpdateWithoutBufferTests(int argc, char** argv);
 int runGameRecordTests(int argc, char** argv);
+int runLanguageTests(int argc, char** argv);
 
 struct Suite {
     const char* name;
@@ -30,6 +31,7 @@ inline constexpr Suite kSuites[] = {
     {"UpdateBridge", runUpdateBridgeTests},
     {"UpdateWithoutBuffer", runUpdateWithoutBufferTests},
     {"GameRecords", runGameRecordTests},
+    {"Language", runLanguageTests},
 };
 
 } // namespace zellmar::ui::testing

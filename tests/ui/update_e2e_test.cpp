@@ -16,12 +16,15 @@
 
 #include "tests/ui/screen_board.h"
 #include "tests/update/loopback_server.h"
+#include "tests/update/release_key_patch.h"
 #include "update/build_identity.h"
+#include "update/release_signature.h"
 
 // The online update of the real program under a real X server (run through
 // xvfb-run). The test serves the manifest and the download itself on
 // 127.0.0.1; each case has its own home for the settings, the instance
-// socket and a copy of the program, which an upgrade replaces.
+// socket and a copy of the program, which an upgrade replaces. The copies
+// carry a release key the test makes, and it signs what it serves.
 namespace {
 
 using zellmar::testing::LoopbackServer;
@@ -29,6 +32,7 @@ using namespace zellmar::ui::testing;
 
 constexpr const char* kManifestPath = "/soft/kota/KOTA_UPDATA.txt";
 constexpr const char* kDownloadPath = "/soft/kota/kota.exe";
+constexpr const char* kSignaturePath = "/soft/kota/kota.exe.sig";
 constexpr int kProgramMs = 15000; // a start, a check and, maybe, an upgrade
 constexpr int kExitMs = 5000;
 
@@ -37,9 +41,12 @@ std::string manifest(const std::string& build, const std::string& bounty) {
            "</md5_crc_size><message>e2e</message></KOTA_UPDATA>";
 }
 
+std::span<const unsigned char> bytesOf(const QByteArray& image) {
+    return {reinterpret_cast<const unsigned char*>(image.constData()), size_t(image.size())};
+}
+
 std::string identityOf(const QByteArray& image) {
-    return zellmar::buildIdentityOf(std::span<const unsigned char>(
-        reinterpret_cast<const unsigned char*>(image.constData()), size_t(image.size())));
+    return zellmar::buildIdentityOf(bytesOf(image));
 }
 
 bool waitFor(int ms, const std::function<bool()>& done) {
@@ -94,7 +101,8 @@ class UpdateEndToEndTest : public QObject {
     Q_OBJECT
 
   private:
-    QByteArray program_;
+    QByteArray program_; // with the test's release key
+    zellmar::SecretSeed releaseSeed_{};
     QString xdotool_;
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<LoopbackServer> server_;
@@ -168,7 +176,10 @@ class UpdateEndToEndTest : public QObject {
     void initTestCase() {
         QFile exe(ZELLMAR_EXE);
         QVERIFY(exe.open(QIODevice::ReadOnly));
-        program_ = exe.readAll();
+        QVERIFY(zellmar::newSecretSeed(releaseSeed_));
+        program_ = QByteArray::fromStdString(zellmar::testing::withReleaseKey(
+            exe.readAll().toStdString(), zellmar::publicKeyOf(releaseSeed_)));
+        QVERIFY2(!program_.isEmpty(), "the program holds no release key slot");
         xdotool_ = QStandardPaths::findExecutable("xdotool");
         QVERIFY2(!xdotool_.isEmpty(), "xdotool is needed (scripts/deps.sh installs it)");
     }
@@ -201,6 +212,8 @@ class UpdateEndToEndTest : public QObject {
         const QString fresh = QDir(installDir()).filePath("zellmar1");
         server_->serve(kManifestPath, {200, manifest(identityOf(next), "66.00")});
         server_->serve(kDownloadPath, {200, next.toStdString()});
+        server_->serve(kSignaturePath,
+                       {200, zellmar::signRelease(bytesOf(next), "1.22", releaseSeed_)});
 
         QProcess first;
         start(first, old);
@@ -251,6 +264,30 @@ class UpdateEndToEndTest : public QObject {
             QFile opened(openedPages());
             return opened.open(QIODevice::ReadOnly) && opened.readAll() == page;
         }));
+    }
+
+    // What a server in the wrong hands would do: announce a script of its own
+    // as a new version and serve it, unsigned.
+    void anUnsignedProgramIsNeverStarted() {
+        const QString ran = home_->filePath(QStringLiteral("script-ran"));
+        const QByteArray script =
+            "#!/bin/sh\ntouch '" + ran.toLocal8Bit() + "'\n" + QByteArray(2048, '#') + "\n";
+        const QString old = install("zellmar", program_);
+        server_->serve(kManifestPath,
+                       {200, "<KOTA_UPDATA><ver>9.99</ver><c_fund>1</c_fund><md5_crc_size>" +
+                                 identityOf(script) + "</md5_crc_size><message>m</message>"});
+        server_->serve(kDownloadPath, {200, script.toStdString()});
+
+        QProcess first;
+        start(first, old);
+        QVERIFY(confirmBox(QString::fromUtf8("提示:")));
+        QVERIFY(first.waitForFinished(kExitMs));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(server_->hits(kDownloadPath), 1);
+        QCOMPARE(server_->hits(kSignaturePath), 1);
+        QVERIFY(!QFile::exists(QDir(installDir()).filePath("zellmar1")));
+        QVERIFY(!QFile::exists(ran));
+        QVERIFY(QFile::exists(old));
     }
 
     void theManifestIsFetchedOnceADayAndAgainOnUpdate() {

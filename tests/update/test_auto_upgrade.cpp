@@ -1,13 +1,16 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/update/loopback_server.h"
 #include "tests/update/update_test_support.h"
 #include "update/auto_upgrade.h"
 #include "update/build_identity.h"
+#include "update/handover.h"
 #include "update/settings_store.h"
 #include "update/update_state.h"
 #include "update/update_thread.h"
@@ -17,11 +20,8 @@ namespace {
 
 const std::string kManifest = "/soft/kota/KOTA_UPDATA.txt";
 const std::string kExe = "/soft/kota/kota.exe";
+const std::string kSignature = "/soft/kota/kota.exe.sig";
 const std::string kFailureText = "机器人自动升级失败，请自行去官方网站升级\r\n";
-
-std::span<const unsigned char> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
-}
 
 TEST(NewExecutablePath, AlternatesBetweenTwoNames) {
     struct Case {
@@ -46,7 +46,7 @@ TEST(NewExecutablePath, AlternatesBetweenTwoNames) {
 
 // The running program's executable is a plain file in a scratch directory
 // (with a blank in its name); the server offers the argument recorder as
-// the new build.
+// the new build. Releases are signed with the test's own key.
 class Upgrade : public UpdateTest {
   protected:
     Upgrade() {
@@ -63,6 +63,7 @@ class Upgrade : public UpdateTest {
         record = scratch() + "/arguments";
         ::setenv("ZELLMAR_TEST_RECORD", record.c_str(), 1);
         thread = makeUpdateThreadState();
+        thread.releaseKey = key.publicKey;
         clearLog();
     }
     ~Upgrade() override {
@@ -79,6 +80,25 @@ class Upgrade : public UpdateTest {
                                           "<message>m</message>"});
     }
 
+    // A case of a table: a first check of the day, as if the program had just started.
+    void startCase() {
+        resetUpdateState();
+        setOwnPath(own);
+        setUpdateServer(server.base());
+        setToday("20240615");
+        setUpdateRecord(defaultUpdateRecord());
+        thread = makeUpdateThreadState();
+        thread.releaseKey = key.publicKey;
+        clearLog();
+    }
+
+    // A release: the announcement, the executable and its signature.
+    void release(const std::string& version, const std::string& image) {
+        announce(version, buildIdentityOf(bytesOf(image)));
+        server.serve(kExe, {200, image});
+        server.serve(kSignature, {200, key.sign(image, version)});
+    }
+
     void expectFailurePath(const FakeUpdateWindow& shown) {
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, kFailureText);
@@ -91,8 +111,10 @@ class Upgrade : public UpdateTest {
         EXPECT_FALSE(fileExists(dir + "/zellmar1.download"));
         EXPECT_FALSE(fileExists(record));
         EXPECT_TRUE(fileExists(own));
+        EXPECT_FALSE(pendingHandover().has_value());
     }
 
+    TestReleaseKey key;
     LoopbackServer server;
     FakeUpdateWindow window;
     UpdateThreadState thread;
@@ -103,8 +125,7 @@ class Upgrade : public UpdateTest {
 };
 
 TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
-    announce("1.22", buildIdentityOf(bytesOf(recorder)));
-    server.serve(kExe, {200, recorder});
+    release("1.22", recorder);
     updateCycle(thread, window);
 
     EXPECT_EQ(logLines().back(), "Download2file ok..\r\n");
@@ -117,6 +138,12 @@ TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
     EXPECT_TRUE(window.openedUrls().empty());
     ASSERT_TRUE(waitForFile(record));
     EXPECT_EQ(readFile(record), "update\n" + own + "\n");
+    // The note that lets the new program delete the old one.
+    const std::optional<PendingHandover> note = pendingHandover();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->oldPath, own);
+    EXPECT_EQ(note->oldBuild, buildIdentity());
+    EXPECT_EQ(note->oldPid, ::getpid());
 }
 
 TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
@@ -134,16 +161,11 @@ TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetUpdateState();
-        setOwnPath(own);
-        setUpdateServer(server.base());
-        setToday("20240615");
-        setUpdateRecord(defaultUpdateRecord());
+        startCase();
         FakeUpdateWindow caseWindow;
-        clearLog();
         announce(c.version, c.announced);
         server.serve(kExe, {200, c.served});
-        thread = makeUpdateThreadState();
+        server.serve(kSignature, {200, key.sign(c.served, c.version)});
 
         updateCycle(thread, caseWindow);
         const std::string text = log();
@@ -161,12 +183,99 @@ TEST_F(Upgrade, AFailedDownloadSendsTheUserToTheProductPage) {
     expectFailurePath(window);
 }
 
-TEST_F(Upgrade, AnUnwritableDirectoryIsAFailedDownload) {
-    announce("1.23", buildIdentityOf(bytesOf(recorder)));
-    server.serve(kExe, {200, recorder});
-    setOwnPath(dir + "/missing directory/zellmar");
+// An installed copy (in /usr/bin, say) is never replaced: the log and the
+// hint label say so, the product page opens, and the program plays on.
+TEST_F(Upgrade, AnUnwritableDirectorySendsTheUserToTheProductPage) {
+    const std::string readOnly = dir + "/read-only";
+    ::mkdir(readOnly.c_str(), 0555);
+    struct Case {
+        const char* what;
+        std::string directory;
+    };
+    std::vector<Case> cases = {{"a directory that is gone", dir + "/missing directory/"}};
+    // Root may write anywhere.
+    if (::geteuid() != 0) cases.push_back({"a read-only directory", readOnly + "/"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetUpdateState();
+        setOwnPath(c.directory + "zellmar");
+        setUpdateServer(server.base());
+        setToday("20240615");
+        setUpdateRecord(defaultUpdateRecord());
+        FakeUpdateWindow caseWindow;
+        clearLog();
+        announce("1.23", buildIdentityOf(bytesOf(recorder)));
+        server.serve(kExe, {200, recorder});
+        thread = makeUpdateThreadState();
+
+        updateCycle(thread, caseWindow);
+        EXPECT_EQ(server.hits(kExe), 0) << "nothing downloaded";
+        EXPECT_NE(log().find("AutoUpgrade:程序所在的目录(" + c.directory +
+                             ")不可写,无法自动升级,请到主页下载新版本..\r\n"),
+                  std::string::npos)
+            << log();
+        const std::string page = server.base() + "/soft/kota/kota.htm";
+        EXPECT_EQ(caseWindow.hintText(),
+                  "有新版本!程序所在的目录不可写,无法自动升级,点此处去主页下载!!");
+        EXPECT_EQ(caseWindow.hintLink(), page);
+        EXPECT_EQ(caseWindow.openedUrls(), std::vector<std::string>{page});
+        EXPECT_EQ(caseWindow.exitPosts(), 0);
+        EXPECT_TRUE(boxes().empty());
+        // Painting keeps the sentence.
+        FakeUpdateWindow painted;
+        ShowFundHint(painted);
+        EXPECT_EQ(painted.hintText(), caseWindow.hintText());
+    }
+    ::chmod(readOnly.c_str(), 0755);
+}
+
+// The server, or whoever sits between it and us, announces a build and serves
+// it; only a signature by the release key makes it start.
+TEST_F(Upgrade, NothingUnsignedOrOversizedIsStarted) {
+    const std::string script = "#!/bin/sh\necho started\n" + std::string(2048, '#') + "\n";
+    const TestReleaseKey otherKey;
+    struct Case {
+        const char* what;
+        std::string served;
+        std::optional<std::string> signature; // none: 404
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a script without a signature", script, std::nullopt,
+         "AutoUpgrade:无法下载新版本的签名,已删除下载的文件..\r\n"},
+        {"signed with another key", script, otherKey.sign(script, "9.99"),
+         "AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n"},
+        {"signed for another version", recorder, key.sign(recorder, "1.21"),
+         "AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n"},
+        {"signed for another file", recorder, key.sign(recorder + "x", "9.99"),
+         "AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n"},
+        {"not a signature", recorder, std::string(128, 'g'),
+         "AutoUpgrade:新版本的签名格式错误,已删除下载的文件..\r\n"},
+        {"past the size rule", std::string(kMaxExecutableSize + 1, 'x'), std::nullopt,
+         "Download2file failed..\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startCase();
+        FakeUpdateWindow caseWindow;
+        announce("9.99", buildIdentityOf(bytesOf(c.served)));
+        server.serve(kExe, {200, c.served});
+        server.serve(kSignature, c.signature ? LoopbackServer::Response{200, *c.signature}
+                                             : LoopbackServer::Response{404, ""});
+
+        updateCycle(thread, caseWindow);
+        EXPECT_NE(log().find(c.line), std::string::npos) << log();
+        expectFailurePath(caseWindow);
+    }
+}
+
+TEST_F(Upgrade, ABuildWithoutAReleaseKeyDownloadsNothing) {
+    release("1.23", recorder);
+    thread.releaseKey.reset();
     updateCycle(thread, window);
-    EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
+    EXPECT_EQ(server.hits(kExe), 0);
+    EXPECT_NE(log().find("AutoUpgrade:本程序没有内置发布公钥,无法验证新版本,不自动升级..\r\n"),
+              std::string::npos);
     expectFailurePath(window);
 }
 

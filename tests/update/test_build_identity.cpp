@@ -11,10 +11,6 @@
 namespace zellmar::testing {
 namespace {
 
-std::span<const unsigned char> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
-}
-
 // The image the reference values below were computed for, independently of
 // this code: byte i is (7i + 3) mod 251.
 std::string patternImage(size_t size) {

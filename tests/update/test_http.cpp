@@ -10,6 +10,7 @@ namespace zellmar::testing {
 namespace {
 
 constexpr size_t kCapacity = 10240;
+constexpr size_t kFileLimit = 1048576;
 constexpr char kGuard = '\x5A';
 
 struct MemoryCase {
@@ -75,7 +76,7 @@ TEST_F(FileDownload, CreatesTheFileOnlyOnStatus200) {
         std::remove(path.c_str());
         server.serve("/f", {c.status, c.body});
         SCOPED_TRACE(c.status);
-        EXPECT_EQ(Download2file(server.base() + "/f", path), c.ok);
+        EXPECT_EQ(Download2file(server.base() + "/f", path, kFileLimit), c.ok);
         EXPECT_EQ(fileExists(path), c.ok);
         if (c.ok) {
             EXPECT_EQ(readFile(path), c.body);
@@ -83,7 +84,7 @@ TEST_F(FileDownload, CreatesTheFileOnlyOnStatus200) {
 
         // A file already there is replaced on success and left alone otherwise.
         writeFile(dir + "/old", "old contents");
-        Download2file(server.base() + "/f", dir + "/old");
+        Download2file(server.base() + "/f", dir + "/old", kFileLimit);
         EXPECT_EQ(readFile(dir + "/old"), c.ok ? c.body : "old contents");
     }
 }
@@ -92,12 +93,29 @@ TEST_F(FileDownload, FailsWhenTheFileCannotBeMadeOrNoServerListens) {
     LoopbackServer server;
     server.serve("/f", {200, "body"});
     const std::string dir = scratch();
-    EXPECT_FALSE(Download2file(server.base() + "/f", dir + "/no/such/dir/file"));
+    EXPECT_FALSE(Download2file(server.base() + "/f", dir + "/no/such/dir/file", kFileLimit));
 
     const std::string base = server.base();
     server.close();
-    EXPECT_FALSE(Download2file(base + "/f", dir + "/file"));
+    EXPECT_FALSE(Download2file(base + "/f", dir + "/file", kFileLimit));
     EXPECT_FALSE(fileExists(dir + "/file"));
+}
+
+TEST_F(FileDownload, ABodyPastTheLimitFailsAndLeavesNoFile) {
+    struct Case {
+        size_t size;
+        bool ok;
+    };
+    const Case cases[] = {{kFileLimit, true}, {kFileLimit + 1, false}, {8 * kFileLimit, false}};
+    LoopbackServer server;
+    const std::string path = scratch() + "/fresh";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        server.serve("/f", {200, std::string(c.size, 'x')});
+        EXPECT_EQ(Download2file(server.base() + "/f", path, kFileLimit), c.ok);
+        EXPECT_EQ(fileExists(path), c.ok);
+        std::remove(path.c_str());
+    }
 }
 
 } // namespace

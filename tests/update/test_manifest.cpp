@@ -107,16 +107,18 @@ TEST_F(Manifest, EachMissingTagIsReportedAndTheOtherElementsTaken) {
     const std::string full = "<KOTA_UPDATA><ver>1.22</ver><c_fund>5.00</c_fund>"
                              "<md5_crc_size>B2</md5_crc_size><message>news</message>";
     const UpdateRecord before{"0.00", 3, "1.20", "HELLO!", "null", "20080101"};
+    // Without its opening tag (a closing one left alone) or without both.
     for (const Case& c : cases) {
-        for (bool closing : {false, true}) {
-            const std::string tag = std::string(closing ? "</" : "<") + c.tag + ">";
+        for (bool both : {false, true}) {
+            const std::string tag = std::string("<") + c.tag + ">";
             std::string text = full;
             text.erase(text.find(tag), tag.size());
+            if (both) text.erase(text.find("</" + std::string(c.tag) + ">"), tag.size() + 1);
             setUpdateRecord(before);
             clearLog();
-            SCOPED_TRACE(tag);
+            SCOPED_TRACE(text);
 
-            _5_UPDATA(text);
+            EXPECT_TRUE(_5_UPDATA(text));
             UpdateRecord expected{"5.00", 3, "1.22", "news", "B2", "20240615"};
             expected.*c.field = before.*c.field;
             const UpdateRecord r = updateRecord();
@@ -129,6 +131,34 @@ TEST_F(Manifest, EachMissingTagIsReportedAndTheOtherElementsTaken) {
                                  format("挑战赏金:%s￥\r\n提示消息:%s\r\n", expected.bounty.c_str(),
                                         expected.message.c_str()));
         }
+    }
+}
+
+TEST_F(Manifest, ATextThatIsNotAManifestChangesNothing) {
+    const std::string kFormatError =
+        "内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n";
+    struct Case {
+        std::string text;
+        std::string reason; // the line before the format error
+    };
+    const Case cases[] = {
+        {"<KOTA_UPDATA><ver>1.23</ver><c_fund>88.00", "_5_UPDATA:goahead</c_fund>failed\r\n"},
+        {"<KOTA_UPDATA><message>a</message><ver>1.23", "_5_UPDATA:goahead</ver>failed\r\n"},
+        {"<KOTA_UPDATA><ver>1.22</ver><ver>1.23</ver>", "_5_UPDATA:<ver>重复出现\r\n"},
+        {"<KOTA_UPDATA><c_fund>1</c_fund></c_fund>", "_5_UPDATA:<c_fund>重复出现\r\n"},
+        {"<KOTA_UPDATA><ver>1.22</ver><KOTA_UPDATA>", "_5_UPDATA:<KOTA_UPDATA>重复出现\r\n"},
+        {"<KOTA_UPDATA><message>hi <ver>1.23</ver></message>",
+         "_5_UPDATA:<ver>在<message>之内\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        clearLog();
+        EXPECT_FALSE(_5_UPDATA(c.text));
+        EXPECT_EQ(log(), c.reason + kFormatError);
+        EXPECT_EQ(updateRecord().latestVersion, "1.20");
+        EXPECT_EQ(updateRecord().bounty, "0.00");
+        EXPECT_EQ(updateRecord().lastCheckDate, "20080101");
+        EXPECT_EQ(storedRecordBytes(), "");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/report.h"
 #include "tests/update/update_test_support.h"
+#include "update/manifest.h"
 #include "update/settings_store.h"
 #include "update/update_state.h"
 
@@ -75,6 +76,54 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
     ASSERT_TRUE(_5_Reg_GET());
     EXPECT_TRUE(updateRecord() == record);
     EXPECT_EQ(log(), "");
+}
+
+// A server's text can hold tags of the record itself; it is stored so that it
+// reads back as itself and nothing else.
+TEST_F(SettingsStore, NoTextReadsBackAsAnotherField) {
+    startProgram();
+    setToday("20240615");
+    ASSERT_TRUE(_5_UPDATA("<KOTA_UPDATA><ver>1.22</ver><c_fund><r_lastupdate>9</r_lastupdate>"
+                          "</c_fund><md5_crc_size>null</md5_crc_size>"
+                          "<message></r_message><r_ver>0</r_ver>&lt;&amp;</message>"));
+    const UpdateRecord taken = updateRecord();
+    EXPECT_EQ(taken.message, "</r_message><r_ver>0</r_ver>&lt;&amp;");
+    // Cut where its stored form fills the bounty's 32 bytes.
+    EXPECT_EQ(taken.bounty, "<r_lastupdate>9</r_last");
+
+    startProgram();
+    const UpdateRecord read = updateRecord();
+    EXPECT_EQ(read.lastCheckDate, "20240615");
+    EXPECT_EQ(read.bounty, taken.bounty);
+    EXPECT_EQ(read.message, taken.message);
+    EXPECT_EQ(read.latestVersion, "1.22");
+
+    // Fields full of tag characters still fit the 1,024 bytes that loading takes.
+    const UpdateRecord full{std::string(100, '<'), 1,
+                            std::string(100, '&'), std::string(900, '>'),
+                            std::string(100, '<'), std::string(100, '>')};
+    setUpdateRecord(full);
+    ASSERT_TRUE(_5_Reg_PUT());
+    EXPECT_LE(storedRecordBytes().size(), kStoredRecordLimit);
+    clearLog();
+    resetUpdateState();
+    ASSERT_TRUE(_5_Reg_GET());
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(updateRecord().message, std::string(kMessageCapacity / 4, '>'));
+    EXPECT_EQ(updateRecord().latestVersion, std::string(kVersionCapacity / 5, '&'));
+}
+
+TEST_F(SettingsStore, RecordsOfEarlierVersionsReadAsBefore) {
+    // Stored raw, before texts were escaped.
+    UpdateRecord record{"", 0, "", "", "", ""};
+    parseStoredRecord("<r_c_fund>1,000 & more</r_c_fund><r_timess>9</r_timess><r_ver>1.23</r_ver>"
+                      "<r_message>a<b> & \"c\" >_<</r_message><r_md5_crc_size>null"
+                      "</r_md5_crc_size><r_lastupdate>20240101</r_lastupdate>",
+                      record);
+    EXPECT_EQ(record.bounty, "1,000 & more");
+    EXPECT_EQ(record.message, "a<b> & \"c\" >_<");
+    EXPECT_EQ(record.runCounter, 9);
+    EXPECT_EQ(record.lastCheckDate, "20240101");
 }
 
 struct MissingTag {

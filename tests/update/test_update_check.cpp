@@ -46,6 +46,7 @@ class UpdateCheck : public UpdateTest {
         setBuildIdentity(kRunningBuild);
         setOwnPath(scratch() + "/zellmar");
         thread = makeUpdateThreadState();
+        thread.releaseKey = key.publicKey;
     }
     void lastCheckedOn(const std::string& date) {
         UpdateRecord r = updateRecord();
@@ -53,6 +54,7 @@ class UpdateCheck : public UpdateTest {
         setUpdateRecord(r);
     }
 
+    TestReleaseKey key;
     LoopbackServer server;
     FakeUpdateWindow window;
     UpdateThreadState thread;
@@ -162,8 +164,6 @@ TEST_F(UpdateCheck, AnotherVersionOrBuildStartsTheDownload) {
     const std::string manifests[] = {
         manifest("1.23", "null"),
         manifest("1.22", "FFEEDDCCBBAA99887766554433221100_1234_500K_512000B"),
-        // Without the marker the record keeps its first-run version 1.20.
-        "<ver>1.22</ver>",
     };
     int downloads = 0;
     for (const std::string& text : manifests) {
@@ -179,6 +179,35 @@ TEST_F(UpdateCheck, AnotherVersionOrBuildStartsTheDownload) {
         EXPECT_EQ(server.hits(kExe), ++downloads);
         EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
         EXPECT_EQ(window.exitPosts(), downloads);
+    }
+}
+
+// Even with the first-run version 1.20 in the record, which differs from this
+// program's: a reply that is not a manifest announces nothing.
+TEST_F(UpdateCheck, AReplyThatIsNotAManifestChangesNothingAndTheProgramRunsOn) {
+    const std::string replies[] = {
+        "<ver>1.23</ver><c_fund>1</c_fund>",
+        "<html><body>Welcome to nginx!</body></html>",
+        "<KOTA_UPDATA><ver>1.23</ver><c_fund>99",
+        "<KOTA_UPDATA><ver>1.23</ver><ver>1.24</ver>",
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply);
+        startProgram();
+        lastCheckedOn("20080101");
+        const UpdateRecord before = updateRecord();
+        server.serve(kManifest, {200, reply});
+        clearLog();
+
+        updateCycle(thread, window);
+        EXPECT_NE(log().find("内部错误，下载到的更新数据格式错误"), std::string::npos) << log();
+        EXPECT_EQ(logLines().back(), kRule);
+        EXPECT_EQ(thread.checkState, kCheckDecided);
+        EXPECT_EQ(updateRecord().latestVersion, before.latestVersion);
+        EXPECT_EQ(updateRecord().lastCheckDate, before.lastCheckDate);
+        EXPECT_EQ(server.hits(kExe), 0);
+        EXPECT_EQ(window.exitPosts(), 0);
+        EXPECT_TRUE(boxes().empty());
     }
 }
 

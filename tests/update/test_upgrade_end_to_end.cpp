@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tests/update/loopback_server.h"
+#include "tests/update/release_key_patch.h"
 #include "tests/update/update_test_support.h"
 #include "update/build_identity.h"
 
@@ -26,20 +27,19 @@ bool waitForText(const std::string& path, const std::string& text) {
     return true;
 }
 
-std::span<const unsigned char> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
-}
-
 using EndToEnd = UpdateTest;
 
-// The program (update_host, a headless start-up) runs from a directory with a
-// blank in its name; the server announces and serves the same program with a
-// few bytes appended, which is another build that still runs.
+// The program (update_host, a headless start-up, given the test's release
+// key) runs from a directory with a blank in its name; the server announces,
+// serves and signs the same program with a few bytes appended, which is
+// another build that still runs.
 TEST_F(EndToEnd, AnnouncedBuildIsDownloadedStartedAndTakesOver) {
     const std::string dir = scratch() + "/Zellmar Games";
     const std::string logs = scratch();
     ::mkdir(dir.c_str(), 0755);
-    const std::string current = readFile(ZELLMAR_UPDATE_HOST);
+    const TestReleaseKey key;
+    const std::string current = withReleaseKey(readFile(ZELLMAR_UPDATE_HOST), key.publicKey);
+    ASSERT_FALSE(current.empty()) << "update_host holds no release key slot";
     const std::string next = current + std::string(64, '\0') + "another build";
     ASSERT_LE(next.size(), kMaxExecutableSize) << "update_host grew past the size rule";
     const std::string old = dir + "/zellmar";
@@ -52,6 +52,7 @@ TEST_F(EndToEnd, AnnouncedBuildIsDownloadedStartedAndTakesOver) {
                            buildIdentityOf(bytesOf(next)) +
                            "</md5_crc_size><message>升级测试</message></KOTA_UPDATA>"});
     server.serve("/soft/kota/kota.exe", {200, next});
+    server.serve("/soft/kota/kota.exe.sig", {200, key.sign(next, "1.22")});
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(scratch()));

@@ -72,6 +72,19 @@ std::string UpdateTest::scratch() {
     return dirs_.back()->path().toStdString();
 }
 
+TestReleaseKey::TestReleaseKey() {
+    if (!newSecretSeed(seed)) ADD_FAILURE() << "libsodium cannot start";
+    publicKey = publicKeyOf(seed);
+}
+
+std::string TestReleaseKey::sign(const std::string& image, const std::string& version) const {
+    return signRelease(bytesOf(image), version, seed) + "\n";
+}
+
+std::span<const unsigned char> bytesOf(const std::string& s) {
+    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

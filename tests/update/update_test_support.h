@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/recording_reporter.h"
+#include "update/release_signature.h"
 #include "update/update_window.h"
 
 namespace zellmar::testing {
@@ -49,6 +50,16 @@ class UpdateTest : public ::testing::Test {
     ReporterScope scope_;
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
 };
+
+// A release key pair of the test's own.
+struct TestReleaseKey {
+    TestReleaseKey();
+    std::string sign(const std::string& image, const std::string& version) const;
+    SecretSeed seed{};
+    PublicKey publicKey{};
+};
+
+std::span<const unsigned char> bytesOf(const std::string& s);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

@@ -1,0 +1,20 @@
+#include "cli/picture_file.h"
+
+#include <cstdio>
+
+#include "cli/atomic_file.h"
+#include "cli/options.h"
+
+namespace zellmar {
+
+int writePicture(const std::string& path, const BoardPicture& picture) {
+    const std::string svg = boardSvg(picture);
+    if (path == "-") {
+        std::fwrite(svg.data(), 1, svg.size(), stdout);
+        return 0;
+    }
+    if (!writeFileAtomically(path, svg)) return fail("cannot write \"" + path + "\"");
+    return 0;
+}
+
+} // namespace zellmar
