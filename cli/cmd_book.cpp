@@ -20,8 +20,6 @@
 
 namespace zellmar {
 
-namespace {
-
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
 bool loadBook(const Options& o) {
@@ -57,6 +55,8 @@ bool loadBook(const Options& o) {
     iniqp();
     return true;
 }
+
+namespace {
 
 std::string pointList(const std::vector<Point>& points) {
     std::string out;

@@ -19,5 +19,10 @@ int cmdBookCompile(const Options& o);
 int cmdBookDecompile(const Options& o);
 int cmdBookSolve(const Options& o);
 int cmdBookBuild(const Options& o);
+int cmdBookVerify(const Options& o);
+
+// Builds the book: the built-in one, or the one of --book or --source, once
+// it has passed the checks. False after printing the error.
+bool loadBook(const Options& o);
 
 } // namespace zellmar

@@ -185,23 +185,27 @@ const Subcommand kSubcommands[] = {
      {},
      cmdBookDecompile},
     {"book solve",
-     "one unit of book building: a proof-number search from a position",
-     "usage: zellmar-cli book solve --moves M (--nodes N | --time S)\n"
+     "one unit of book building: the prover's search from a position",
+     "usage: zellmar-cli book solve --moves M (--nodes N | --time S) [--threads T] [--classic]\n"
      "\n"
-     "Runs the proof-number search from the position, the side to move as the\n"
-     "moves give it, bounded by N tree nodes (the same result on every run) or\n"
-     "by S seconds, and prints what it established as book source:\n"
+     "Runs the prover from the position, Black attacking, bounded by N nodes\n"
+     "(the same result on every run, with one thread) or by S seconds, and prints\n"
+     "what it established as book source:\n"
      "  # proved <moves> nodes=N tree=T lines=L      Black wins; then the proof:\n"
-     "      at Black's turns the proving move, at White's turns every reply the\n"
-     "      search considered, down to wins the engine's threat search finds;\n"
+     "      at Black's turns the proving move, at White's turns every legal reply\n"
+     "      after which the move policy does not itself find Black's win, down to\n"
+     "      positions where it does;\n"
      "  # unproved <moves> best=<POINT> proof=P disproof=D nodes=N tree=T\n"
-     "      then the line with the best move found (best=none: no move ranked);\n"
+     "      then the line with the best move found (best=none: no move ranked), or\n"
+     "      the lines of a proof whose walk left positions open (they end with\n"
+     "      White's move, for the next round of a build);\n"
      "  # disproved <moves> nodes=N tree=T             Black cannot win here.\n"
      "(time=S instead of nodes=N for a clock budget.) The moves must form a book\n"
      "line: from H8, White's first answer in the book's eighth of the board.\n"
-     "The engine's log goes to stderr.\n",
-     {"--moves", "--nodes", "--time"},
-     {},
+     "--classic searches with the move policy's own proof-number search instead\n"
+     "(its candidates at White's turns). The engine's log goes to stderr.\n",
+     {"--moves", "--nodes", "--time", "--threads"},
+     {"--classic"},
      cmdBookSolve},
     {"book build",
      "grow a book source with proof-number searches, or merge results into it",
@@ -229,6 +233,24 @@ const Subcommand kSubcommands[] = {
      {"--list"},
      cmdBookBuild,
      {"--merge"}},
+    {"book verify",
+     "does the book keep Black's win against every White reply?",
+     "usage: zellmar-cli book verify [--book FILE | --source FILE] [--answer POINT] [--jobs J]\n"
+     "                               [--list]\n"
+     "\n"
+     "Walks every line of the book below each of White's first answers in the\n"
+     "book's eighth (H9 .. Of; the orientations cover the rest), Black playing\n"
+     "the book's choice, and tries at each of White's turns every legal reply: it\n"
+     "is answered by the book, or the move policy's win check finds Black's win\n"
+     "after it, or it is uncovered. Prints one line per first answer,\n"
+     "  <POINT> answered, White turns T, replies R: book B, policy P, uncovered U\n"
+     "(or \"<POINT> not answered\"), and a total. --answer POINT walks one first\n"
+     "answer, --jobs J walks J first answers at a time in processes of their own,\n"
+     "--list prints each uncovered position as \"uncovered: <moves>\". A progress\n"
+     "line goes to stderr.\n",
+     {"--book", "--source", "--answer", "--jobs"},
+     {"--list"},
+     cmdBookVerify},
 };
 
 constexpr const char* kMovesHelp =

@@ -1,12 +1,15 @@
 #include "prover/proof_table.h"
 
+#include <cstring>
+#include <new>
+
 namespace zellmar::prover {
 
 namespace {
 
 struct Guard {
-    std::atomic<uint32_t>& lock;
-    explicit Guard(std::atomic<uint32_t>& l) : lock(l) {
+    std::atomic_ref<uint32_t> lock;
+    explicit Guard(uint32_t& l) : lock(l) {
         while (lock.exchange(1, std::memory_order_acquire))
             while (lock.load(std::memory_order_relaxed)) {
             }
@@ -29,12 +32,12 @@ ProofTable::ProofTable(size_t megabytes) {
     const size_t want = (megabytes ? megabytes : 1) * 1024 * 1024 / sizeof(Bucket);
     buckets_ = 1;
     while (buckets_ * 2 <= want) buckets_ *= 2;
-    table_ = std::make_unique<Bucket[]>(buckets_);
+    table_.reset(static_cast<Bucket*>(std::calloc(buckets_, sizeof(Bucket))));
+    if (!table_) throw std::bad_alloc();
 }
 
 void ProofTable::clear() {
-    for (size_t i = 0; i < buckets_; ++i)
-        for (ProofEntry& e : table_[i].e) e = ProofEntry{};
+    std::memset(static_cast<void*>(table_.get()), 0, buckets_ * sizeof(Bucket));
     used_ = 0;
 }
 
@@ -53,8 +56,8 @@ ProofEntry* ProofTable::slotFor(Bucket& b, uint64_t key) {
     ProofEntry* victim = nullptr;
     for (ProofEntry& e : b.e) {
         if (e.key == key) return &e;
-        if (e.busy) continue;
-        if (!victim || worth(e) < worth(*victim)) victim = &e;
+        if (e.busy || (victim && victim->key == 0)) continue;
+        if (!victim || e.key == 0 || worth(e) < worth(*victim)) victim = &e;
     }
     if (!victim) victim = &b.e[0];
     if (victim->key == 0) used_.fetch_add(1, std::memory_order_relaxed);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "prover/bitboard.h"
@@ -57,15 +58,20 @@ public:
 
 private:
     static constexpr int kWays = 4;
+    // Zeroed memory is an empty table (key 0 marks a free slot), so the
+    // pages are only touched as the search reaches them.
     struct Bucket {
-        mutable std::atomic<uint32_t> lock{0};
+        uint32_t lock;
         ProofEntry e[kWays];
     };
-    Bucket& bucketOf(uint64_t key) const { return table_[key & (buckets_ - 1)]; }
+    struct Release {
+        void operator()(Bucket* b) const { std::free(b); }
+    };
+    Bucket& bucketOf(uint64_t key) const { return table_.get()[key & (buckets_ - 1)]; }
     ProofEntry* slotFor(Bucket& b, uint64_t key);
 
     size_t buckets_;
-    std::unique_ptr<Bucket[]> table_;
+    std::unique_ptr<Bucket, Release> table_;
     std::atomic<size_t> used_{0};
 };
 

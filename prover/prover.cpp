@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <cstdlib>
 
 namespace zellmar::prover {
 
@@ -142,7 +143,7 @@ Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t wo
     // search. Elsewhere the points near the stones.
     BitBoard set = nearStones(b) & empty;
     if (tss.vct(b, att, nullptr, &zone)) {
-        set = (tss.sequencePoints(b, att) & empty) | b.fours(def);
+        set = getenv("ZP_SEQ") ? (tss.sequencePoints(b, att) & empty) | b.fours(def) : (zone & empty) | b.fours(def);
     }
     zone |= b.growing(def);
     ordered(b, set, def, 0, moves, n);
