@@ -2,6 +2,7 @@
 
 #include <bitset>
 
+#include "book/book_line.h"
 #include "core/point_text.h"
 #include "core/report.h"
 
@@ -11,8 +12,12 @@ namespace {
 
 constexpr int kMoveBytes = 256;
 
+Point moveAt(uint8_t b) {
+    return {(b >> 4) - 1, 15 - (b & 0x0F)};
+}
+
 std::string moveText(uint8_t b) {
-    return pointText((b >> 4) - 1, 15 - (b & 0x0F));
+    return pointText(moveAt(b).x, moveAt(b).y);
 }
 
 // One open list during the check: its moves so far and its current move.
@@ -43,6 +48,7 @@ std::string bookProblem(std::span<const uint8_t> bytes) {
 
     std::vector<CheckedList> open(1);
     std::bitset<kMoveBytes> onLine; // the moves of the line being read
+    BookLineCheck line;             // the same line, as the source compiler checks it
     bool expectMove = true;         // a list has just opened
     size_t i = 1;
     for (; i < bytes.size() && bytes[i] != 0 && !open.empty(); ++i) {
@@ -53,6 +59,7 @@ std::string bookProblem(std::span<const uint8_t> bytes) {
             if (expectMove) return format("byte %zu: a list must begin with a move", at);
             if (b == kListClose) {
                 onLine.reset(static_cast<size_t>(list.current));
+                line.lift();
                 open.pop_back();
                 if (!open.empty()) open.back().answered = true;
                 continue;
@@ -68,12 +75,15 @@ std::string bookProblem(std::span<const uint8_t> bytes) {
         if (list.current >= 0) {
             if (open.size() == 1) return format("byte %zu: a second move in the top list", at);
             onLine.reset(static_cast<size_t>(list.current));
+            line.lift();
         }
         if (list.moves.test(b))
             return format("byte %zu: %s twice in one list", at, moveText(b).c_str());
         if (onLine.test(b))
             return format("byte %zu: %s is already on the board in this line", at,
                           moveText(b).c_str());
+        if (const std::string why = line.lay(moveAt(b)); !why.empty())
+            return format("byte %zu: %s", at, why.c_str());
         list.moves.set(b);
         list.current = b;
         list.answered = false;

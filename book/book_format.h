@@ -32,8 +32,8 @@ constexpr bool isMoveByte(uint8_t b) {
 size_t expandedLength(std::span<const uint8_t> bytes);
 
 // What keeps the bytes from being a sound book, with the byte number where
-// it shows; empty for a book that loads without an error box and whose lines
-// never put two stones on one point.
+// it shows; empty for a book that loads without an error box and whose every
+// line the source compiler would take (see book_line.h).
 std::string bookProblem(std::span<const uint8_t> bytes);
 
 // The bytes of a tree, given its top list.

@@ -12,6 +12,7 @@
 #include "book/orientation.h"
 #include "core/colour.h"
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
@@ -133,14 +134,11 @@ void make(BookNode*& outList, BookNode* parent) {
 
 bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    // Bytes beyond the text buffer could never be expanded into it.
-    bytes.resize(kBookTextBytes);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    // More bytes than the text buffer could never be expanded into it.
+    std::string text, why;
+    if (!readRegularFile(path, kBookTextBytes, text, why)) return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 void useEmbeddedBook() {

@@ -11,8 +11,8 @@
 // the bracketed text, coordinate characters, and deep copies of a tree.
 namespace zellmar {
 
-// Reads a book file, at most as many bytes as the expanded text could take;
-// false when it cannot be opened or read.
+// Reads a book file; false when it is no regular file, cannot be read or
+// holds more bytes than the expanded text could take.
 bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // The expanded text of the chosen book bytes, or null after an error box.

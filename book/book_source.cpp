@@ -16,8 +16,6 @@ namespace zellmar {
 
 namespace {
 
-constexpr Point kCentre{7, 7};
-
 std::string sourcePoint(int x, int y) {
     return format("%c%d", 'a' + x, 15 - y);
 }
@@ -41,32 +39,6 @@ void addLine(std::deque<BookNode>& nodes, BookNode*& top, const std::vector<Poin
 }
 
 } // namespace
-
-std::string bookLineProblem(const std::vector<Point>& moves) {
-    if (moves.empty()) return "no moves";
-    if (!onBoard(moves[0].x, moves[0].y)) return "move 1 is off the board";
-    if (moves[0].x != kCentre.x || moves[0].y != kCentre.y)
-        return "a book line starts with H8, not " + pointText(moves[0].x, moves[0].y);
-    if (moves.size() > 1 && !inBookOctant(moves[1]))
-        return "White's first answer " + pointText(moves[1].x, moves[1].y) +
-               " lies outside the book's eighth of the board (column H or right, row 9 or "
-               "higher, not right of the diagonal from H8 to Of); the orientations of the "
-               "book supply the other seven";
-    uint8_t board[kBoardBytes] = {};
-    int colour = blackchess;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (!onBoard(moves[i].x, moves[i].y)) return format("move %zu is off the board", i + 1);
-        if (board[cellIndex(moves[i].x, moves[i].y)])
-            return format("move %zu (%s) repeats a point", i + 1,
-                          pointText(moves[i].x, moves[i].y).c_str());
-        board[cellIndex(moves[i].x, moves[i].y)] = static_cast<uint8_t>(colour);
-        if (i + 1 < moves.size() && makesFive(board, moves[i]))
-            return format("move %zu (%s) makes five; the line cannot go on", i + 1,
-                          pointText(moves[i].x, moves[i].y).c_str());
-        colour = OPPOSE(colour);
-    }
-    return {};
-}
 
 std::string sourceMoves(const std::vector<Point>& moves) {
     std::string out;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
+#include "book/book_line.h"
 #include "core/setup.h"
 
 // The book's source text: one book line per text line, the moves from
@@ -14,6 +16,10 @@
 // holds its moves in the order they first appear, and Black plays the first
 // of its list. "#" starts a comment that runs to the end of the line.
 namespace zellmar {
+
+// The most a book source or a results file may hold: far beyond any book
+// the loader takes, yet a bound for a file named by mistake.
+constexpr size_t kBookSourceLimit = 256 * 1024 * 1024;
 
 struct BookSourceError {
     int line = 0; // 1-based; 0 when the fault is the text as a whole
@@ -27,9 +33,6 @@ struct BookSourceError {
 // gives false and the faulty line with what is wrong in `error`.
 bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
                        BookSourceError& error);
-
-// Why a line of moves cannot go into the book, or empty when it can.
-std::string bookLineProblem(const std::vector<Point>& moves);
 
 // The text's lines without their line ends; a last line without one counts.
 std::vector<std::string> textLines(const std::string& text);

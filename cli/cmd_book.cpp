@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,12 @@ namespace zellmar {
 
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
-bool loadBook(const Options& o) {
+// With --source, `sourceText` keeps the source's text.
+bool loadBook(const Options& o, std::string& sourceText) {
     if (o.values.count("--source")) {
         const std::string path = o.value("--source");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            fail("cannot read the book source \"" + path + "\"");
-            return false;
-        }
-        const std::string text(std::istreambuf_iterator<char>(in), {});
+        if (!readInputFile("the book source", path, kBookSourceLimit, sourceText)) return false;
+        const std::string& text = sourceText;
         std::vector<uint8_t> bytes;
         BookSourceError error;
         if (!compileBookSource(text, bytes, error)) {
@@ -40,11 +36,9 @@ bool loadBook(const Options& o) {
         useBookBytes(std::move(bytes));
     } else if (o.values.count("--book")) {
         const std::string path = o.value("--book");
-        std::vector<uint8_t> bytes;
-        if (!readBookFile(path, bytes)) {
-            fail("cannot read the book file \"" + path + "\"");
-            return false;
-        }
+        std::string text;
+        if (!readInputFile("the book file", path, kBookTextBytes, text)) return false;
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string problem = bookProblem(bytes);
         if (!problem.empty()) {
             fail(path + " is not a book: " + problem);
@@ -83,10 +77,8 @@ int printStats() {
 // What the searches recorded in a book source established about each White
 // answer to the first move; empty when the source does not parse (it did
 // when the book was loaded from it).
-std::vector<AnswerStatus> proofStatus(const std::string& sourcePath,
+std::vector<AnswerStatus> proofStatus(const std::string& text,
                                       const std::vector<Point>& answers) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
     BookFile file;
     BookSourceError error;
     if (!parseBookFile(text, file, error)) return {};
@@ -119,15 +111,16 @@ bool writeFile(const std::string& path, const std::string& data) {
 int cmdBook(const Options& o) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
     if (o.has("--svg") && !o.has("--stats")) return fail("--svg draws the figures of --stats");
+    std::string sourceText;
     if (!loadPosition(o)) return kExitBadInput;
-    if (!loadBook(o)) return kExitBadInput;
+    if (!loadBook(o, sourceText)) return kExitBadInput;
     if (!o.has("--stats")) return printAnswers();
     // The picture alone on standard output, the figures otherwise.
     const bool figures = o.value("--svg") != "-";
     if (figures) printStats();
     const std::vector<Point> answers = bookStats(bookRoot).answers;
     std::vector<AnswerStatus> statuses;
-    if (o.has("--source")) statuses = proofStatus(o.value("--source"), answers);
+    if (o.has("--source")) statuses = proofStatus(sourceText, answers);
     std::vector<std::string> notes;
     for (const AnswerStatus& s : statuses) notes.push_back(statusLine(s));
     if (figures)
@@ -142,9 +135,8 @@ int cmdBookCompile(const Options& o) {
     if (!o.has("--source") || !o.has("--out"))
         return fail("book compile needs --source FILE and --out FILE");
     const std::string sourcePath = o.value("--source");
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) return fail("cannot read the book source \"" + sourcePath + "\"");
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    if (!readInputFile("the book source", sourcePath, kBookSourceLimit, text)) return kExitBadInput;
     std::vector<uint8_t> bytes;
     BookSourceError error;
     if (!compileBookSource(text, bytes, error))
@@ -158,7 +150,8 @@ int cmdBookCompile(const Options& o) {
 }
 
 int cmdBookDecompile(const Options& o) {
-    if (!loadBook(o)) return kExitBadInput;
+    std::string sourceText;
+    if (!loadBook(o, sourceText)) return kExitBadInput;
     const std::string text = bookSourceText(bookRoot);
     if (!o.has("--out")) {
         std::fwrite(text.data(), 1, text.size(), stdout);

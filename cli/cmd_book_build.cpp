@@ -2,11 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "book/book_builder.h"
@@ -16,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/solve_process.h"
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
@@ -29,19 +29,9 @@ bool sameLine(const Line& a, const Line& b) {
     return sourceMoves(a) == sourceMoves(b);
 }
 
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-}
-
 bool readBook(const std::string& path, BookFile& file) {
     std::string text;
-    if (!readText(path, text)) {
-        fail("cannot read the book source \"" + path + "\"");
-        return false;
-    }
+    if (!readInputFile("the book source", path, kBookSourceLimit, text)) return false;
     BookSourceError error;
     if (!parseBookFile(text, file, error)) {
         fail(error.line > 0 ? format("%s:%d: %s", path.c_str(), error.line, error.what.c_str())
@@ -91,8 +81,8 @@ class PendingResults {
         return dir_ + "/" + name + ".txt";
     }
     bool load(const Line& moves, const Budget& budget, SolveResult& out) const {
-        std::string text;
-        if (!readText(pathFor(moves, budget), text)) return false;
+        std::string text, why;
+        if (!readRegularFile(pathFor(moves, budget), kBookSourceLimit, text, why)) return false;
         std::vector<std::string> preamble;
         std::vector<SolveResult> results;
         BookSourceError error;
@@ -150,13 +140,16 @@ class Progress {
     Clock::time_point levelStart_ = Clock::now();
 };
 
-std::vector<std::string> solveArguments(const Line& moves, const Budget& budget) {
+std::vector<std::string> solveArguments(const Line& moves, const Budget& budget,
+                                        uint64_t unitMemoryMb) {
     return {"book",
             "solve",
             "--moves",
             sourceMoves(moves),
             budget.kind == Budget::Nodes ? "--nodes" : "--time",
-            std::to_string(budget.amount)};
+            std::to_string(budget.amount),
+            "--memory",
+            std::to_string(unitMemoryMb)};
 }
 
 // Reads a unit's printed result; false when the process failed or printed
@@ -176,7 +169,8 @@ bool unitResult(const SolveProcess& p, const Line& moves, SolveResult& out) {
 // Solves one level of the frontier, `jobs` processes at a time, merging the
 // results in the frontier's order and writing the source after each.
 int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& level,
-             const Budget& budget, int jobs, Counts& counts, Progress& progress) {
+             const Budget& budget, int jobs, uint64_t unitMemoryMb, Counts& counts,
+             Progress& progress) {
     const std::string self = ownExecutable();
     const PendingResults pending(path);
     std::vector<Unit> units(level.size());
@@ -193,7 +187,8 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
         while (running < jobs && next < units.size()) {
             Unit& u = units[next++];
             if (u.done) continue;
-            u.process = std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget));
+            u.process =
+                std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb));
             if (!u.process->started()) return fail("cannot start \"" + self + "\"");
             ++running;
         }
@@ -243,7 +238,8 @@ int mergeFiles(const Options& o) {
     Counts counts;
     for (const std::string& resultsPath : o.list("--merge")) {
         std::string text;
-        if (!readText(resultsPath, text)) return fail("cannot read \"" + resultsPath + "\"");
+        if (!readInputFile("the results", resultsPath, kBookSourceLimit, text))
+            return kExitBadInput;
         std::vector<std::string> preamble;
         std::vector<SolveResult> results;
         BookSourceError error;
@@ -272,15 +268,20 @@ int mergeFiles(const Options& o) {
 int cmdBookBuild(const Options& o) {
     if (!o.has("--source")) return fail("book build needs --source FILE");
     if (o.has("--merge")) {
-        for (const char* other : {"--jobs", "--time", "--nodes", "--depth", "--list", "--from"})
+        for (const char* other :
+             {"--jobs", "--time", "--nodes", "--depth", "--list", "--from", "--memory"})
             if (o.has(other)) return fail(std::string("--merge takes no ") + other);
         return mergeFiles(o);
     }
     Budget budget;
     int jobs = 1, depth = kDefaultDepth;
+    uint64_t memory = 0;
     if (!budgetOption(o, budget) || !intOption(o, "--jobs", 1, kMaxJobs, jobs) ||
-        !intOption(o, "--depth", 2, 224, depth))
+        !intOption(o, "--depth", 2, 224, depth) || !memoryOption(o, memory))
         return kExitBadInput;
+    // The memory is shared by the units running side by side.
+    constexpr uint64_t kFewestUnitMb = 1;
+    const uint64_t unitMemoryMb = std::max(kFewestUnitMb, (memory >> 20) / jobs);
     Line from;
     std::string why;
     if (!parseMoveList(o.value("--from"), from, why)) return fail("--from: " + why);
@@ -304,7 +305,8 @@ int cmdBookBuild(const Options& o) {
         if (level.empty()) break;
         const size_t stones = level.front().size();
         std::erase_if(level, [stones](const Line& l) { return l.size() != stones; });
-        const int status = runLevel(path, file, level, budget, jobs, counts, progress);
+        const int status =
+            runLevel(path, file, level, budget, jobs, unitMemoryMb, counts, progress);
         if (status != 0) return status;
     }
     PendingResults(path).clear();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -53,11 +54,11 @@ Line gameMoves() {
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
-void search(const Budget& budget) {
+void search(const Budget& budget, uint64_t memory) {
     const int turn = _5.turn;
     releaseSearchTree();
     _5.bestX = _5.bestY = -1;
-    setNodeBudget(kSolveNodeCap);
+    setNodeBudget(std::min<uint64_t>(kSolveNodeCap, std::max<uint64_t>(1, memory / kBytesPerNode)));
     setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
     {
         const JobFrame job(WM_USER_PLAY);
@@ -90,11 +91,11 @@ bool settledAtOnce(SolveResult& r) {
 
 // The prover's search from the position, Black attacking; a proof becomes
 // book lines down to where the move policy wins in play.
-void proverSearch(const Budget& budget, int threads, SolveResult& r) {
+void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResult& r) {
     using Clock = std::chrono::steady_clock;
     prover::ProverOptions options;
     options.threads = threads;
-    options.hashMegabytes = kProverTableMegabytes;
+    options.hashMegabytes = std::min<size_t>(kProverTableMegabytes, std::max<uint64_t>(memory >> 20, 1));
     if (budget.kind == Budget::Nodes)
         options.nodes = budget.amount;
     else
@@ -149,7 +150,9 @@ void proverSearch(const Budget& budget, int threads, SolveResult& r) {
 int cmdBookSolve(const Options& o) {
     Budget budget;
     int threads = 1;
-    if (!budgetOption(o, budget) || !intOption(o, "--threads", 1, 64, threads) || !loadPosition(o))
+    uint64_t memory = 0;
+    if (!budgetOption(o, budget) || !intOption(o, "--threads", 1, 64, threads) ||
+        !memoryOption(o, memory) || !loadPosition(o))
         return kExitBadInput;
     SolveResult r;
     r.moves = gameMoves();
@@ -160,9 +163,9 @@ int cmdBookSolve(const Options& o) {
     if (settledAtOnce(r)) {
         // a five or a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
-        proverSearch(budget, threads, r);
+        proverSearch(budget, threads, memory, r);
     } else {
-        search(budget);
+        search(budget, memory);
         const PNNode* root = _5.npRootCorrent;
         r.tree = _5.pnnode;
         if (root && root->proof == 0) {

@@ -2,15 +2,16 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "book/book_source.h"
 #include "cli/commands.h"
 #include "cli/engine_process.h"
 #include "cli/match.h"
 #include "core/point_text.h"
 #include "core/setup.h"
+#include "core/winning_line.h"
 
 namespace zellmar {
 
@@ -29,13 +30,10 @@ std::string defaultZellmarEngine() {
 }
 
 bool readOpenings(const std::string& file, std::vector<std::vector<Point>>& openings) {
-    std::ifstream in(file);
-    if (!in) {
-        fail("cannot read the openings file \"" + file + "\"");
-        return false;
-    }
+    std::string text;
+    if (!readInputFile("the openings file", file, kBookSourceLimit, text)) return false;
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line : textLines(text)) {
         ++number;
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -44,6 +42,11 @@ bool readOpenings(const std::string& file, std::vector<std::vector<Point>>& open
         std::string error;
         if (!parseMoveList(line, moves, error)) {
             fail(file + ":" + std::to_string(number) + ": " + error);
+            return false;
+        }
+        if (const int five = firstFive(moves); five >= 0) {
+            fail(file + ":" + std::to_string(number) + ": move " + std::to_string(five + 1) +
+                 " makes five; an opening must leave the game to be played");
             return false;
         }
         openings.push_back(moves);

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <iostream>
@@ -11,13 +11,17 @@
 #include "cli/commands.h"
 #include "cli/console_reporter.h"
 #include "cli/diagram.h"
+#include "cli/line_queue.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
 #include "core/point_text.h"
 #include "core/setup.h"
+#include "core/text_file.h"
 #include "engine/clock.h"
 #include "engine/commands.h"
 #include "engine/compute.h"
+#include "search/defense.h"
+#include "search/pn_tree.h"
 
 namespace zellmar {
 
@@ -30,6 +34,10 @@ constexpr const char* kPlayHelp = "  <point>   your stone, e.g. i9 (the computer
                                   "  stop      stop the computer's thinking\n"
                                   "  new       new game                 board    show the board\n"
                                   "  quit      end the game\n";
+
+// Once quit is typed, how long the computer may still think about each
+// command typed before it: the game ends well within a second.
+constexpr std::chrono::milliseconds kThinkingBeforeQuit{200};
 
 // The terminal's window: everything on stdout, the hint only when it changes.
 class TerminalReporter : public ConsoleReporter {
@@ -80,33 +88,20 @@ struct TerminalWindow : WindowServices {
 };
 
 // Lines of standard input, read on their own thread so that "stop" and
-// "quit" get through while the computer thinks.
+// "quit" get through while the computer thinks; the end of input is a quit.
 class InputQueue {
   public:
     InputQueue() {
         std::thread([this] {
             std::string line;
-            while (std::getline(std::cin, line)) push(line);
-            push("quit");
+            while (getBoundedLine(std::cin, line)) lines_.push(line);
+            lines_.push("quit");
         }).detach();
     }
-    bool pop(std::string& line, std::chrono::milliseconds wait) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!cv_.wait_for(lock, wait, [this] { return !lines_.empty(); })) return false;
-        line = lines_.front();
-        lines_.pop_front();
-        return true;
-    }
+    bool pop(std::string& line, std::chrono::milliseconds wait) { return lines_.pop(line, wait); }
 
   private:
-    void push(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back(line);
-        cv_.notify_one();
-    }
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::string> lines_;
+    LineQueue lines_;
 };
 
 std::string trim(const std::string& s) {
@@ -125,7 +120,10 @@ void showBoard() {
 
 } // namespace
 
-int cmdPlay(const Options&) {
+int cmdPlay(const Options& o) {
+    uint64_t memory = 0;
+    if (!memoryOption(o, memory)) return kExitBadInput;
+    setTreeMemory(memory);
     TerminalReporter terminal;
     setReporter(&terminal);
     iniqp();
@@ -137,19 +135,26 @@ int cmdPlay(const Options&) {
 
     std::deque<std::string> pending; // commands waiting for the computer to finish
     bool wasBusy = true;
+    bool quitting = false; // a quit waits behind other commands
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point thinkingSince = Clock::now(); // the last command given, or the quit
     while (!window.ended) {
         const bool busy = jobsInFlight() > 0;
         if (wasBusy && !busy) showBoard();
         wasBusy = busy;
 
         std::string line;
-        if (input.pop(line, std::chrono::milliseconds(50))) {
+        if (input.pop(line, std::chrono::milliseconds(quitting ? 5 : 50))) {
             line = trim(line);
             if (line == "stop") {
                 onCommand(window, ID_STOP_COMPUTER);
                 continue;
             }
             if (!line.empty()) pending.push_back(line);
+            if (!quitting && isQuit(line)) {
+                quitting = true;
+                thinkingSince = Clock::now();
+            }
         }
         // quit waits for the commands typed before it, but not for the computer.
         if (!pending.empty() && isQuit(pending.front())) {
@@ -157,8 +162,17 @@ int cmdPlay(const Options&) {
             onCommand(window, ID_EXIT);
             continue;
         }
+        // Meanwhile what they set the computer thinking about is cut short
+        // once it takes long, the threat searches too; quick answers (the
+        // book, the threat ladder) come as they would.
+        if (quitting && busy && Clock::now() - thinkingSince > kThinkingBeforeQuit) {
+            _5.stop = 1;
+            abortThreatSearch = true;
+        }
         if (pending.empty() || busy) continue;
 
+        abortThreatSearch = false;
+        thinkingSince = std::max(thinkingSince, Clock::now());
         const std::string cmd = pending.front();
         pending.pop_front();
         wasBusy = true; // show the board once this command has settled
@@ -179,8 +193,8 @@ int cmdPlay(const Options&) {
             std::vector<Point> points;
             std::string error;
             if (!parseMoveList(cmd, points, error) || points.size() != 1) {
-                std::printf("not a point or command: \"%s\" (help lists the commands)\n",
-                            cmd.c_str());
+                std::printf("not a point or command: %s (help lists the commands)\n",
+                            shortQuote(cmd).c_str());
             } else if (cell(points[0].x, points[0].y) != 0) {
                 std::printf("%s is taken\n", pointText(points[0].x, points[0].y).c_str());
             } else {

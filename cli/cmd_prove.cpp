@@ -32,10 +32,6 @@ bool readBoard(const Options& o, Board& board) {
             fail(pointText(p.x, p.y) + " is played twice");
             return false;
         }
-        if (board.stones() && board.fiveAt(board.lastMove())) {
-            fail("the game is over: a five stands before " + pointText(p.x, p.y));
-            return false;
-        }
         board.play(cell);
     }
     return true;

@@ -14,6 +14,7 @@
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
 #include "engine/jobs.h"
+#include "search/pn_tree.h"
 #include "search/solver.h"
 
 namespace zellmar {
@@ -43,7 +44,10 @@ int cmdWincheck(const Options& o) {
 
 int cmdSolve(const Options& o) {
     int seconds = 60;
-    if (!intOption(o, "--time", 1, 86400, seconds) || !prepare(o)) return kExitBadInput;
+    uint64_t memory = 0;
+    if (!intOption(o, "--time", 1, 86400, seconds) || !memoryOption(o, memory) || !prepare(o))
+        return kExitBadInput;
+    setTreeMemory(memory);
     iniqp();
     const int before = _5.stepCount;
     {
@@ -62,9 +66,11 @@ int cmdSolve(const Options& o) {
 
 int cmdMove(const Options& o) {
     int seconds = 60, width = 30;
+    uint64_t memory = 0;
     if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
-        !prepare(o))
+        !memoryOption(o, memory) || !prepare(o))
         return kExitBadInput;
+    setTreeMemory(memory);
     iniqp();
     _5.killTime = seconds;
     _5.width = width;

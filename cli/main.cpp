@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,10 +7,13 @@
 #include "cli/console_reporter.h"
 #include "core/game_record.h"
 #include "core/report.h"
+#include "core/text_file.h"
 
 using namespace zellmar;
 
 namespace {
+
+constexpr int kExitOutputFailed = 1;
 
 const Subcommand kSubcommands[] = {
     {"board",
@@ -46,35 +50,41 @@ const Subcommand kSubcommands[] = {
      cmdWincheck},
     {"solve",
      "VCF/VCT solve of the side to move, as the menu command runs it",
-     "usage: zellmar-cli solve --moves M [--time S] [--forbid]\n"
+     "usage: zellmar-cli solve --moves M [--time S] [--memory MB] [--forbid]\n"
      "\n"
      "Runs the VCF/VCT solve exactly as the window's command does (book and\n"
      "proof-number rungs included) and prints \"solution: <POINT>\" or\n"
      "\"solution: none\". --time S (default 60) stops the search after S seconds,\n"
-     "as the STOP command would. The engine's log goes to stderr.\n",
-     {"--moves", "--time"},
+     "as the STOP command would. The engine's log goes to stderr.\n"
+     "--memory MB bounds the proof-number search's tree (default: a quarter of the\n"
+     "machine's memory).\n",
+     {"--moves", "--time", "--memory"},
      {"--forbid"},
      cmdSolve},
     {"move",
      "the computer's move for the side to move",
-     "usage: zellmar-cli move --moves M [--time S] [--width W] [--forbid]\n"
+     "usage: zellmar-cli move --moves M [--time S] [--width W] [--memory MB] [--forbid]\n"
      "\n"
      "Chooses and plays the computer's move as in a game and prints\n"
      "\"move: <POINT> result: <r>\" (r: 5 five, 1 sure win, 0 move, -1 forbidden\n"
      "block). --time S is the search's time-out in seconds (1-300, default 60),\n"
      "--width W the search width (15-50, default 30). The engine's log and the\n"
-     "search's progress lines go to stderr.\n",
-     {"--moves", "--time", "--width"},
+     "search's progress lines go to stderr.\n"
+     "--memory MB bounds the proof-number search's tree (default: a quarter of the\n"
+     "machine's memory).\n",
+     {"--moves", "--time", "--width", "--memory"},
      {"--forbid"},
      cmdMove},
     {"play",
      "play a game against the computer in the terminal",
-     "usage: zellmar-cli play\n"
+     "usage: zellmar-cli play [--memory MB]\n"
      "\n"
      "The computer opens as Black on H8; you answer with points such as i9.\n"
      "Between moves: back, forward, go (the computer moves), solve (VCF/VCT\n"
-     "solve), new, board, help, quit; stop interrupts the computer's thinking.\n",
-     {},
+     "solve), new, board, help, quit; stop interrupts the computer's thinking.\n"
+     "--memory MB bounds the proof-number search's tree (default: a quarter of the\n"
+     "machine's memory).\n",
+     {"--memory"},
      {},
      cmdPlay},
     {"match",
@@ -186,7 +196,8 @@ const Subcommand kSubcommands[] = {
      cmdBookDecompile},
     {"book solve",
      "one unit of book building: the prover's search from a position",
-     "usage: zellmar-cli book solve --moves M (--nodes N | --time S) [--threads T] [--classic]\n"
+     "usage: zellmar-cli book solve --moves M (--nodes N | --time S) [--threads T]\n"
+     "                              [--memory MB] [--classic]\n"
      "\n"
      "Runs the prover from the position, Black attacking, bounded by N nodes\n"
      "(the same result on every run, with one thread) or by S seconds, and prints\n"
@@ -203,14 +214,17 @@ const Subcommand kSubcommands[] = {
      "(time=S instead of nodes=N for a clock budget.) The moves must form a book\n"
      "line: from H8, White's first answer in the book's eighth of the board.\n"
      "--classic searches with the move policy's own proof-number search instead\n"
-     "(its candidates at White's turns). The engine's log goes to stderr.\n",
-     {"--moves", "--nodes", "--time", "--threads"},
+     "(its candidates at White's turns). The prover's table takes at most 1 GB,\n"
+     "or --memory MB (default: a quarter of the machine's memory) if less; the\n"
+     "classic tree stops growing at 20 million nodes (about 1.5 GB) or there.\n"
+     "The engine's log goes to stderr.\n",
+     {"--moves", "--nodes", "--time", "--threads", "--memory"},
      {"--classic"},
      cmdBookSolve},
     {"book build",
      "grow a book source with proof-number searches, or merge results into it",
      "usage: zellmar-cli book build --source FILE (--nodes N | --time S) [--jobs J]\n"
-     "                              [--depth D] [--from M] [--list]\n"
+     "                              [--depth D] [--from M] [--memory MB] [--list]\n"
      "       zellmar-cli book build --source FILE --merge RESULTS...\n"
      "\n"
      "Solves the frontier of the book source with \"book solve\", J processes at a\n"
@@ -228,8 +242,10 @@ const Subcommand kSubcommands[] = {
      "--from M keeps to the positions that begin with the moves M.\n"
      "--list prints the positions of the next round instead of solving them.\n"
      "--merge adds result files (\"book solve\" output, concatenated or not),\n"
-     "e.g. from many machines, in the order given.\n",
-     {"--source", "--nodes", "--time", "--jobs", "--depth", "--from"},
+     "e.g. from many machines, in the order given.\n"
+     "--memory MB is shared by the J processes (default: a quarter of the\n"
+     "machine's memory).\n",
+     {"--source", "--nodes", "--time", "--jobs", "--depth", "--from", "--memory"},
      {"--list"},
      cmdBookBuild,
      {"--merge"}},
@@ -289,8 +305,7 @@ int main(int argc, char** argv) {
         return argc < 2 ? kExitBadInput : 0;
     }
     const Subcommand* sub = findSubcommand(argv[1]);
-    if (!sub)
-        return fail(std::string("unknown command \"") + argv[1] + "\" (see zellmar-cli --help)");
+    if (!sub) return fail("unknown command " + shortQuote(argv[1]) + " (see zellmar-cli --help)");
     // A command may have verbs, written as a word after it: "book compile".
     int firstOption = 2;
     if (argc > 2 && argv[2][0] != '-') {
@@ -320,8 +335,8 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return fail(a + " needs a value");
             opts.values[a] = argv[++i];
         } else {
-            return fail("unknown option \"" + a + "\" for " + sub->name + " (see zellmar-cli " +
-                        sub->name + " --help)");
+            return fail("unknown option " + shortQuote(a) + " for " + sub->name +
+                        " (see zellmar-cli " + sub->name + " --help)");
         }
     }
 
@@ -330,5 +345,12 @@ int main(int argc, char** argv) {
     initGameRecord();
     const int status = sub->run(opts);
     setReporter(nullptr);
+    // Output that never arrived (a full disk, a closed pipe) is no success.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "error: cannot write the output: %s\n",
+                     errno ? std::strerror(errno) : "write error");
+        return status != 0 ? status : kExitOutputFailed;
+    }
     return status;
 }

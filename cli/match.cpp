@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/point_text.h"
+#include "core/text_file.h"
 #include "core/winning_line.h"
 
 namespace zellmar {
@@ -103,7 +104,7 @@ GameRecordText playGame(EngineProcess& black, EngineProcess& white,
                 log(std::string(s.colour == 1 ? "black: " : "white: ") + line);
                 continue;
             }
-            if (!parseMove(line, p)) return lose(s, "illegal answer \"" + line + "\"");
+            if (!parseMove(line, p)) return lose(s, "illegal answer " + shortQuote(line));
             break;
         }
         if (!onBoard(p.x, p.y) || board[cellIndex(p.x, p.y)] != 0)

@@ -1,12 +1,16 @@
 #include "cli/options.h"
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
 #include "core/game_files.h"
+#include "core/point_text.h"
+#include "core/report.h"
 #include "core/setup.h"
+#include "core/text_file.h"
+#include "core/winning_line.h"
+#include "search/pn_tree.h"
 
 namespace zellmar {
 
@@ -37,11 +41,29 @@ bool intOption(const Options& o, const std::string& name, int lo, int hi, int& o
     }
     if (used == 0 || used != text.size() || v < lo || v > hi) {
         fail(name + " takes a whole number from " + std::to_string(lo) + " to " +
-             std::to_string(hi) + ", not \"" + text + "\"");
+             std::to_string(hi) + ", not " + shortQuote(text));
         return false;
     }
     out = static_cast<int>(v);
     return true;
+}
+
+bool memoryOption(const Options& o, uint64_t& bytes) {
+    constexpr int kFewestMb = 1, kMostMb = 1 << 22; // 4 TB
+    bytes = defaultTreeMemory();
+    if (!o.has("--memory")) return true;
+    int mb = 0;
+    if (!intOption(o, "--memory", kFewestMb, kMostMb, mb)) return false;
+    bytes = static_cast<uint64_t>(mb) << 20;
+    return true;
+}
+
+bool readInputFile(const std::string& what, const std::string& path, size_t limit,
+                   std::string& text) {
+    std::string why;
+    if (readRegularFile(path, limit, text, why)) return true;
+    fail("cannot read " + what + " \"" + path + "\": " + why);
+    return false;
 }
 
 bool readPositionMoves(const Options& o, std::vector<Point>& moves) {
@@ -52,12 +74,8 @@ bool readPositionMoves(const Options& o, std::vector<Point>& moves) {
             return false;
         }
         const std::string file = o.value("--psq");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            fail("cannot read \"" + file + "\"");
-            return false;
-        }
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string text;
+        if (!readInputFile("the game record", file, kRecordTextLimit, text)) return false;
         GameFileError error;
         if (!readGameRecord(text, moves, error)) {
             fail(file + ":" + std::to_string(error.line) + ": " + error.what);
@@ -65,12 +83,22 @@ bool readPositionMoves(const Options& o, std::vector<Point>& moves) {
         }
     } else {
         std::string text = o.value("--moves");
-        if (text == "-") text.assign(std::istreambuf_iterator<char>(std::cin), {});
         std::string error;
+        if (text == "-" && !readDescriptor(STDIN_FILENO, kRecordTextLimit, text, error)) {
+            fail("cannot read the moves from standard input: " + error);
+            return false;
+        }
         if (!parseMoveList(text, moves, error)) {
             fail(error);
             return false;
         }
+    }
+    if (const int five = firstFive(moves);
+        five >= 0 && static_cast<size_t>(five) + 1 < moves.size()) {
+        const Point p = moves[static_cast<size_t>(five) + 1];
+        fail(format("move %d (%s) is laid after move %d made five; the game is over there",
+                    five + 2, pointText(p.x, p.y).c_str(), five + 1));
+        return false;
     }
     return true;
 }

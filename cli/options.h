@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +39,15 @@ int fail(const std::string& what);
 
 // Reads an integer option within [lo, hi]; false (after printing the error) otherwise.
 bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out);
+
+// The memory the proof-number tree may take: --memory MB, else what fits
+// the machine; false after printing the error.
+bool memoryOption(const Options& o, uint64_t& bytes);
+
+// Reads a regular file of at most `limit` bytes; false after printing
+// "cannot read <what> "<path>": <reason>".
+bool readInputFile(const std::string& what, const std::string& path, size_t limit,
+                   std::string& text);
 
 // Sets up the position of --moves (the move list, or standard input for "-")
 // or of --psq (a game record file). Without either the board is empty.

@@ -9,6 +9,7 @@
 #include "core/game_record.h"
 #include "core/job_control.h"
 #include "core/moves.h"
+#include "core/text_file.h"
 #include "engine/clock.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
@@ -83,7 +84,8 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
     const int colour = _5.turn;
     // The search's own clock ticks whole seconds; the deadline stops it in time
     // and leaves the rest of the budget for finishing the move.
-    _5.killTime = static_cast<int32_t>(std::max<int64_t>(0, budgetMs / 1000 - 1));
+    _5.killTime =
+        static_cast<int32_t>(std::clamp<int64_t>(budgetMs / 1000 - 1, 0, kLongestTimeMs / 1000));
     runOnJobStack([&] {
         const JobFrame job(WM_USER_PLAY);
         {
@@ -134,7 +136,9 @@ void PbrainSession::play() {
         error("the board is full");
         return;
     }
-    Point p = chooser_(moves_, moveBudgetMs(limits_, static_cast<int>(moves_.size())));
+    int64_t budget = moveBudgetMs(limits_, static_cast<int>(moves_.size()));
+    if (hurry_) budget = std::min(budget, kHurriedMoveMs);
+    Point p = chooser_(moves_, budget);
     // Never send an illegal move: take the first free point instead (there is
     // one, the board is not full).
     for (int i = 0; i < kBoardSize * kBoardSize && (!onBoard(p.x, p.y) || occupied(p)); ++i)
@@ -143,28 +147,45 @@ void PbrainSession::play() {
     reply(std::to_string(p.x) + "," + std::to_string(p.y));
 }
 
+void PbrainSession::hurry() {
+    hurry_ = true;
+}
+
+void PbrainSession::cutShort() {
+    hurry_ = true;
+    _5.stop = 1;
+    abortThreatSearch = true;
+}
+
 void PbrainSession::info(const std::string& key, const std::string& value) {
     int64_t v = 0;
     const bool number = parseInt64(value, v);
     const std::string k = upper(key);
+    const int64_t ms = std::clamp<int64_t>(v, 0, kLongestTimeMs);
     if (k == "TIMEOUT_TURN" && number)
-        limits_.turnMs = v;
+        limits_.turnMs = ms;
     else if (k == "TIMEOUT_MATCH" && number)
-        limits_.matchMs = v;
+        limits_.matchMs = ms;
     else if (k == "TIME_LEFT" && number)
-        limits_.leftMs = v;
+        limits_.leftMs = ms;
     else if (k == "MAX_MEMORY" && number) {
         maxMemory_ = v;
-        // Room for the proof-number tree within the limit, the rest for the program.
-        constexpr int64_t kBytesPerNode = sizeof(PNNode) + 16;
-        setNodeBudget(v > 0 ? static_cast<uint64_t>(std::max<int64_t>(1000, v / 2 / kBytesPerNode))
-                            : 0);
+        // Room for the proof-number tree within the limit, the rest for the
+        // program; no limit (0) leaves the tree what fits the machine.
+        constexpr uint64_t kFewestNodes = 1000;
+        const uint64_t tree = v > 0 ? std::min(static_cast<uint64_t>(v) / 2, defaultTreeMemory())
+                                    : defaultTreeMemory();
+        setTreeMemory(std::max(tree, kFewestNodes * kBytesPerNode));
     } else if (k == "RULE" && number) {
-        rule_ = static_cast<int>(v);
+        // The rule is a set of bits (1 exactly five, 2 continuous game, 4
+        // renju, 8 caro); a value outside them means no rule we know, so it
+        // never turns the renju bit on.
+        constexpr int64_t kRuleBits = 15;
+        rule_ = v >= 0 && v <= kRuleBits ? static_cast<int>(v) : 0;
         _5.forbid = (rule_ & 4) ? 1 : 0;
         _5.forbidNext = _5.forbid;
-        if (rule_ & ~4)
-            reply("MESSAGE rule " + value +
+        if (rule_ != v || (rule_ & ~4))
+            reply("MESSAGE rule " + shortQuote(value) +
                   " is not supported: playing free style (five or more wins)" +
                   ((rule_ & 4) ? " with Black's forbidden moves" : ""));
     }
@@ -208,7 +229,7 @@ bool PbrainSession::handle(const std::string& rawLine) {
         int x = -1, y = -1, field = 0;
         Point p{x, y};
         if (!(in >> x >> y >> field) || !onBoard(x, y)) {
-            error("bad BOARD line \"" + line + "\"");
+            error("bad BOARD line " + shortQuote(line));
             boardBad_ = true;
             return true;
         }
@@ -228,7 +249,7 @@ bool PbrainSession::handle(const std::string& rawLine) {
             error("continuous game is not supported (BOARD field 3)");
             boardBad_ = true;
         } else {
-            error("bad BOARD field in \"" + line + "\"");
+            error("bad BOARD field in " + shortQuote(line));
             boardBad_ = true;
         }
         return true;
@@ -269,7 +290,7 @@ bool PbrainSession::handle(const std::string& rawLine) {
     } else if (command == "TURN") {
         Point p{};
         if (!parsePoint(args, p))
-            error("bad move \"" + args + "\"");
+            error("bad move " + shortQuote(args));
         else if (occupied(p))
             error("the point " + args + " is taken");
         else {
@@ -284,7 +305,7 @@ bool PbrainSession::handle(const std::string& rawLine) {
     } else if (command == "TAKEBACK") {
         Point p{};
         if (!parsePoint(args, p))
-            error("bad move \"" + args + "\"");
+            error("bad move " + shortQuote(args));
         else if (moves_.empty() || moves_.back().x != p.x || moves_.back().y != p.y)
             error("TAKEBACK " + args + " is not the last move");
         else {
@@ -292,7 +313,9 @@ bool PbrainSession::handle(const std::string& rawLine) {
             reply("OK");
         }
     } else {
-        reply("UNKNOWN " + command);
+        constexpr size_t kEchoed = 32;
+        reply("UNKNOWN " +
+              (command.size() > kEchoed ? command.substr(0, kEchoed) + "..." : command));
     }
     return true;
 }

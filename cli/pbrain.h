@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,13 @@
 // through lines on standard input and output. Coordinates are 0-based x,y,
 // the program's own x (column from the left) and y (row from the top).
 namespace zellmar {
+
+// Times of the manager beyond this are taken as this long: nothing a game
+// can use, and safe to count in whole seconds.
+constexpr int64_t kLongestTimeMs = 7 * 86'400'000LL;
+
+// The budget of the moves answered after END.
+constexpr int64_t kHurriedMoveMs = 200;
 
 struct TimeLimits {
     int64_t turnMs = 10000; // timeout_turn; 0 means as fast as possible
@@ -30,6 +38,14 @@ class PbrainSession {
     // Handles one line from the manager; false once END was received.
     bool handle(const std::string& line);
 
+    // For another thread, once the manager has said END or closed the
+    // input: every move still to be answered gets a short budget.
+    void hurry();
+    // For another thread: the search under way stops at once. Call it again
+    // until the handling thread is done: a search that starts meanwhile is
+    // stopped too.
+    void cutShort();
+
     // The move chooser; replaceable for tests of the protocol alone.
     // It gets the game so far (own and opponent stones as played, in order)
     // and gives a point; the default runs the computer's move on a job thread.
@@ -48,6 +64,7 @@ class PbrainSession {
 
     std::function<void(const std::string&)> out_;
     Chooser chooser_;
+    std::atomic<bool> hurry_{false};
     bool started_ = false;
     std::vector<Point> moves_; // alternating from Black
     TimeLimits limits_;

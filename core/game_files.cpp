@@ -9,17 +9,24 @@
 #include "core/game_record.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
 namespace {
 
+// Lines ended by "\n", "\r\n" or a lone "\r" (old Mac editors).
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
@@ -47,6 +54,10 @@ bool moveLine(const std::string& line, int& x, int& y) {
     x = static_cast<int>(fields[0]);
     y = static_cast<int>(fields[1]);
     return true;
+}
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // A line after the moves that the manager writes (engine names, "-1").
@@ -101,9 +112,16 @@ bool readPsq(const std::string& text, std::vector<Point>& moves, GameFileError& 
         }
         if (!addMove(moves, {x - 1, y - 1}, number, error)) return false;
     }
+    // The manager writes the engines' names before any closing number: a
+    // bare number right after the moves is a move line cut short.
+    if (i < lines.size() && isNumber(trim(lines[i]))) {
+        error = {static_cast<int>(i) + 1,
+                 "the move " + shortQuote(trim(lines[i])) + " is cut short (x,y,time)"};
+        return false;
+    }
     for (; i < lines.size(); ++i) {
         if (!trailerLine(lines[i])) {
-            error = {static_cast<int>(i) + 1, "not a move: \"" + lines[i] + "\""};
+            error = {static_cast<int>(i) + 1, "not a move: " + shortQuote(lines[i])};
             return false;
         }
     }

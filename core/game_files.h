@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 // (a header line "Piskvorky 15x15, …", then one "x,y,time" line per move,
 // 1-based) and plain move lists in point texts ("H8 Ia J7").
 namespace zellmar {
+
+// More than any record of one game: a full board is a few kilobytes in either form.
+constexpr size_t kRecordTextLimit = 1024 * 1024;
 
 struct GameFileError {
     int line = 0; // 1-based line of the fault, 0 when it concerns the whole text

@@ -6,6 +6,7 @@
 #include "core/colour.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
@@ -83,14 +84,14 @@ bool parseMoveList(const std::string& text, std::vector<Point>& moves, std::stri
         Point p{};
         std::string why;
         if (!parsePoint(tok, p, why)) {
-            error =
-                format("move %d \"%s\" (column %zu): %s", number, tok.c_str(), i + 1, why.c_str());
+            error = format("move %d %s (column %zu): %s", number, shortQuote(tok).c_str(), i + 1,
+                           why.c_str());
             return false;
         }
         for (size_t k = 0; k < moves.size(); ++k) {
             if (moves[k].x == p.x && moves[k].y == p.y) {
-                error = format("move %d \"%s\" (column %zu): %s already played as move %zu", number,
-                               tok.c_str(), i + 1, pointText(p.x, p.y).c_str(), k + 1);
+                error = format("move %d %s (column %zu): %s already played as move %zu", number,
+                               shortQuote(tok).c_str(), i + 1, pointText(p.x, p.y).c_str(), k + 1);
                 return false;
             }
         }

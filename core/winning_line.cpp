@@ -45,4 +45,15 @@ bool makesFive(const uint8_t* board, Point p) {
     return false;
 }
 
+int firstFive(const std::vector<Point>& moves) {
+    uint8_t board[kBoardBytes] = {};
+    int colour = blackchess;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        board[cellIndex(moves[i].x, moves[i].y)] = static_cast<uint8_t>(colour);
+        if (makesFive(board, moves[i])) return static_cast<int>(i);
+        colour = OPPOSE(colour);
+    }
+    return -1;
+}
+
 } // namespace zellmar

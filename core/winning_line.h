@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/report.h"
 #include "core/setup.h"
@@ -25,5 +26,9 @@ std::optional<WinningLine> winningLine(const ViewSnapshot& view);
 // Whether the stone at p of a board laid out like the Board (cell (x, y) at
 // x * 16 + y) stands in a run of five or more of its colour.
 bool makesFive(const uint8_t* board, Point p);
+
+// The 0-based number of the first of the moves (distinct points on the
+// board, alternating from Black) that makes five, or -1 when none does.
+int firstFive(const std::vector<Point>& moves);
 
 } // namespace zellmar

@@ -11,9 +11,6 @@
 // at any time.
 namespace zellmar {
 
-// More than any record of one game: a full board is a few kilobytes in either form.
-constexpr size_t kRecordTextLimit = 1024 * 1024;
-
 void openRecordCommand(WindowServices& window);  // WM_USER_OPEN_RECORD
 void saveRecordCommand(WindowServices& window);  // WM_USER_SAVE_RECORD
 void copyRecordCommand(WindowServices& window);  // WM_USER_COPY_RECORD

@@ -1,5 +1,9 @@
 #include "search/pn_tree.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -18,7 +22,7 @@ uint64_t evaluateNodeCalls = 0;
 
 namespace {
 
-uint64_t budget = 0; // 0: no limit
+uint64_t budget = defaultTreeMemory() / kBytesPerNode; // 0: no limit
 uint64_t live = 0;
 
 bool nodeOnBoard(const PNNode* node) {
@@ -51,6 +55,21 @@ void freeNode(PNNode* node) {
 
 void setNodeBudget(uint64_t nodes) {
     budget = nodes;
+}
+
+uint64_t defaultTreeMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    uint64_t bytes = pages > 0 && pageSize > 0
+                         ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 4
+                         : uint64_t{1} << 30;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<uint64_t>(bytes, limit.rlim_cur / 2);
+    return bytes;
+}
+
+void setTreeMemory(uint64_t bytes) {
+    budget = std::max<uint64_t>(1, bytes / kBytesPerNode);
 }
 
 uint64_t liveNodes() {

@@ -33,8 +33,18 @@ struct PNNode {
 PNNode* allocNode();
 void freeNode(PNNode* node);
 // At most this many nodes may be alive at once, as if memory held no more;
-// 0 means no limit but memory. Released nodes make room again.
+// 0 means no limit but memory. Released nodes make room again. Until set,
+// the budget is what the default tree memory holds.
 void setNodeBudget(uint64_t nodes);
+
+// Memory one node takes, the allocator's share included.
+constexpr uint64_t kBytesPerNode = sizeof(PNNode) + 16;
+// The memory the tree may take unless told otherwise: a quarter of the
+// machine's physical memory, and at most half of the address space the
+// process may use.
+uint64_t defaultTreeMemory();
+// Bounds the tree by memory: as many nodes as `bytes` hold (at least one).
+void setTreeMemory(uint64_t bytes);
 // Nodes allocated and not yet released.
 uint64_t liveNodes();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -60,6 +62,70 @@ TEST(CliInput, BadInputGivesOneErrorLineAndStatusTwo) {
         ASSERT_EQ(err.size(), 1u) << args << ": " << r.err;
         EXPECT_EQ(err[0].rfind("error: ", 0), 0u) << err[0];
     }
+}
+
+// Input a careless or hostile user may give: a directory, a device, a stream
+// without end, a cut record, a game that goes on after a five. Each is
+// refused with one short error line, never an abort or an endless read.
+TEST(CliInput, FilesAndStreamsThatAreNoPositionAreRefused) {
+    const std::string dir = ::testing::TempDir();
+    const std::string cut =
+        testing::tempFile("cut.psq", "Piskvorky 15x15, 11:11, 0\n8,8,0\n9,9,0\n7");
+    const std::string book = testing::tempFile("book.txt", "h8\n");
+    const std::string garbage(40'000, 'x');
+    const std::string five = "a1 a15 b1 b15 c1 c15 d1 d15 e1";
+    const struct {
+        std::string args;
+        std::string input;
+        std::string error; // the start of the one error line
+    } cases[] = {
+        {" board --psq " + dir, "",
+         "error: cannot read the game record \"" + dir + "\": it is a directory"},
+        {" analyse --psq /dev/zero", "",
+         "error: cannot read the game record \"/dev/zero\": it is not a regular file"},
+        {" wincheck --psq " + dir, "", "error: cannot read the game record"},
+        {" solve --psq " + dir, "", "error: cannot read the game record"},
+        {" move --psq " + dir, "", "error: cannot read the game record"},
+        {" book --psq " + dir, "", "error: cannot read the game record"},
+        {" board --psq " + cut, "", "error: " + cut + ":4: the move \"7\" is cut short"},
+        {" board --moves - <" + dir, "",
+         "error: cannot read the moves from standard input: it is a directory"},
+        {" board --moves - <&-", "", "error: cannot read the moves from standard input: "},
+        {" board --moves -", std::string(2 << 20, ' '),
+         "error: cannot read the moves from standard input: it holds more than 1 MB"},
+        {" board --moves -", "h8 " + garbage,
+         "error: move 2 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (column 4)"},
+        {" wincheck --moves '" + five + " h8'", "",
+         "error: move 10 (H8) is laid after move 9 made five"},
+        {" board --moves '" + five + " e15 h8'", "",
+         "error: move 10 (Ef) is laid after move 9 made five"},
+        {" book --source " + dir, "",
+         "error: cannot read the book source \"" + dir + "\": it is a directory"},
+        {" book compile --source " + dir + " --out /dev/null", "",
+         "error: cannot read the book source"},
+        {" book build --source " + dir + " --nodes 10", "", "error: cannot read the book source"},
+        {" book build --source " + book + " --merge " + dir, "",
+         "error: cannot read the results \"" + dir + "\": it is a directory"},
+        {" book --book " + dir, "",
+         "error: cannot read the book file \"" + dir + "\": it is a directory"},
+        {" move --memory 0 --moves h8", "", "error: --memory takes a whole number from 1 to"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runProcess(kCli + c.args, c.input);
+        EXPECT_EQ(r.status, 2) << c.args;
+        const auto err = lines(r.err);
+        ASSERT_EQ(err.size(), 1u) << c.args << ": " << r.err.substr(0, 300);
+        EXPECT_EQ(err[0].rfind(c.error, 0), 0u) << err[0];
+        EXPECT_LT(err[0].size(), 200u) << c.args;
+    }
+    std::remove(cut.c_str());
+    std::remove(book.c_str());
+}
+
+TEST(CliOutput, AWriteErrorIsNoSuccess) {
+    const auto r = runProcess(kCli + " board --moves h8 >/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write the output: No space left on device\n");
 }
 
 TEST(CliBoard, DiagramWithLabelsAndLastMove) {
@@ -146,6 +212,22 @@ TEST(CliPlay, ScriptedGameTakeBackAndQuit) {
     EXPECT_LT(at("【黑3-"), at("WM_USER_PRE:后退"));
     EXPECT_NE(at("move 2: I9, Black to move"), std::string::npos) << out;
     EXPECT_NE(at("WM_USER_EXIT:退出"), std::string::npos);
+}
+
+// quit behind commands queued while the computer thinks (its search would
+// take a minute after A1): the commands run, the thinking is cut short and
+// the game ends at once.
+TEST(CliPlay, QuitBehindQueuedCommandsEndsAtOnce) {
+    for (const char* input : {"a1\nnew\nquit\n", "a1\nb1\nquit\n", "a1\nback\nquit\n"}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = testing::runProcess(kCli + " play", input);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: ended after %.2f s\n", lines(input)[1].c_str(), seconds);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_LT(seconds, 30) << input;
+        EXPECT_NE(r.out.find("WM_USER_EXIT:退出"), std::string::npos) << input;
+    }
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(CliBook, OwnBookFileInEveryOrientationAndOrder) {
 
 TEST(CliBook, RefusesBadBookFilesBeforeLoadingThem) {
     const std::string bad = tempFile("bad.bin", std::string("\x0E\x88\x0E\x20\x0F\x0F", 6));
-    const std::string open = tempFile("open.bin", std::string("\x0E\x88\x0E\x77", 4));
+    const std::string open = tempFile("open.bin", std::string("\x0E\x88\x0E\x99", 4));
     const struct {
         std::string args;
         std::string error;
@@ -89,7 +89,7 @@ TEST(CliBook, RefusesBadBookFilesBeforeLoadingThem) {
         {" book --stats --book " + open,
          "error: " + open + " is not a book: the book ends after byte 4 with 2 lists still open"},
         {" book --book /nonexistent/book.bin",
-         "error: cannot read the book file \"/nonexistent/book.bin\""},
+         "error: cannot read the book file \"/nonexistent/book.bin\": No such file or directory"},
         {" book --stats --moves h8", "error: give either --moves or --stats"},
         {" book --moves 'h8 h8'", "error: move 2 \"h8\" (column 4): H8 already played as move 1"},
         {" book frobnicate", "error: unknown option \"frobnicate\" for book (see zellmar-cli book "

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -217,6 +218,34 @@ TEST(CliBookBuild, MergesOverlappingResultFiles) {
     EXPECT_EQ(r.err.rfind("error: " + bad + ":3: ", 0), 0u) << r.err;
     EXPECT_EQ(slurp(source), expected);
     for (const std::string& f : {source, a, b, bad}) std::remove(f.c_str());
+}
+
+// The source is rewritten through a temporary file of its own: a symlink
+// planted at the name "FILE.tmp" is left alone, and a source that is itself
+// a symlink stays one, with the file it leads to rewritten.
+TEST(CliBookBuild, WritesThroughLinksAndNeverFollowsAPlantedOne) {
+    const std::string result = solve("h8 h9 i7 i8 g7 g9 h6 j9", "--nodes 5");
+    const std::string results = tempFile("link-results.txt", result);
+    const std::string victim = tempFile("victim.txt", "precious\n");
+    const std::string source = tempFile("planted.txt", "h8\n");
+    const std::string target = tempFile("target.txt", "h8\n");
+    const std::string link = tempPath("link.txt");
+    ASSERT_EQ(symlink(victim.c_str(), (source + ".tmp").c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    for (const std::string& file : {source, link}) {
+        const auto r = runProcess(kCli + " book build --source " + file + " --merge " + results);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(slurp(file), "h8\n\n" + result) << file;
+    }
+    EXPECT_EQ(slurp(victim), "precious\n");
+    struct stat st {};
+    ASSERT_EQ(lstat(source.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the source became a link";
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    EXPECT_EQ(slurp(target), "h8\n\n" + result);
+    for (const std::string& f : {results, victim, source, source + ".tmp", target, link})
+        std::remove(f.c_str());
 }
 
 // A build stopped by SIGKILL after three units and started again writes the

@@ -40,6 +40,11 @@ TEST(GameFiles, ReadsWhatTheGomocupManagerWrites) {
     GameFileError error;
     ASSERT_TRUE(readGameRecord(psq, moves, error)) << error.what;
     EXPECT_TRUE(same(moves, {{7, 7}, {8, 8}, {6, 8}}));
+    // Lines ended by a lone carriage return, as old Mac editors write them.
+    std::string crOnly = psq;
+    std::erase(crOnly, '\n');
+    ASSERT_TRUE(readGameRecord(crOnly, moves, error)) << error.what;
+    EXPECT_TRUE(same(moves, {{7, 7}, {8, 8}, {6, 8}}));
 }
 
 TEST(GameFiles, BadRecordsNameTheLine) {
@@ -56,6 +61,9 @@ TEST(GameFiles, BadRecordsNameTheLine) {
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\n3,-\n", 3, "not a move: \"3,-\""},
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\n3,+4\n", 3, "not a move: \"3,+4\""},
         {"Piskvorky 15x15, 11:11, 0\n8,8,0\nname\n9,9,0\n", 4, "not a move: \"9,9,0\""},
+        // The last move cut short, with or without its line end.
+        {"Piskvorky 15x15, 11:11, 0\n8,8,0\n7", 3, "the move \"7\" is cut short"},
+        {"Piskvorky 15x15, 11:11, 0\r\n8,8,0\r\n12\r\n", 3, "the move \"12\" is cut short"},
         {"h8 i9\nj10 zz\n", 2, "move 2 \"zz\""},
         {"h8 i9\nh8\n", 2, "H8 is already taken by move 1"},
     };

@@ -71,5 +71,28 @@ TEST(Match, OpeningsAreSwappedBetweenColours) {
     EXPECT_NE(r.out.find("game 2: zellmar White: H8 I9 H9 I8 "), std::string::npos) << r.out;
 }
 
+// An opening that already holds a five leaves no game to play; a directory
+// is no openings file. Both are refused before any engine starts.
+TEST(Match, OpeningsThatAreNoGameAreRefused) {
+    const std::string five = testing::tempFile(
+        "five-openings.txt", "h8 i9 h9 i8\na1 a15 b1 b15 c1 c15 d1 d15 e1 # Black's five\n");
+    const std::string dir = ::testing::TempDir();
+    const struct {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {five, "error: " + five + ":2: move 9 makes five"},
+        {dir, "error: cannot read the openings file \"" + dir + "\": it is a directory"},
+    };
+    for (const auto& c : cases) {
+        const auto r = testing::runProcess(kCli + " match --engine " + kBaseline +
+                                           " --games 1 --openings " + c.file);
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+    }
+    std::remove(five.c_str());
+}
+
 } // namespace
 } // namespace zellmar

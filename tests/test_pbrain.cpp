@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,9 @@ using testing::ReporterScope;
 // top-left, with the game it was shown kept for inspection.
 struct Session {
     Session() : session([this](const std::string& l) { out.push_back(l); }) {
-        session.setChooser([this](const std::vector<Point>& moves, int64_t) {
+        session.setChooser([this](const std::vector<Point>& moves, int64_t budgetMs) {
             shown = moves;
+            budget = budgetMs;
             for (int x = 0; x < 15; ++x)
                 for (int y = 0; y < 15; ++y) {
                     bool taken = false;
@@ -35,6 +38,7 @@ struct Session {
     }
     std::vector<std::string> out;
     std::vector<Point> shown;
+    int64_t budget = -1;
     bool open = true;
     PbrainSession session;
 };
@@ -103,12 +107,33 @@ TEST(Pbrain, RuleSwitchesTheForbiddenMoves) {
         const char* rule;
         int forbid;
         bool message;
-    } cases[] = {{"0", 0, false}, {"4", 1, false}, {"1", 0, true}, {"2", 0, true}, {"5", 1, true}};
+    } cases[] = {{"0", 0, false}, {"4", 1, false}, {"1", 0, true},  {"2", 0, true},
+                 {"5", 1, true},  {"-1", 0, true}, {"16", 0, true}, {"-4", 0, true}};
     for (const auto& c : cases) {
         Session s;
         const auto out = s.feed({"START 15", std::string("INFO rule ") + c.rule});
         EXPECT_EQ(_5.forbid, c.forbid) << c.rule;
         EXPECT_EQ(out.size() == 2 && out[1].rfind("MESSAGE rule ", 0) == 0, c.message) << c.rule;
+    }
+}
+
+// Times beyond any game are clamped, never wrapped round into "at once";
+// times below zero count as zero.
+TEST(Pbrain, AbsurdTimesAreClamped) {
+    ReporterScope scope;
+    const struct {
+        const char* info;
+        int64_t atLeast, atMost;
+    } cases[] = {
+        {"INFO timeout_turn 3000000000000", 6 * 86'400'000LL, kLongestTimeMs},
+        {"INFO timeout_turn 9223372036854775807", 6 * 86'400'000LL, kLongestTimeMs},
+        {"INFO timeout_turn -5", 50, 500},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.feed({"START 15", c.info, "BEGIN"});
+        EXPECT_GE(s.budget, c.atLeast) << c.info;
+        EXPECT_LE(s.budget, c.atMost) << c.info;
     }
 }
 
@@ -162,6 +187,27 @@ TEST(PbrainProcess, SpeaksOnlyProtocolLinesOnStdout) {
     EXPECT_EQ(moves[1], "7,7");
     EXPECT_NE(moves[2], "8,6");
     EXPECT_NE(r.err.find("【黑1-H8】"), std::string::npos) << "the log goes to stderr";
+}
+
+// END, or the end of input, while the engine searches: it answers the move
+// at once and ends, where the search alone would take a minute.
+TEST(PbrainProcess, EndDuringASearchEndsAtOnce) {
+    const std::string position =
+        "START 15\nINFO timeout_turn 120000\nBOARD\n7,7,2\n8,8,1\n0,0,2\nDONE\n";
+    for (const char* end : {"END\\n", ""}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = testing::runProcess("(printf '" + position + "'; sleep 1; printf '" + end +
+                                           "') | " + ZELLMAR_PBRAIN);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - 1;
+        std::printf("ended %.2f s after %s\n", seconds, *end ? "END" : "the end of input");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_LT(seconds, 30) << "the search was not cut short";
+        std::vector<std::string> replies;
+        for (const auto& l : testing::lines(r.out))
+            if (l.rfind("MESSAGE ", 0) != 0) replies.push_back(l);
+        EXPECT_EQ(replies.size(), 2u) << r.out << "OK and the move";
+    }
 }
 
 } // namespace

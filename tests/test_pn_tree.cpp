@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <pthread.h>
 
 #include <string>
@@ -399,6 +401,22 @@ TEST(PNGenerate, ExhaustedMemoryLeavesTheNodeUnexpanded) {
     EXPECT_EQ(boxes[1].text, " GenerateAllChildren  node->expanded!=_bool_true");
     EXPECT_EQ(boxes[1].caption, "1");
     FreeTree(node);
+}
+
+// The tree is bounded by memory unless told otherwise: by a quarter of the
+// machine's memory, which a bound in bytes replaces node for node.
+TEST(PNTreeMemory, ABoundInBytesIsABoundInNodes) {
+    const uint64_t physical = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) *
+                              static_cast<uint64_t>(sysconf(_SC_PAGE_SIZE));
+    EXPECT_GT(defaultTreeMemory(), 0u);
+    EXPECT_LE(defaultTreeMemory(), physical / 4);
+    SearchScope search;
+    const uint64_t before = liveNodes();
+    setTreeMemory((before + 3) * kBytesPerNode + kBytesPerNode - 1);
+    std::vector<PNNode*> nodes;
+    for (PNNode* n; (n = allocNode()) != nullptr && nodes.size() < 10;) nodes.push_back(n);
+    EXPECT_EQ(nodes.size(), 3u);
+    for (PNNode* n : nodes) freeNode(n);
 }
 
 TEST(PNFreeTree, ReleasesTheNodeItsSubtreeAndLaterBrothers) {
