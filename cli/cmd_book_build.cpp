@@ -141,15 +141,17 @@ class Progress {
 };
 
 std::vector<std::string> solveArguments(const Line& moves, const Budget& budget,
-                                        uint64_t unitMemoryMb) {
-    return {"book",
-            "solve",
-            "--moves",
-            sourceMoves(moves),
-            budget.kind == Budget::Nodes ? "--nodes" : "--time",
-            std::to_string(budget.amount),
-            "--memory",
-            std::to_string(unitMemoryMb)};
+                                        uint64_t unitMemoryMb, bool classic) {
+    std::vector<std::string> args = {"book",
+                                     "solve",
+                                     "--moves",
+                                     sourceMoves(moves),
+                                     budget.kind == Budget::Nodes ? "--nodes" : "--time",
+                                     std::to_string(budget.amount),
+                                     "--memory",
+                                     std::to_string(unitMemoryMb)};
+    if (classic) args.push_back("--classic");
+    return args;
 }
 
 // Reads a unit's printed result; false when the process failed or printed
@@ -169,7 +171,7 @@ bool unitResult(const SolveProcess& p, const Line& moves, SolveResult& out) {
 // Solves one level of the frontier, `jobs` processes at a time, merging the
 // results in the frontier's order and writing the source after each.
 int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& level,
-             const Budget& budget, int jobs, uint64_t unitMemoryMb, Counts& counts,
+             const Budget& budget, int jobs, uint64_t unitMemoryMb, bool classic, Counts& counts,
              Progress& progress) {
     const std::string self = ownExecutable();
     const PendingResults pending(path);
@@ -188,7 +190,7 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
             Unit& u = units[next++];
             if (u.done) continue;
             u.process =
-                std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb));
+                std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb, classic));
             if (!u.process->started()) return fail("cannot start \"" + self + "\"");
             ++running;
         }
@@ -306,7 +308,8 @@ int cmdBookBuild(const Options& o) {
         const size_t stones = level.front().size();
         std::erase_if(level, [stones](const Line& l) { return l.size() != stones; });
         const int status =
-            runLevel(path, file, level, budget, jobs, unitMemoryMb, counts, progress);
+            runLevel(path, file, level, budget, jobs, unitMemoryMb, o.flags.count("--classic") > 0, counts,
+                     progress);
         if (status != 0) return status;
     }
     PendingResults(path).clear();

@@ -84,7 +84,8 @@ int cmdBookVerify(const Options& o) {
     };
 
     if (jobs == 1 || answers.size() == 1) {
-        if (!loadBook(o)) return kExitBadInput;
+        std::string source;
+        if (!loadBook(o, source)) return kExitBadInput;
         for (const Point answer : answers) {
             std::vector<Line> uncovered;
             const VerifyCounts c = verifyFirstAnswer(answer, list ? &uncovered : nullptr, [&](const VerifyCounts& now) {

@@ -97,7 +97,7 @@ int cmdProve(const Options& o) {
     options.seconds = seconds;
     options.threads = threads;
     options.hashMegabytes = static_cast<size_t>(hash);
-    options.stop = &interrupted;
+    options.stopRequested = [] { return interrupted.load(); };
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     prover::Prover solver(options);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "cli/options.h"
 
 namespace zellmar {
@@ -22,7 +24,8 @@ int cmdBookBuild(const Options& o);
 int cmdBookVerify(const Options& o);
 
 // Builds the book: the built-in one, or the one of --book or --source, once
-// it has passed the checks. False after printing the error.
-bool loadBook(const Options& o);
+// it has passed the checks; `sourceText` keeps a source's text. False after
+// printing the error.
+bool loadBook(const Options& o, std::string& sourceText);
 
 } // namespace zellmar

@@ -225,6 +225,7 @@ const Subcommand kSubcommands[] = {
      "grow a book source with proof-number searches, or merge results into it",
      "usage: zellmar-cli book build --source FILE (--nodes N | --time S) [--jobs J]\n"
      "                              [--depth D] [--from M] [--memory MB] [--list]\n"
+     "                              [--classic]\n"
      "       zellmar-cli book build --source FILE --merge RESULTS...\n"
      "\n"
      "Solves the frontier of the book source with \"book solve\", J processes at a\n"
@@ -241,12 +242,14 @@ const Subcommand kSubcommands[] = {
      "stderr shows units done, proved, unproved, elapsed time and an estimate.\n"
      "--from M keeps to the positions that begin with the moves M.\n"
      "--list prints the positions of the next round instead of solving them.\n"
+     "--classic has each unit searched with the move policy's own proof-number\n"
+     "search (\"book solve --classic\").\n"
      "--merge adds result files (\"book solve\" output, concatenated or not),\n"
      "e.g. from many machines, in the order given.\n"
      "--memory MB is shared by the J processes (default: a quarter of the\n"
      "machine's memory).\n",
      {"--source", "--nodes", "--time", "--jobs", "--depth", "--from", "--memory"},
-     {"--list"},
+     {"--list", "--classic"},
      cmdBookBuild,
      {"--merge"}},
     {"book verify",

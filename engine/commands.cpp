@@ -40,6 +40,11 @@ bool onCommand(WindowServices& window, int32_t id, int32_t extra) {
         AppendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
         StartCompute(WM_USER_VCFVCT_SOLVE);
         return true;
+    case ID_PROVE:
+        if (refusedWhileBusy("WM_USER_PROVE")) return true;
+        AppendLog("WM_USER_PROVE:证明胜负\r\n");
+        StartCompute(WM_USER_PROVE);
+        return true;
     case ID_PN_SOLVE:
         if (refusedWhileBusy("WM_USER_PN_SOLVE")) return true;
         AppendLog("WM_USER_PN_SOLVE:终结当前局\r\n");

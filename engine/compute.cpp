@@ -69,6 +69,7 @@ int ComputeProc(int32_t code) {
     case WM_USER_PLAY: jobComputerMove(); break;
     case WM_USER_NEW: jobNewGame(); break;
     case WM_USER_VCFVCT_SOLVE: jobVcfVctSolve(); break;
+    case WM_USER_PROVE: jobProve(); break;
     default: AppendLog("命令无法识别或者被禁用\r\n"); break;
     }
     return 1;

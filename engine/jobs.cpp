@@ -1,6 +1,8 @@
 #include "engine/jobs.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 #include "core/colour.h"
 #include "core/game_record.h"
@@ -9,6 +11,8 @@
 #include "core/report.h"
 #include "search/pn_driver.h"
 #include "search/solver.h"
+#include "prover/proof_walk.h"
+#include "prover/prover.h"
 
 namespace zellmar {
 
@@ -56,6 +60,70 @@ void jobVcfVctSolve() {
                        "棋的VCF/VCT解!\r\n",
                    "提示:", true);
     }
+}
+
+namespace {
+
+std::string proverPoint(int cell) {
+    return pointText(prover::xOf(cell), prover::yOf(cell));
+}
+
+std::string proverLine(const std::vector<int>& cells) {
+    std::string text;
+    for (const int c : cells) {
+        if (!text.empty()) text += ' ';
+        text += proverPoint(c);
+    }
+    return text;
+}
+
+} // namespace
+
+void jobProve() {
+    AppendLog("ComputeProc:WM_USER_PROVE\r\n");
+    if (GameOverCheck() != 0) {
+        AppendLog("WM_USER_PROVE:游戏已经结束!\r\n");
+        return;
+    }
+    if (_5.forbid) {
+        AppendLog("WM_USER_PROVE:证明只用于无禁手规则\r\n");
+        return;
+    }
+    const int turn = _5.turn;
+    const char* name = colourName(turn);
+    prover::Board board;
+    for (int i = 1; i <= _5.stepCount; ++i) board.play(prover::cellOf(_5.steps[i].x, _5.steps[i].y));
+    prover::ProverOptions options;
+    options.seconds = _5.killTime;
+    options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    options.stopRequested = [] { return _5.stop != 0; };
+    prover::Prover solver(options);
+    const prover::Colour attacker = turn == blackchess ? prover::kBlack : prover::kWhite;
+    const int seconds = _5.killTime;
+    const prover::ProofResult r = solver.prove(board, attacker, [&](const prover::ProofResult& now) {
+        setHint(format("[提示]:证明%s棋的胜负中，，节点数%llu，每秒%llu，用时%d/%d秒", name,
+                       (unsigned long long)now.stats.nodes,
+                       (unsigned long long)(now.stats.nodes / std::max(now.stats.seconds, 1e-3)),
+                       static_cast<int>(now.stats.seconds), seconds));
+    });
+    switch (r.outcome) {
+    case prover::Outcome::Proved:
+        AppendLog(format("WM_USER_PROVE:%s棋必胜:%s\r\n", name, proverPoint(r.move).c_str()));
+        AppendLog("WM_USER_PROVE:主线:" + proverLine(prover::principalLine(solver, board, attacker)) + "\r\n");
+        break;
+    case prover::Outcome::Disproved:
+        if (r.exact) {
+            AppendLog(format("WM_USER_PROVE:%s棋没有必胜\r\n", name));
+            break;
+        }
+        [[fallthrough]];
+    case prover::Outcome::Open:
+        AppendLog(format("WM_USER_PROVE:未能证明%s棋的胜负%s%s\r\n", name, r.move >= 0 ? ",最佳" : "",
+                         r.move >= 0 ? proverPoint(r.move).c_str() : ""));
+        break;
+    }
+    AppendLog(format("WM_USER_PROVE:节点数%llu,用时%.1f秒\r\n", (unsigned long long)r.stats.nodes,
+                     r.stats.seconds));
 }
 
 } // namespace zellmar

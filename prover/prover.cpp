@@ -435,7 +435,7 @@ ProofResult Prover::prove(const Board& position, Colour attacker,
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - state.start).count();
             if ((options_.seconds > 0 && elapsed >= options_.seconds) ||
-                (options_.stop && options_.stop->load(std::memory_order_relaxed)))
+                (options_.stopRequested && options_.stopRequested()))
                 state.abort = true;
             done.wait_for(lock, std::chrono::milliseconds(10));
         }

@@ -27,7 +27,8 @@ struct ProverOptions {
     size_t hashMegabytes = 256;
     int width = 20;          // the attacker's quiet candidates at a node
     ThreatLimits threats;
-    const std::atomic<bool>* stop = nullptr;
+    // Asked about a hundred times a second; true stops the search.
+    std::function<bool()> stopRequested;
 };
 
 struct ProverStats {

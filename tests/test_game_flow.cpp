@@ -312,6 +312,26 @@ TEST_F(GameFlow, SolvePlaysTheWinningStoneWithTheNextNumber) {
     EXPECT_EQ(_5.computerColor, B) << "the solve leaves the roles alone";
 }
 
+TEST_F(GameFlow, ProveLogsTheVerdictAndItsLineAndLeavesTheGameAsItWas) {
+    onCommand(window, ID_NEW, kSkipNewGameDialog); // the computer opens on H8
+    waitForJobs();
+    for (const Point p : std::vector<Point>{{7, 6}, {8, 8}, {8, 7}, {6, 8}, {6, 6}, {7, 9}, {9, 6}})
+        onBoardRightClick(p.x, p.y);
+    ASSERT_EQ(_5.stepCount, 8);
+    onCommand(window, ID_PROVE);
+    waitForJobs();
+    EXPECT_EQ(_5.stepCount, 8);
+    const auto lines = reporter.logLines();
+    auto starting = [&](const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(starting("WM_USER_PROVE:证明胜负"), 1);
+    EXPECT_EQ(starting("WM_USER_PROVE:黑棋必胜:"), 1);
+    EXPECT_EQ(starting("WM_USER_PROVE:主线:"), 1);
+    EXPECT_EQ(starting("WM_USER_PROVE:节点数"), 1);
+}
+
 TEST_F(GameFlow, StopEndsALongSearchAndTheComputerStillMoves) {
     reporter.autoStop = false;
     _5.killTime = 300; // only STOP can end this search early
