@@ -104,16 +104,18 @@ const Subcommand kSubcommands[] = {
      cmdMatch},
     {"bench",
      "the search on a fixed set of positions, with a regression signature",
-     "usage: zellmar-cli bench [--nodes N]\n"
+     "usage: zellmar-cli bench [--nodes N] [--prover]\n"
      "\n"
      "Runs the win check and a proof-number search bounded by N tree nodes\n"
      "(default 1000) on a fixed set of openings, middle games, wins and defences.\n"
      "Prints one line per position and a last line\n"
      "  bench: <signature> nodes <N> time <ms> nps <n> evals/s <n>\n"
      "The signature is a checksum of every chosen point and node count: the same\n"
-     "program gives the same signature on every run.\n",
+     "program gives the same signature on every run.\n"
+     "--prover runs the prover instead, one thread, N nodes a position (default\n"
+     "200000), and ends with \"prover bench: <signature> nodes <N> time <ms> nps <n>\".\n",
      {"--nodes"},
-     {},
+     {"--prover"},
      cmdBench},
     {"prove",
      "does the side to move win by force? (the fast prover)",

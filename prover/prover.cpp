@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <cstdlib>
 
 namespace zellmar::prover {
 
@@ -138,12 +137,14 @@ Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t wo
         return kOpen;
     }
     if (tss.vcf(b, def, &move)) return kLost;
-    // Where the attacker wins even if the defender passes, a reply outside
-    // that win's zone leaves it standing: only the replies inside need
-    // search. Elsewhere the points near the stones.
+    // Where the attacker wins even if the defender passes, the defender's
+    // replies are the points of that win's threats (each attacking move and
+    // every point that stops it) and his own fours, as Victoria searched
+    // them; elsewhere the points near the stones.
     BitBoard set = nearStones(b) & empty;
-    if (tss.vct(b, att, nullptr, &zone)) {
-        set = getenv("ZP_SEQ") ? (tss.sequencePoints(b, att) & empty) | b.fours(def) : (zone & empty) | b.fours(def);
+    if (tss.vct(b, att)) {
+        set = (tss.sequencePoints(b, att) & empty) | b.fours(def);
+        zone = set;
     }
     zone |= b.growing(def);
     ordered(b, set, def, 0, moves, n);

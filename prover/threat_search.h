@@ -27,7 +27,7 @@ struct ThreatLimits {
     int spaceThrees = 4;      // of which open threes (0: no threat-space pass)
     int spaceIndependent = 1; // threats that build on no earlier one of the line
     uint64_t vcfNodes = 0;    // budget of one VCF search (0: none)
-    uint64_t vctNodes = 5000; // of one VCT search: past it, no win is reported
+    uint64_t vctNodes = 500;  // of one VCT search: past it, no win is reported
 };
 
 class ThreatSearch {
