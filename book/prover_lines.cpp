@@ -23,14 +23,17 @@ Point pointOf(int cell) {
 class Walker {
 public:
     Walker(prover::Prover& prover, uint64_t reproveNodes,
-           std::chrono::steady_clock::time_point deadline, ProverLines& out)
-        : prover_(prover), reproveNodes_(reproveNodes), deadline_(deadline), out_(out) {}
+           std::chrono::steady_clock::time_point deadline, ProverLines& out,
+           const std::function<void(const ProverLines&)>& progress)
+        : prover_(prover), reproveNodes_(reproveNodes), deadline_(deadline), out_(out), progress_(progress) {}
 
-    void blackTurn(Board& b, Line& line) {
-        ++out_.policyChecks;
-        if (policyWins(line)) {
-            out_.lines.push_back(line);
-            return;
+    // `checked`: the policy's win check has already failed here.
+    void blackTurn(Board& b, Line& line, bool checked = false) {
+        if (!checked) {
+            if (check(line)) {
+                out_.lines.push_back(line);
+                return;
+            }
         }
         int symmetry;
         if (!answered_.insert(b.canonicalHash(symmetry)).second) return; // the book holds it already
@@ -69,12 +72,11 @@ public:
         prover::geometry().points.forEach([&](int r) {
             if (!b.empty(r)) return;
             line.push_back(pointOf(r));
-            ++out_.policyChecks;
-            if (policyWins(line)) {
+            if (check(line)) {
                 ++out_.policyWins;
             } else {
                 b.play(r);
-                blackTurn(b, line);
+                blackTurn(b, line, true);
                 b.undo();
             }
             line.pop_back();
@@ -84,10 +86,18 @@ public:
     }
 
 private:
+    bool check(const Line& line) {
+        ++out_.policyChecks;
+        const bool won = policyWins(line);
+        if (progress_) progress_(out_);
+        return won;
+    }
+
     prover::Prover& prover_;
     uint64_t reproveNodes_;
     std::chrono::steady_clock::time_point deadline_;
     ProverLines& out_;
+    const std::function<void(const ProverLines&)>& progress_;
     std::unordered_set<uint64_t> answered_;
 };
 
@@ -101,12 +111,13 @@ bool policyWins(const Line& moves) {
 }
 
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
-                        std::chrono::steady_clock::time_point deadline) {
+                        std::chrono::steady_clock::time_point deadline,
+                        const std::function<void(const ProverLines&)>& progress) {
     ProverLines out;
     Board b;
     for (const Point p : moves) b.play(cellOf(p));
     Line line = moves;
-    Walker(prover, reproveNodes, deadline, out).blackTurn(b, line);
+    Walker(prover, reproveNodes, deadline, out, progress).blackTurn(b, line);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "book/proof_tree.h"
@@ -30,8 +31,10 @@ struct ProverLines {
 // The lines below `moves` (Black to move), whose win `prover` has proved
 // (a position whose proof the table no longer holds is proved again within
 // `reproveNodes`). Past `deadline`, positions still to answer are left open:
-// their lines end with White's move.
+// their lines end with White's move. `progress`, if given, hears the
+// figures so far after every position looked at.
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
-                        std::chrono::steady_clock::time_point deadline);
+                        std::chrono::steady_clock::time_point deadline,
+                        const std::function<void(const ProverLines&)>& progress = {});
 
 } // namespace zellmar

@@ -9,10 +9,12 @@
 #include "book/solve_result.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
+#include "cli/progress_line.h"
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
 #include "core/line_analysis.h"
+#include "core/report.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
@@ -120,7 +122,17 @@ void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResul
                                                ? Clock::time_point::max()
                                                : Clock::now() + std::chrono::seconds(budget.amount);
         const Clock::time_point start = Clock::now();
-        ProverLines lines = proverLines(solver, r.moves, reprove, deadline);
+        ProgressLine progress;
+        Clock::time_point shown = start;
+        ProverLines lines = proverLines(solver, r.moves, reprove, deadline, [&](const ProverLines& so) {
+            const Clock::time_point now = Clock::now();
+            if (now - shown < std::chrono::seconds(2)) return;
+            shown = now;
+            progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks (%d wins), %.0f s",
+                                 so.lines.size(), so.positions, so.open, so.policyChecks, so.policyWins,
+                                 std::chrono::duration<double>(now - start).count()));
+        });
+        progress.finish();
         std::fprintf(stderr,
                      "book lines: %zu lines, %d answers (%d by threats, %d proved again), %d open, "
                      "%d policy checks (%d wins), %.1f s\n",
