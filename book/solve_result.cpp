@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
@@ -64,7 +65,7 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
             if (value == "none") continue;
             Line p;
             if (!parseMoveList(value, p, why) || p.size() != 1) {
-                why = "best=" + value + " is not a point";
+                why = "best=" + shortQuote(value) + " is not a point";
                 return false;
             }
             r.hasBest = true;
@@ -73,7 +74,7 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
                    key != "tree" && key != "lines") {
             continue; // room for later fields
         } else if (!wholeNumber(value, 0xffffffffu, n)) {
-            why = key + "=" + value + " is not a whole number";
+            why = key + "=" + shortQuote(value) + " is not a whole number";
             return false;
         } else if (key == "proof") {
             r.proof = static_cast<int>(n);
@@ -128,7 +129,9 @@ bool parseSolveResults(const std::string& text, std::vector<std::string>& preamb
     int number = 0;
     for (std::string line : textLines(text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // All of a line's carriage returns go, not just one of "\r\n": the
+        // source written back must read as itself.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
 
         SolveResult r;
         std::string why;

@@ -251,7 +251,8 @@ int mergeFiles(const Options& o) {
             Line moves;
             std::string why;
             if (parseMoveList(line.substr(0, line.find('#')), moves, why) && !moves.empty())
-                return fail(resultsPath + ": a book line before the first result: " + line);
+                return fail(resultsPath +
+                            ": a book line before the first result: " + shortQuote(line));
         }
         for (SolveResult& r : results) {
             counts.add(r.verdict);

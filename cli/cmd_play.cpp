@@ -17,9 +17,9 @@
 #include "core/point_text.h"
 #include "core/setup.h"
 #include "core/text_file.h"
-#include "engine/clock.h"
 #include "engine/commands.h"
 #include "engine/compute.h"
+#include "engine/second_ticker.h"
 #include "search/defense.h"
 #include "search/pn_tree.h"
 

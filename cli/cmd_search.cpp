@@ -9,11 +9,11 @@
 #include "core/moves.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "engine/clock.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
 #include "engine/jobs.h"
+#include "engine/second_ticker.h"
 #include "search/pn_tree.h"
 #include "search/solver.h"
 

@@ -10,10 +10,10 @@
 #include "core/job_control.h"
 #include "core/moves.h"
 #include "core/text_file.h"
-#include "engine/clock.h"
 #include "engine/compute.h"
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
+#include "engine/second_ticker.h"
 #include "search/defense.h"
 #include "search/pn_driver.h"
 #include "search/pn_tree.h"
@@ -108,6 +108,15 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
 
 PbrainSession::PbrainSession(std::function<void(const std::string&)> out)
     : out_(std::move(out)), chooser_(computerMoveWithin) {}
+
+void PbrainSession::reply(const std::string& line) {
+    // Replies quote the manager's text; a line break in it would end the
+    // reply early and let the rest pass for a reply of its own (a move).
+    std::string oneLine = line;
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    out_(oneLine);
+}
 
 bool PbrainSession::parsePoint(const std::string& text, Point& p) const {
     std::string t = text;

@@ -53,8 +53,8 @@ class PbrainSession {
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
 
   private:
-    void reply(const std::string& line) { out_(line); }
-    void error(const std::string& what) { out_("ERROR " + what); }
+    void reply(const std::string& line);
+    void error(const std::string& what) { reply("ERROR " + what); }
     void startGame();
     void play();
     bool parsePoint(const std::string& text, Point& p) const;

@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libcurl4-openssl-dev libsodium-dev
+  clang-14 libclang-rt-14-dev llvm-14
   fonts-wqy-zenhei xvfb xauth xdotool
   qt6-tools-dev qt6-l10n-tools librsvg2-bin
   dpkg-dev desktop-file-utils appstream groff-base debootstrap chromium

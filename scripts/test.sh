@@ -4,7 +4,8 @@
 # platform, the end-to-end test of the program under xvfb-run, the Debian
 # package in a fresh Debian 12 root), then the
 # engine's tests again under AddressSanitizer with UndefinedBehaviorSanitizer,
-# and the threaded game tests under ThreadSanitizer.
+# the threaded game tests under ThreadSanitizer, and every fuzz target for
+# 20 seconds over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -21,4 +22,5 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j"$
 bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELLMAR_SANITIZE=thread -DZELLMAR_GUI=OFF -DZELLMAR_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/zellmar-tests --gtest_filter='GameFlow*:Jobs*:CliPlay*'
+bash scripts/fuzz.sh 20
 echo "all tests passed"

@@ -97,6 +97,9 @@ TEST(BookBuilder, SourceTextKeepsThePreambleAndOrdersResults) {
     EXPECT_EQ(bookFileText(file),
               "# my openings\nh8 i9 i8   # Ungetsu\n\n" + openP("f9", 20) + "\n" + kBelowOnF9);
     EXPECT_EQ(bookFileText(book(bookFileText(file))), bookFileText(file));
+    // An editor's stray carriage returns go whole, so the text written back
+    // reads as itself.
+    EXPECT_EQ(bookFileText(book("h8 i9\r\r\n\r\r\n")), "h8 i9\n");
 }
 
 TEST(BookBuilder, RefusesResultsThatAreNoBookLines) {
@@ -108,7 +111,7 @@ TEST(BookBuilder, RefusesResultsThatAreNoBookLines) {
         {"# proved h8 j9 nodes=5 tree=1 lines=1\nh8 j9\n", 1, "White's first answer J9"},
         {"# proved h8 i9 nodes=5 tree=1 lines=1\nh8 i10\n", 2, "the line does not start"},
         {"# unproved h8 i9 best=h8 nodes=5\n", 1, "best=h8: move 3 (H8) repeats a point"},
-        {"# unproved h8 i9 best=j10 proof=x nodes=5\n", 1, "proof=x is not a whole number"},
+        {"# unproved h8 i9 best=j10 proof=x nodes=5\n", 1, "proof=\"x\" is not a whole number"},
         {"# proved h8 i9 tree=1\n", 1, "the marker names no budget"},
         {"h8 i9\n# proved h8 i9 nodes=5 tree=1 lines=1\nh8 i9 h7 i10 h9 i11 h10 i12 h11 i13\n", 3,
          "move 9 (Hb) makes five"},

@@ -62,6 +62,9 @@ TEST(Pbrain, CommandsAndReplies) {
           "ERROR TAKEBACK 0,0 is not the last move"}},
         {{"START 15", "RESTART", "BEGIN"}, {"OK", "OK", "0,0"}},
         {{"START 15", "FOO"}, {"OK", "UNKNOWN FOO"}},
+        // A carriage return inside a line never splits the reply that quotes it.
+        {{"START 15", "FOO\r0,0", "TURN 7,7", "TURN 7\r,7"},
+         {"OK", "UNKNOWN FOO 0,0", "0,0", "ERROR the point 7 ,7 is taken"}},
         {{"ABOUT"},
          {"name=\"Zellmar\", version=\"1.22\", author=\"Zellmar developers\", "
           "country=\"Unknown\""}},

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace zellmar {
+
+// A thread that runs secondTimerTick once a second while it lives, for
+// front ends without a window timer. It ends at once when destroyed.
+class SecondTicker {
+  public:
+    SecondTicker();
+    ~SecondTicker();
+    SecondTicker(const SecondTicker&) = delete;
+    SecondTicker& operator=(const SecondTicker&) = delete;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool running_ = true;
+    std::thread thread_;
+};
+
+} // namespace zellmar

@@ -1,0 +1,44 @@
+// Book sources as book compile, book --source and the build read them.
+#include "book/book_source.h"
+#include "book/book.h"
+#include "book/book_format.h"
+#include "fuzz/fuzz_support.h"
+
+using namespace zellmar;
+using namespace zellmar::fuzz;
+
+namespace {
+CountingReporter boxes;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setReporter(&boxes);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string source = text(data, size);
+    std::vector<uint8_t> bytes;
+    BookSourceError error;
+    if (!compileBookSource(source, bytes, error)) {
+        require(!error.what.empty(), "a refused source says why");
+        require(error.line >= 0 && static_cast<size_t>(error.line) <= textLines(source).size(),
+                "a refused source names one of its lines");
+        return 0;
+    }
+    require(bookProblem(bytes).empty(), "a compiled source passes the book file check");
+
+    // Loaded and written back as source (book decompile), the book compiles
+    // to the same bytes.
+    initGameRecord();
+    boxes.boxes = 0;
+    useBookBytes(bytes);
+    iniqp();
+    require(boxes.boxes == 0, "a compiled book loads without an error box");
+    const std::string decompiled = bookSourceText(bookRoot);
+    std::vector<uint8_t> again;
+    require(compileBookSource(decompiled, again, error), "a decompiled book compiles");
+    require(again == bytes, "a decompiled book compiles to the same bytes");
+    releaseBook();
+    return 0;
+}
