@@ -45,7 +45,6 @@ public:
 private:
     void whiteReplies(Line& line, prover::Board& b) {
         ++counts.whiteTurns;
-        if (progress_ && counts.whiteTurns % 64 == 0) progress_(counts);
         prover::geometry().points.forEach([&](int r) {
             if (!b.empty(r)) return;
             line.push_back({prover::xOf(r), prover::yOf(r)});
@@ -57,11 +56,14 @@ private:
             } else if (bookAnswer(line, answer)) {
                 ++counts.byBook;
                 blackAnswers(line, b, answer);
-            } else if (policyWins(line)) {
-                ++counts.byPolicy;
             } else {
-                ++counts.uncovered;
-                if (uncovered_) uncovered_->push_back(line);
+                if (policyWins(line))
+                    ++counts.byPolicy;
+                else {
+                    ++counts.uncovered;
+                    if (uncovered_) uncovered_->push_back(line);
+                }
+                if (progress_) progress_(counts);
             }
             b.undo();
             line.pop_back();

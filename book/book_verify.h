@@ -21,7 +21,7 @@ struct VerifyCounts {
 
 // Walks the book below H8 and `answer` (a point of the book's eighth).
 // Uncovered positions go to `uncovered` when it is given; `progress` is
-// called now and then with the counts so far.
+// called with the counts so far after each of the policy's win checks.
 VerifyCounts verifyFirstAnswer(Point answer, std::vector<Line>* uncovered,
                                const std::function<void(const VerifyCounts&)>& progress = {});
 

@@ -88,9 +88,14 @@ int cmdBookVerify(const Options& o) {
         if (!loadBook(o, source)) return kExitBadInput;
         for (const Point answer : answers) {
             std::vector<Line> uncovered;
+            double shown = 0;
             const VerifyCounts c = verifyFirstAnswer(answer, list ? &uncovered : nullptr, [&](const VerifyCounts& now) {
-                progress.show(format("%s: White turns %lld, uncovered %lld, elapsed %.0f s",
-                                     pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.uncovered, elapsed()));
+                if (elapsed() - shown < 2) return;
+                shown = elapsed();
+                progress.show(format("%s: White turns %lld, replies: book %lld, policy %lld, uncovered %lld, "
+                                     "elapsed %.0f s",
+                                     pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.byBook,
+                                     now.byPolicy, now.uncovered, shown));
             });
             std::string text;
             for (const Line& l : uncovered) text += "uncovered: " + sourceMoves(l) + "\n";
