@@ -89,7 +89,7 @@ void BM_BookLookupMiss(benchmark::State& state) {
     iniqp();
     initGameRecord();
     setUpPosition({{7, 7}, {8, 6}, {6, 8}, {8, 8}, {6, 6}, {9, 9}});
-    for (auto _ : state) benchmark::DoNotOptimize(book_lookup());
+    for (auto _ : state) benchmark::DoNotOptimize(book_lookup(_5.position));
     releaseBook();
     useEmbeddedBook();
 }

@@ -19,24 +19,25 @@ std::vector<Probe> emptyPointsBothColours() {
     std::vector<Probe> probes;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y)
-            if (cell(x, y) == 0) probes.push_back({x, y, 1}), probes.push_back({x, y, 2});
+            if (_5.position.cell(x, y) == 0)
+                probes.push_back({x, y, 1}), probes.push_back({x, y, 2});
     return probes;
 }
 
 // Every empty point of a middle game, both colours; time per call is the mean.
-void BM_GookMiddleGame(benchmark::State& state) {
+void BM_LineAnalysisMiddleGame(benchmark::State& state) {
     bench::setUpMiddleGame();
     const auto probes = emptyPointsBothColours();
     for (auto _ : state)
         for (const Probe& p : probes)
-            benchmark::DoNotOptimize(gook(p.x, p.y, p.colour, 3 - p.colour));
+            benchmark::DoNotOptimize(analysePoint(_5.position, p.x, p.y, p.colour, 3 - p.colour));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
-BENCHMARK(BM_GookMiddleGame);
+BENCHMARK(BM_LineAnalysisMiddleGame);
 
 // The median over the same points of the per-call time (each point timed over
 // a batch of calls), reported as the counter median_ns.
-void BM_GookMedianPerPoint(benchmark::State& state) {
+void BM_LineAnalysisMedianPerPoint(benchmark::State& state) {
     bench::setUpMiddleGame();
     const auto probes = emptyPointsBothColours();
     constexpr int kBatch = 2000;
@@ -46,7 +47,8 @@ void BM_GookMedianPerPoint(benchmark::State& state) {
             const Probe& p = probes[i];
             const auto t0 = std::chrono::steady_clock::now();
             for (int k = 0; k < kBatch; ++k)
-                benchmark::DoNotOptimize(gook(p.x, p.y, p.colour, 3 - p.colour));
+                benchmark::DoNotOptimize(
+                    analysePoint(_5.position, p.x, p.y, p.colour, 3 - p.colour));
             const auto t1 = std::chrono::steady_clock::now();
             perCall[i] = std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch;
         }
@@ -54,7 +56,7 @@ void BM_GookMedianPerPoint(benchmark::State& state) {
     std::nth_element(perCall.begin(), perCall.begin() + perCall.size() / 2, perCall.end());
     state.counters["median_ns"] = perCall[perCall.size() / 2];
 }
-BENCHMARK(BM_GookMedianPerPoint)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineAnalysisMedianPerPoint)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zellmar

@@ -5,9 +5,7 @@
 
 #include "core/game_record.h"
 #include "core/setup.h"
-#include "search/pn_driver.h"
-#include "search/pn_search.h"
-#include "search/pn_tree.h"
+#include "search/proof_number_search.h"
 
 namespace zellmar {
 namespace {
@@ -21,46 +19,43 @@ constexpr const char* kPositions[] = {
     "g9 h8 f9 ea fa",
 };
 
-// A fresh root for the last move, kept in the game record so that
-// releaseSearchTree frees it.
-PNNode* rootOf(const char* position) {
-    releaseSearchTree();
-    initGameRecord();
+// A fresh root for the last move, kept by the search so that it releases it.
+PNNode* rootOf(ProofNumberSearch& search, const char* position) {
+    search.releaseTree();
     std::vector<Point> moves;
     std::string error;
     parseMoveList(position, moves, error);
     setUpPosition(moves);
-    _5.width = 30;
-    const MoveRecord& last = _5.steps[_5.stepCount];
-    PNNode* root = allocNode();
-    root->data[0] = static_cast<int8_t>(last.x);
-    root->data[1] = static_cast<int8_t>(last.y);
-    root->data[2] = static_cast<int8_t>(last.color);
+    const MoveRecord& last = _5.position.lastMove();
+    PNNode* root = search.nodes().allocate();
+    root->x = static_cast<int8_t>(last.x);
+    root->y = static_cast<int8_t>(last.y);
+    root->colour = static_cast<int8_t>(last.color);
     root->type = last.color == 2 ? kOrNode : kAndNode;
-    root->nodenumofsubtree = 1;
-    _5.npRootCorrent = root;
-    _5.npRootStep = _5.stepCount;
-    SaveMoveList();
+    root->subtreeSize = 1;
+    search.adoptTree(root, _5.position.moveCount);
     return root;
 }
 
 // The search loop as the VCF/VCT solve runs it (no time-out), bounded by the
-// node budget; every EvaluateNode includes its win search.
+// node budget; every evaluation includes its win search.
 void BM_ProofNumberSearchEvaluations(benchmark::State& state) {
     uint64_t evaluations = 0;
     uint64_t nodes = 0;
+    initGameRecord();
+    ProofNumberSearch search(_5.position);
+    search.setRun(ProofSearchRun{});
     for (auto _ : state) {
         state.PauseTiming();
-        PNNode* root = rootOf(kPositions[state.range(0)]);
-        setNodeBudget(static_cast<uint64_t>(state.range(1)));
-        const uint64_t before = evaluateNodeCalls;
+        PNNode* root = rootOf(search, kPositions[state.range(0)]);
+        search.nodes().setBudget(static_cast<uint64_t>(state.range(1)));
+        const uint64_t before = search.evaluations();
         state.ResumeTiming();
-        ProofNumberSearch(root);
-        evaluations += evaluateNodeCalls - before;
-        nodes += root->nodenumofsubtree;
+        search.search(root);
+        evaluations += search.evaluations() - before;
+        nodes += root->subtreeSize;
     }
-    releaseSearchTree();
-    setNodeBudget(0);
+    search.releaseTree();
     state.counters["evaluations/s"] =
         benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
     state.counters["nodes"] =

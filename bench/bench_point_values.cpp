@@ -11,7 +11,7 @@ void BM_CandidateSelection(benchmark::State& state) {
     bench::setUpMiddleGame();
     Candidates c;
     for (auto _ : state) {
-        selectCandidates(_5.turn, c);
+        selectCandidates(_5.position, _5.position.turn, _5.width, c);
         benchmark::DoNotOptimize(c.count);
     }
     state.counters["candidates"] = c.count;

@@ -9,7 +9,7 @@
 #include "core/game_record.h"
 #include "core/setup.h"
 #include "engine/bench_positions.h"
-#include "search/solver.h"
+#include "search/move_policy.h"
 
 namespace zellmar {
 namespace {
@@ -30,10 +30,11 @@ void BM_WincheckMiddleGames(benchmark::State& state) {
         for (size_t i = 0; i < positions.size(); ++i) {
             initGameRecord();
             setUpPosition(positions[i]);
-            const int turn = _5.turn;
+            const int turn = _5.position.turn;
             int32_t x, y;
             const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y));
+            benchmark::DoNotOptimize(MovePolicy(_5.position, gameStopSignals())
+                                         .winSearch(turn, OPPOSE(turn), kWinCheck, x, y));
             ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
         }

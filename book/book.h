@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/position.h"
+
 // The opening book: a first-child / next-brother tree of moves from Black's
 // H8, kept in eight orientations so that lookups never transform anything.
 namespace zellmar {
@@ -34,13 +36,13 @@ void iniqp();
 // Releases all eight trees; every lookup finds nothing afterwards.
 void releaseBook();
 
-// The book's answer list for the current game, or null.
-BookNode* book_lookup();
+// The book's answer list for the position, or null.
+BookNode* book_lookup(const Position& pos);
 
 // The move the policy plays from an answer list: the first for Black; for
 // White the answer with the most book moves below it, the earlier on ties.
 // Answers on occupied points are passed over; null when none is left.
-const BookNode* bookChoice(const BookNode* answers, int colour);
+const BookNode* bookChoice(const Position& pos, const BookNode* answers, int colour);
 
 int tree_size(const BookNode* node);
 

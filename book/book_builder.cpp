@@ -107,9 +107,9 @@ std::vector<Point> nearReplies(const Line& line) {
                 if (inBookOctant({x, y})) out.push_back({x, y});
         return out;
     }
-    setUpPosition(line);
+    const Position pos = positionAfter(line);
     Candidates candidates;
-    selectCandidates(whitechess, candidates);
+    selectCandidates(pos, whitechess, _5.width, candidates);
     std::vector<Point> out;
     for (int i = 0; i < candidates.count; ++i) out.push_back({candidates.x[i], candidates.y[i]});
     return out;

@@ -24,7 +24,7 @@ std::string positionKey(const Line& line);
 // White's replies that a build looks at after the line (Black's move last):
 // the engine's candidate points for White, the points the proof-number
 // search tries there. After H8 alone, every point of the book's eighth.
-// Uses the game record.
+// The search width is the game's.
 std::vector<Point> nearReplies(const Line& line);
 
 bool parseBookFile(const std::string& text, BookFile& file, BookSourceError& error);
@@ -53,8 +53,7 @@ std::set<std::string> provedPositions(const BookFile& file);
 //   answer every point of the book's eighth, since the book answers each.
 // Positions of more than `maxStones` stones, and those that do not begin
 // with the moves `from`, are left out; of several positions that are one in
-// some orientation, only the first is given. Uses the game record's board
-// for the candidate selection.
+// some orientation, only the first is given.
 std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int maxStones,
                                const Line& from = {});
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 
 namespace zellmar {
 
@@ -15,23 +14,23 @@ bool isMove(const BookNode* node, const MoveRecord& m) {
 
 } // namespace
 
-BookNode* book_lookup() {
+BookNode* book_lookup(const Position& pos) {
     for (int type = 1; type <= 8; ++type)
-        if (BookNode* answers = lookup_tree(bookTrees[type])) return answers;
+        if (BookNode* answers = lookup_tree(pos, bookTrees[type])) return answers;
     return nullptr;
 }
 
-BookNode* lookup_tree(BookNode* tree) {
-    if (BookNode* answers = follow_moves(tree, 1)) return answers;
-    return find_position(tree, 1);
+BookNode* lookup_tree(const Position& pos, BookNode* tree) {
+    if (BookNode* answers = follow_moves(pos, tree, 1)) return answers;
+    return find_position(pos, tree, 1);
 }
 
-BookNode* follow_moves(BookNode* list, int d) {
-    const int n = _5.stepCount;
+BookNode* follow_moves(const Position& pos, BookNode* list, int d) {
+    const int n = pos.moveCount;
     if (d < 1 || d > n + 1) return nullptr;
     if (d == n + 1) return list;
     for (BookNode* node = list; node;) {
-        if (isMove(node, _5.steps[d])) {
+        if (isMove(node, pos.moves[d])) {
             if (++d == n + 1) return node->child;
             node = node->child;
         } else {
@@ -43,13 +42,13 @@ BookNode* follow_moves(BookNode* list, int d) {
 
 // Recurses only into answer lists, once per matched move, so never deeper
 // than the number of moves played.
-BookNode* find_position(BookNode* list, int d) {
-    const int n = _5.stepCount;
+BookNode* find_position(const Position& pos, BookNode* list, int d) {
+    const int n = pos.moveCount;
     if (d < 1 || d > n + 1) return nullptr;
     if (d == n + 1) return list;
     for (BookNode* m = list; m; m = m->right) {
-        if (cell(m->x, m->y) == m->color) {
-            if (BookNode* answers = find_position(m->child, d + 1)) return answers;
+        if (pos.cell(m->x, m->y) == m->color) {
+            if (BookNode* answers = find_position(pos, m->child, d + 1)) return answers;
         }
     }
     return nullptr;
@@ -70,12 +69,12 @@ int tree_size(const BookNode* node) {
     return count;
 }
 
-const BookNode* bookChoice(const BookNode* answers, int colour) {
+const BookNode* bookChoice(const Position& pos, const BookNode* answers, int colour) {
     const BookNode* best = nullptr;
     int bestSize = -1;
     for (const BookNode* a = answers; a; a = a->right) {
         // Only a book with a line that repeats a point can offer one.
-        if (cell(a->x, a->y) != 0) continue;
+        if (pos.cell(a->x, a->y) != 0) continue;
         if (colour == blackchess) return a;
         const int size = tree_size(a->child);
         if (size > bestSize) {

@@ -2,19 +2,19 @@
 
 #include "book/book.h"
 
-// Lookup of the current game (move list and Board of `_5`) in one tree.
+// Lookup of a position (its move list and board) in one tree.
 namespace zellmar {
 
 // follow_moves, and when that finds nothing, find_position, from move 1.
-BookNode* lookup_tree(BookNode* tree);
+BookNode* lookup_tree(const Position& pos, BookNode* tree);
 
-// Follows the moves d..stepCount of the game in their order through the list
-// and its answer lists; the answers after the last one, or null.
-BookNode* follow_moves(BookNode* list, int d);
+// Follows the moves d..moveCount of the position in their order through the
+// list and its answer lists; the answers after the last one, or null.
+BookNode* follow_moves(const Position& pos, BookNode* list, int d);
 
-// Looks for a book line whose moves d..stepCount all stand on the Board in
+// Looks for a book line whose moves d..moveCount all stand on the board in
 // their colours, in any order of play; the answers after the first such line
 // that has some, or null.
-BookNode* find_position(BookNode* list, int d);
+BookNode* find_position(const Position& pos, BookNode* list, int d);
 
 } // namespace zellmar

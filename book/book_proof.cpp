@@ -29,15 +29,15 @@ struct ProofCheck {
     }
 
     bool answerProves(const Line& position) {
-        setUpPosition(position);
-        const BookNode* choice = bookChoice(book_lookup(), blackchess);
+        const Position here = positionAfter(position);
+        const BookNode* choice = bookChoice(here, book_lookup(here), blackchess);
         if (!choice) return false;
         Line after = position;
         after.push_back({choice->x, choice->y});
-        setUpPosition(after);
-        if (makesFive(_5.board, after.back())) return true;
+        const Position there = positionAfter(after);
+        if (makesFive(there.board, after.back())) return true;
         std::set<std::pair<int, int>> replies;
-        for (const BookNode* w = book_lookup(); w; w = w->right) replies.insert({w->x, w->y});
+        for (const BookNode* w = book_lookup(there); w; w = w->right) replies.insert({w->x, w->y});
         for (const Point w : nearReplies(after)) replies.insert({w.x, w.y});
         if (replies.empty()) return false;
         for (const auto& [x, y] : replies) {

@@ -7,6 +7,7 @@
 #include "book/prover_lines.h"
 #include "core/colour.h"
 #include "core/game_record.h"
+#include "core/position.h"
 #include "prover/board.h"
 
 namespace zellmar {
@@ -15,9 +16,9 @@ namespace {
 
 // The book's move for Black after these moves, or none.
 bool bookAnswer(const Line& moves, Point& move) {
-    setUpPosition(moves);
-    const BookNode* answers = book_lookup();
-    const BookNode* choice = answers ? bookChoice(answers, blackchess) : nullptr;
+    const Position pos = positionAfter(moves);
+    const BookNode* answers = book_lookup(pos);
+    const BookNode* choice = answers ? bookChoice(pos, answers, blackchess) : nullptr;
     if (!choice) return false;
     move = {choice->x, choice->y};
     return true;

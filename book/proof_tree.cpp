@@ -8,8 +8,8 @@ namespace {
 
 const PNNode* provingChild(const PNNode* node) {
     const PNNode* best = nullptr;
-    for (const PNNode* c = node->child; c; c = c->right)
-        if (c->proof == 0 && (!best || c->nodenumofsubtree < best->nodenumofsubtree)) best = c;
+    for (const PNNode* c = node->child; c; c = c->next)
+        if (c->proof == 0 && (!best || c->subtreeSize < best->subtreeSize)) best = c;
     return best;
 }
 
@@ -24,15 +24,15 @@ void collect(const PNNode* node, Line& line, std::vector<Line>& out) {
             out.push_back(line);
             return;
         }
-        line.push_back({c->data[0], c->data[1]});
+        line.push_back({c->x, c->y});
         collect(c, line, out);
         line.pop_back();
         return;
     }
     const bool firstAnswer = line.size() == 1;
     bool any = false;
-    for (const PNNode* c = node->child; c; c = c->right) {
-        const Point p{c->data[0], c->data[1]};
+    for (const PNNode* c = node->child; c; c = c->next) {
+        const Point p{c->x, c->y};
         if (firstAnswer && !inBookOctant(p)) continue;
         any = true;
         line.push_back(p);

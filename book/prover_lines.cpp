@@ -3,8 +3,8 @@
 #include <unordered_set>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "search/solver.h"
+#include "core/position.h"
+#include "search/move_policy.h"
 
 namespace zellmar {
 
@@ -104,10 +104,10 @@ private:
 } // namespace
 
 bool policyWins(const Line& moves) {
-    setUpPosition(moves);
-    const int turn = _5.turn;
+    Position pos = positionAfter(moves);
+    const int turn = pos.turn;
     int32_t x = -1, y = -1;
-    return winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y) != 0;
+    return MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y) != 0;
 }
 
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,

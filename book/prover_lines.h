@@ -15,7 +15,7 @@
 namespace zellmar {
 
 // Whether the move policy finds a forced win for the side to move, as it
-// would in play. Sets the game record to the position.
+// would in play.
 bool policyWins(const Line& moves);
 
 struct ProverLines {

@@ -13,21 +13,20 @@ namespace zellmar {
 
 int cmdAnalyse(const Options& o) {
     if (!loadPosition(o)) return kExitBadInput;
-    _5.forbid = o.flags.count("--forbid") ? 1 : 0;
+    Position& pos = _5.position;
+    pos.forbiddenMoves = o.flags.count("--forbid") != 0;
     std::string out;
     out.reserve(450 * 96);
     for (int x = 0; x < kBoardSize; ++x) {
         for (int y = 0; y < kBoardSize; ++y) {
             for (int colour : {blackchess, whitechess}) {
-                const unsigned code = gook(x, y, colour, OPPOSE(colour));
-                const int k6 = _5.K6, kl4 = _5.KL4, k4 = _5.K4, k3 = _5.K3, ks3 = _5.KS3,
-                          k2 = _5.K2;
-                const int value = pointValue(x, y, colour);
-                const int shape = shapeScore(x, y, colour);
+                const PointValuation v = valuePoint(pos, x, y, colour);
+                const PointAnalysis& a = v.own;
                 out += format("%s %s gook=%u K6=%d KL4=%d K4=%d K3=%d KS3=%d K2=%d value=%d "
                               "shape=%d\n",
                               pointText(x, y).c_str(), colour == blackchess ? "black" : "white",
-                              code, k6, kl4, k4, k3, ks3, k2, value, shape);
+                              unsigned{a.code}, a.overlines, a.liveFours, a.fours, a.threes,
+                              a.sleepingThrees, a.liveTwos, v.value, shapeScore(pos, x, y, colour));
             }
         }
     }

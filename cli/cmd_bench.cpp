@@ -14,10 +14,8 @@
 #include "engine/compute.h"
 #include "engine/job_frame.h"
 #include "prover/prover.h"
-#include "search/pn_driver.h"
-#include "search/pn_search.h"
-#include "search/pn_tree.h"
-#include "search/solver.h"
+#include "search/move_policy.h"
+#include "search/proof_number_search.h"
 
 namespace zellmar {
 
@@ -94,37 +92,40 @@ int cmdBench(const Options& o) {
         std::string error;
         parseMoveList(position.moves, points, error);
         initGameRecord();
-        releaseSearchTree();
         setUpPosition(points);
-        const int turn = _5.turn;
+        const int turn = _5.position.turn;
 
         int32_t wx = -1, wy = -1;
         int win = 0;
         const auto t0 = Clock::now();
-        runOnJobStack([&] { win = winSearch(turn, OPPOSE(turn), WIN_CHECK, wx, wy); });
+        runOnJobStack([&] {
+            win = MovePolicy(_5.position, gameStopSignals())
+                      .winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy);
+        });
         const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
         // The proof-number search as for a computer move, bounded by nodes, not time.
-        _5.bestX = _5.bestY = -1;
-        const uint64_t evalsBefore = evaluateNodeCalls;
-        setSearchNodeLimit(static_cast<uint32_t>(nodes));
-        int result = _v_unknown;
+        ProofNumberSearch search(_5.position);
+        ProofSearchRun run = gameProofRun(true);
+        run.nodeLimit = static_cast<uint32_t>(nodes);
+        int result = kUnsettled;
         const auto t1 = Clock::now();
         runOnJobStack([&] {
             const JobFrame job(WM_USER_PLAY);
-            result = PNSolveInc(turn);
+            result = search.solve(turn, run);
         });
         const double pnMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
-        setSearchNodeLimit(0);
-        const uint32_t treeNodes = _5.pnnode;
-        const uint64_t evals = evaluateNodeCalls - evalsBefore;
-        releaseSearchTree();
+        const uint32_t treeNodes = search.treeNodes();
+        const uint64_t evals = search.evaluations();
 
-        const char* verdict = result == _v_true ? "black" : result == _v_false ? "white" : "open";
-        const std::string line = format(
-            "%2d %-16s win=%-4s pn=%-5s best=%-4s nodes=%u evals=%llu", ++index,
-            position.name.c_str(), win ? point(wx, wy).c_str() : "none", verdict,
-            point(_5.bestX, _5.bestY).c_str(), treeNodes, static_cast<unsigned long long>(evals));
+        const char* verdict = result == kBlackWins    ? "black"
+                              : result == kBlackLoses ? "white"
+                                                      : "open";
+        const std::string line =
+            format("%2d %-16s win=%-4s pn=%-5s best=%-4s nodes=%u evals=%llu", ++index,
+                   position.name.c_str(), win ? point(wx, wy).c_str() : "none", verdict,
+                   point(search.best().x, search.best().y).c_str(), treeNodes,
+                   static_cast<unsigned long long>(evals));
         signature = fnv1a(signature, line);
         std::printf("%s wincheck_ms=%.2f pn_ms=%.0f\n", line.c_str(), winMs, pnMs);
         std::fflush(stdout);

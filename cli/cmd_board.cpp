@@ -13,13 +13,14 @@ namespace {
 
 // The position on the board, its moves in the title.
 BoardPicture positionPicture() {
+    const Position& pos = _5.position;
     BoardPicture picture;
     std::string title;
-    for (int i = 1; i <= _5.stepCount; ++i) {
-        picture.moves.push_back({_5.steps[i].x, _5.steps[i].y});
-        title += pointText(_5.steps[i].x, _5.steps[i].y) + " ";
+    for (const Point& p : pos.playedPoints()) {
+        picture.moves.push_back(p);
+        title += pointText(p.x, p.y) + " ";
     }
-    picture.title = title + (_5.turn == blackchess ? "- Black to move" : "- White to move");
+    picture.title = title + (pos.turn == blackchess ? "- Black to move" : "- White to move");
     return picture;
 }
 

@@ -77,8 +77,7 @@ int printStats() {
 // What the searches recorded in a book source established about each White
 // answer to the first move; empty when the source does not parse (it did
 // when the book was loaded from it).
-std::vector<AnswerStatus> proofStatus(const std::string& text,
-                                      const std::vector<Point>& answers) {
+std::vector<AnswerStatus> proofStatus(const std::string& text, const std::vector<Point>& answers) {
     BookFile file;
     BookSourceError error;
     if (!parseBookFile(text, file, error)) return {};
@@ -91,10 +90,11 @@ std::string statusLine(const AnswerStatus& s) {
 }
 
 int printAnswers() {
-    const BookNode* answers = book_lookup();
+    const Position& pos = _5.position;
+    const BookNode* answers = book_lookup(pos);
     for (const BookNode* a = answers; a; a = a->right)
         std::printf("%s %d\n", pointText(a->x, a->y).c_str(), tree_size(a->child));
-    const BookNode* choice = bookChoice(answers, _5.turn);
+    const BookNode* choice = bookChoice(pos, answers, pos.turn);
     std::printf("choice: %s\n", choice ? pointText(choice->x, choice->y).c_str() : "none");
     return 0;
 }

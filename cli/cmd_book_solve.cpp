@@ -19,9 +19,8 @@
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
 #include "prover/prover.h"
-#include "search/pn_driver.h"
-#include "search/pn_search.h"
-#include "search/solver.h"
+#include "search/move_policy.h"
+#include "search/proof_number_search.h"
 
 namespace zellmar {
 
@@ -40,49 +39,49 @@ Point intoOctant(Point p) {
 
 // Whether the last stone made five: the game is over there.
 bool endsWithFive() {
-    const MoveRecord& last = _5.steps[_5.stepCount];
-    const uint8_t stone = cell(last.x, last.y);
-    cell(last.x, last.y) = 0;
-    const bool five = gook(last.x, last.y, last.color, OPPOSE(last.color)) == kGookFive;
-    cell(last.x, last.y) = stone;
+    Position& pos = _5.position;
+    const MoveRecord& last = pos.lastMove();
+    const uint8_t stone = pos.cell(last.x, last.y);
+    pos.cell(last.x, last.y) = 0;
+    const bool five =
+        analysePoint(pos, last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
+    pos.cell(last.x, last.y) = stone;
     return five;
 }
 
 Line gameMoves() {
-    Line moves;
-    for (int i = 1; i <= _5.stepCount; ++i) moves.push_back({_5.steps[i].x, _5.steps[i].y});
-    return moves;
+    return _5.position.playedPoints();
 }
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
-void search(const Budget& budget, uint64_t memory) {
-    const int turn = _5.turn;
-    releaseSearchTree();
-    _5.bestX = _5.bestY = -1;
-    setNodeBudget(std::min<uint64_t>(kSolveNodeCap, std::max<uint64_t>(1, memory / kBytesPerNode)));
-    setSearchNodeLimit(budget.kind == Budget::Nodes ? budget.amount : 0);
-    {
-        const JobFrame job(WM_USER_PLAY);
-        std::optional<Deadline> clock;
-        if (budget.kind == Budget::Seconds)
-            clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
-        runOnJobStack([turn] { PNSolveInc(turn); });
-    }
-    setSearchNodeLimit(0);
+void search(ProofNumberSearch& search, const Budget& budget, uint64_t memory) {
+    const int turn = _5.position.turn;
+    search.nodes().setBudget(
+        std::min<uint64_t>(kSolveNodeCap, std::max<uint64_t>(1, memory / kBytesPerNode)));
+    ProofSearchRun run = gameProofRun(true);
+    run.nodeLimit = budget.kind == Budget::Nodes ? budget.amount : 0;
+    const JobFrame job(WM_USER_PLAY);
+    std::optional<Deadline> clock;
+    if (budget.kind == Budget::Seconds)
+        clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
+    runOnJobStack([&] { search.solve(turn, run); });
 }
 
 // A game over, or a threat win of the side to move, settles the position
 // without a search: the engine finds that win again in play.
 bool settledAtOnce(SolveResult& r) {
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     bool blackWins = false;
     if (endsWithFive()) {
         blackWins = turn == whitechess;
     } else {
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y); });
+        runOnJobStack([&] {
+            wins = MovePolicy(_5.position, gameStopSignals())
+                       .winSearch(turn, OPPOSE(turn), kWinCheck, x, y);
+        });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }
@@ -177,25 +176,26 @@ int cmdBookSolve(const Options& o) {
     } else if (!o.flags.count("--classic")) {
         proverSearch(budget, threads, memory, r);
     } else {
-        search(budget, memory);
-        const PNNode* root = _5.npRootCorrent;
-        r.tree = _5.pnnode;
+        ProofNumberSearch pn(_5.position);
+        search(pn, budget, memory);
+        const PNNode* root = pn.keptRoot();
+        const BestChild& best = pn.best();
+        r.tree = pn.treeNodes();
         if (root && root->proof == 0) {
             r.verdict = Verdict::Proved;
             r.lines = proofLines(root, r.moves);
         } else if (root && root->disproof == 0) {
             r.verdict = Verdict::Disproved;
-        } else if (root && root->child && onBoard(_5.bestX, _5.bestY)) {
+        } else if (root && root->child && onBoard(best.x, best.y)) {
             r.hasBest = true;
-            r.best = {_5.bestX, _5.bestY};
+            r.best = {best.x, best.y};
             if (r.moves.size() == 1) r.best = intoOctant(r.best);
-            r.proof = _5.bestProof;
-            r.disproof = _5.bestDisproof;
+            r.proof = best.proof;
+            r.disproof = best.disproof;
             Line line = r.moves;
             line.push_back(r.best);
             r.lines.push_back(line);
         }
-        releaseSearchTree();
     }
     const std::string text = solveResultText(r);
     std::fwrite(text.data(), 1, text.size(), stdout);

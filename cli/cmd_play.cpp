@@ -20,8 +20,7 @@
 #include "engine/commands.h"
 #include "engine/compute.h"
 #include "engine/second_ticker.h"
-#include "search/defense.h"
-#include "search/pn_tree.h"
+#include "search/move_policy.h"
 
 namespace zellmar {
 
@@ -123,7 +122,7 @@ void showBoard() {
 int cmdPlay(const Options& o) {
     uint64_t memory = 0;
     if (!memoryOption(o, memory)) return kExitBadInput;
-    setTreeMemory(memory);
+    gameProofSearch().nodes().setMemory(memory);
     TerminalReporter terminal;
     setReporter(&terminal);
     iniqp();
@@ -195,7 +194,7 @@ int cmdPlay(const Options& o) {
             if (!parseMoveList(cmd, points, error) || points.size() != 1) {
                 std::printf("not a point or command: %s (help lists the commands)\n",
                             shortQuote(cmd).c_str());
-            } else if (cell(points[0].x, points[0].y) != 0) {
+            } else if (_5.position.cell(points[0].x, points[0].y) != 0) {
                 std::printf("%s is taken\n", pointText(points[0].x, points[0].y).c_str());
             } else {
                 onBoardLeftClick(points[0].x, points[0].y);

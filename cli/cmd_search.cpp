@@ -14,8 +14,8 @@
 #include "engine/job_frame.h"
 #include "engine/jobs.h"
 #include "engine/second_ticker.h"
+#include "search/move_policy.h"
 #include "search/pn_tree.h"
-#include "search/solver.h"
 
 namespace zellmar {
 
@@ -23,7 +23,7 @@ namespace {
 
 bool prepare(const Options& o) {
     if (!loadPosition(o)) return false;
-    _5.forbid = o.flags.count("--forbid") ? 1 : 0;
+    _5.position.forbiddenMoves = o.flags.count("--forbid") != 0;
     return true;
 }
 
@@ -31,10 +31,13 @@ bool prepare(const Options& o) {
 
 int cmdWincheck(const Options& o) {
     if (!prepare(o)) return kExitBadInput;
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     int32_t x = -1, y = -1;
     int win = 0;
-    runOnJobStack([&] { win = winSearch(turn, OPPOSE(turn), WIN_CHECK, x, y); });
+    runOnJobStack([&] {
+        win = MovePolicy(_5.position, gameStopSignals())
+                  .winSearch(turn, OPPOSE(turn), kWinCheck, x, y);
+    });
     if (win)
         std::printf("win: %s\n", pointText(x, y).c_str());
     else
@@ -47,16 +50,16 @@ int cmdSolve(const Options& o) {
     uint64_t memory = 0;
     if (!intOption(o, "--time", 1, 86400, seconds) || !memoryOption(o, memory) || !prepare(o))
         return kExitBadInput;
-    setTreeMemory(memory);
+    gameProofSearch().nodes().setMemory(memory);
     iniqp();
-    const int before = _5.stepCount;
+    const int before = _5.position.moveCount;
     {
         JobFrame job(WM_USER_VCFVCT_SOLVE);
         Deadline limit(std::chrono::seconds(seconds), [] { _5.stop = 1; });
         runOnJobStack(jobVcfVctSolve);
     }
-    if (_5.stepCount > before) {
-        const MoveRecord& m = _5.steps[_5.stepCount];
+    if (_5.position.moveCount > before) {
+        const MoveRecord& m = _5.position.lastMove();
         std::printf("solution: %s\n", pointText(m.x, m.y).c_str());
     } else {
         std::printf("solution: none\n");
@@ -70,11 +73,11 @@ int cmdMove(const Options& o) {
     if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
         !memoryOption(o, memory) || !prepare(o))
         return kExitBadInput;
-    setTreeMemory(memory);
+    gameProofSearch().nodes().setMemory(memory);
     iniqp();
     _5.killTime = seconds;
     _5.width = width;
-    const int before = _5.stepCount;
+    const int before = _5.position.moveCount;
     int result = 0;
     {
         JobFrame job(WM_USER_PLAY);
@@ -87,8 +90,8 @@ int cmdMove(const Options& o) {
                 result = ComputerMove();
         });
     }
-    if (_5.stepCount > before) {
-        const MoveRecord& m = _5.steps[_5.stepCount];
+    if (_5.position.moveCount > before) {
+        const MoveRecord& m = _5.position.lastMove();
         std::printf("move: %s result: %d\n", pointText(m.x, m.y).c_str(), result);
     } else {
         std::printf("move: none\n");

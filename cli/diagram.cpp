@@ -7,9 +7,10 @@
 namespace zellmar {
 
 std::string boardDiagram() {
-    const int n = _5.stepCount;
-    const int lastX = n > 0 ? _5.steps[n].x : -1;
-    const int lastY = n > 0 ? _5.steps[n].y : -1;
+    const Position& pos = _5.position;
+    const int n = pos.moveCount;
+    const int lastX = n > 0 ? pos.moves[n].x : -1;
+    const int lastY = n > 0 ? pos.moves[n].y : -1;
     std::string labels = "   ";
     for (int x = 0; x < kBoardSize; ++x) {
         labels += ' ';
@@ -27,7 +28,7 @@ std::string boardDiagram() {
             const bool last = x == lastX && y == lastY;
             const bool afterLast = x - 1 == lastX && y == lastY;
             out += last ? '[' : afterLast ? ']' : ' ';
-            const int c = cell(x, y);
+            const int c = pos.cell(x, y);
             out += c == blackchess ? 'X' : c == whitechess ? 'O' : '.';
         }
         out += (lastX == kBoardSize - 1 && y == lastY) ? ']' : ' ';
@@ -39,7 +40,7 @@ std::string boardDiagram() {
     if (n > 0) {
         out += "move " + std::to_string(n) + ": " + pointText(lastX, lastY) + ", ";
     }
-    out += _5.turn == blackchess ? "Black to move\n" : "White to move\n";
+    out += pos.turn == blackchess ? "Black to move\n" : "White to move\n";
     return out;
 }
 

@@ -14,8 +14,7 @@
 #include "engine/deadline.h"
 #include "engine/job_frame.h"
 #include "engine/second_ticker.h"
-#include "search/defense.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
 
@@ -63,8 +62,8 @@ Point anyEmptyPoint(int colour) {
     int bestValue = -1;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y)
-            if (cell(x, y) == 0) {
-                const int v = pointValue(x, y, colour);
+            if (_5.position.cell(x, y) == 0) {
+                const int v = pointValue(_5.position, x, y, colour);
                 if (v > bestValue) bestValue = v, best = {x, y};
             }
     return best;
@@ -75,13 +74,14 @@ Point anyEmptyPoint(int colour) {
 Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
     // A search that ran out of its node budget leaves a full tree and the
     // memory flag down; the next move starts afresh instead of never searching again.
-    if (!_5.memoryOk) {
-        releaseSearchTree();
-        _5.memoryOk = 1;
+    ProofNumberSearch& search = gameProofSearch();
+    if (!search.memoryOk()) {
+        search.releaseTree();
+        search.resetMemoryFlag();
     }
     setUpPosition(moves);
-    const int before = _5.stepCount;
-    const int colour = _5.turn;
+    const int before = _5.position.moveCount;
+    const int colour = _5.position.turn;
     // The search's own clock ticks whole seconds; the deadline stops it in time
     // and leaves the rest of the budget for finishing the move.
     _5.killTime =
@@ -99,8 +99,8 @@ Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
         }
         abortThreatSearch = false;
     });
-    if (_5.stepCount > before) {
-        const MoveRecord& m = _5.steps[_5.stepCount];
+    if (_5.position.moveCount > before) {
+        const MoveRecord& m = _5.position.lastMove();
         return {m.x, m.y};
     }
     return anyEmptyPoint(colour);
@@ -184,15 +184,15 @@ void PbrainSession::info(const std::string& key, const std::string& value) {
         constexpr uint64_t kFewestNodes = 1000;
         const uint64_t tree = v > 0 ? std::min(static_cast<uint64_t>(v) / 2, defaultTreeMemory())
                                     : defaultTreeMemory();
-        setTreeMemory(std::max(tree, kFewestNodes * kBytesPerNode));
+        gameProofSearch().nodes().setMemory(std::max(tree, kFewestNodes * kBytesPerNode));
     } else if (k == "RULE" && number) {
         // The rule is a set of bits (1 exactly five, 2 continuous game, 4
         // renju, 8 caro); a value outside them means no rule we know, so it
         // never turns the renju bit on.
         constexpr int64_t kRuleBits = 15;
         rule_ = v >= 0 && v <= kRuleBits ? static_cast<int>(v) : 0;
-        _5.forbid = (rule_ & 4) ? 1 : 0;
-        _5.forbidNext = _5.forbid;
+        _5.position.forbiddenMoves = (rule_ & 4) != 0;
+        _5.forbidNext = _5.position.forbiddenMoves ? 1 : 0;
         if (rule_ != v || (rule_ & ~4))
             reply("MESSAGE rule " + shortQuote(value) +
                   " is not supported: playing free style (five or more wins)" +

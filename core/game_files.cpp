@@ -190,9 +190,7 @@ std::vector<Point> viewMoves() {
 }
 
 std::vector<Point> currentMoves() {
-    std::vector<Point> moves;
-    for (int n = 1; n <= _5.stepCount; ++n) moves.push_back({_5.steps[n].x, _5.steps[n].y});
-    return moves;
+    return _5.position.playedPoints();
 }
 
 } // namespace zellmar

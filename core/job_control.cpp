@@ -6,5 +6,6 @@ std::atomic<int32_t> computing{0};
 std::atomic<int32_t> computeCommand{0};
 std::atomic<int32_t> busySeconds{0};
 std::atomic<int32_t> secondTick{0};
+std::atomic<bool> abortThreatSearch{false};
 
 } // namespace zellmar

@@ -13,5 +13,9 @@ extern std::atomic<int32_t> computing;      // 1 while a job holds the job mutex
 extern std::atomic<int32_t> computeCommand; // code of the running job, 0 when none
 extern std::atomic<int32_t> busySeconds;    // whole seconds the running job has taken
 extern std::atomic<int32_t> secondTick;     // 1 after a timer tick during a job
+// Set by front ends that must answer by a deadline (the engine protocol):
+// every threat search then gives up at once. The window and the command line
+// never set it.
+extern std::atomic<bool> abortThreatSearch;
 
 } // namespace zellmar

@@ -4,12 +4,9 @@
 #include <array>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/report.h"
 
 namespace zellmar {
-
-LineRecord lineRecord;
 
 namespace {
 
@@ -193,30 +190,10 @@ void liveTwoTest(const Segment& s, int beyond, int c, int other, LineRecord& r, 
     }
 }
 
-} // namespace
-
-int reachBackward(int d, int x, int y) {
-    return std::min(boardBackward(d, x, y), 4);
-}
-int reachForward(int d, int x, int y) {
-    return std::min(boardForward(d, x, y), 4);
-}
-
-int matchTemplate(uint32_t window, TemplateGroup group, int c) {
-    if (c != blackchess && c != whitechess) return -1;
-    int k;
-    if (group == TemplateGroup::LiveThree || group == TemplateGroup::LiveTwo) {
-        if (window > 0xFFF) return -1;
-        k = lookup6(window, c);
-    } else {
-        if (window > 0x3FF) return -1;
-        k = lookup5(window, c);
-    }
-    return inGroup(k, group) ? k : -1;
-}
-
-void analyseLines(int x, int y, LineRecord& rec, int own, int other) {
-    const uint8_t* origin = &_5.board[cellIndex(x, y)];
+// The findings of the four lines through the empty (x, y) as if a stone of
+// colour `own` stood there.
+void analyseLines(const uint8_t* board, int x, int y, LineRecord& rec, int own, int other) {
+    const uint8_t* origin = &board[cellIndex(x, y)];
     for (int d = 0; d < 4; ++d) {
         rec.code[d] = -1;
         rec.kind[d] = 0;
@@ -235,6 +212,7 @@ void analyseLines(int x, int y, LineRecord& rec, int own, int other) {
         const uint8_t* first = origin - b * step;
         for (int p = 0; p < length; ++p)
             s.cells |= static_cast<uint32_t>(first[p * step]) << (2 * p);
+        s.cells |= static_cast<uint32_t>(own) << (2 * b); // the point itself is empty
 
         switch (stones) {
         case 2: {
@@ -260,53 +238,83 @@ void analyseLines(int x, int y, LineRecord& rec, int own, int other) {
     rec.twos = static_cast<int8_t>(rec.two[0] + rec.two[1] + rec.two[2] + rec.two[3]);
 }
 
-uint8_t gook(int x, int y, int color1, int color2) {
-    _5.K6 = _5.KL4 = _5.K4 = _5.K3 = _5.KS3 = _5.K2 = 0;
-    if (color1 != blackchess && color1 != whitechess) {
-        errorBox(" gook  color1!=blackchess&&color1!=whitechess", 1);
-        return kGookNothing;
+} // namespace
+
+int reachBackward(int d, int x, int y) {
+    return std::min(boardBackward(d, x, y), 4);
+}
+int reachForward(int d, int x, int y) {
+    return std::min(boardForward(d, x, y), 4);
+}
+
+int matchTemplate(uint32_t window, TemplateGroup group, int c) {
+    if (c != blackchess && c != whitechess) return -1;
+    int k;
+    if (group == TemplateGroup::LiveThree || group == TemplateGroup::LiveTwo) {
+        if (window > 0xFFF) return -1;
+        k = lookup6(window, c);
+    } else {
+        if (window > 0x3FF) return -1;
+        k = lookup5(window, c);
     }
-    if (color2 != blackchess && color2 != whitechess) {
+    return inGroup(k, group) ? k : -1;
+}
+
+PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other) {
+    PointAnalysis a;
+    if (colour != blackchess && colour != whitechess) {
+        errorBox(" gook  color1!=blackchess&&color1!=whitechess", 1);
+        return a;
+    }
+    if (other != blackchess && other != whitechess) {
         errorBox(" gook  color2!=blackchess&&color2!=whitechess", 1);
-        return kGookNothing;
+        return a;
     }
     if (!onBoard(x, y)) {
         AppendLog(format("gook: x y  %d  %d ]  \n", x, y));
         errorBox(" gook  x<0||y<0||x>14||y>14 ", 1);
-        return kGookNothing;
+        return a;
     }
-    uint8_t& c = cell(x, y);
-    if (c != 0) return kGookBlocked;
+    if (pos.cell(x, y) != 0) {
+        a.code = kBlocked;
+        return a;
+    }
+    analyseLines(pos.board, x, y, a.lines, colour, other);
 
-    c = static_cast<uint8_t>(color1);
-    analyseLines(x, y, lineRecord, color1, color2);
-    c = 0;
-
-    const bool forbidden = color1 == blackchess && _5.forbid != 0;
-    _5.K2 = lineRecord.twos;
+    const bool forbidden = colour == blackchess && pos.forbiddenMoves;
+    a.liveTwos = a.lines.twos;
     for (int d = 0; d < 4; ++d) {
-        const int code = lineRecord.code[d];
-        if (code == kFive) return kGookFive;
+        const int code = a.lines.code[d];
+        if (code == kFive) {
+            a.code = kMakesFive;
+            return a;
+        }
         if (code == kOverline) {
-            _5.K6 = 1;
-            return forbidden ? kGookBlocked : kGookFive;
+            a.overlines = 1;
+            a.code = forbidden ? kBlocked : kMakesFive;
+            return a;
         }
         if (code >= 0 && code <= 3) {
-            ++_5.K3;
+            ++a.threes;
         } else if (code >= 5 && code <= 9) {
-            ++_5.K4;
-            if (lineRecord.open[d] == 2) ++_5.KL4;
+            ++a.fours;
+            if (a.lines.open[d] == 2) ++a.liveFours;
         } else if (code >= 11 && code <= 20) {
-            ++_5.KS3;
+            ++a.sleepingThrees;
         }
     }
-    const int fours = _5.K4, threes = _5.K3;
-    if (fours >= 2) return forbidden ? kGookBlocked : kGookDoubleFour;
-    if (threes >= 2 && forbidden) return kGookBlocked;
-    if (fours == 1) return threes >= 1 ? kGookFourThree : kGookFour;
-    if (threes >= 2) return kGookDoubleThree;
-    if (threes == 1) return kGookThree;
-    return kGookNothing;
+    const int fours = a.fours, threes = a.threes;
+    if (fours >= 2)
+        a.code = forbidden ? kBlocked : kMakesDoubleFour;
+    else if (threes >= 2 && forbidden)
+        a.code = kBlocked;
+    else if (fours == 1)
+        a.code = threes >= 1 ? kMakesFourThree : kMakesFour;
+    else if (threes >= 2)
+        a.code = kMakesDoubleThree;
+    else if (threes == 1)
+        a.code = kMakesThree;
+    return a;
 }
 
 } // namespace zellmar

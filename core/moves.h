@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Every change of the position: a stone played, taken back or replayed, the
 // computer's move, free placement, and the end-of-game test.
 namespace zellmar {
@@ -7,9 +9,11 @@ namespace zellmar {
 constexpr int kMoveLimit = 100; // the game ends once more than 99 moves stand
 
 // Places a stone of `colour` at the empty point (x, y) and records it; `label`
-// names who played, for the log. An occupied point, a point off the board or
-// a full move list is refused with an error box and nothing changes.
-void PlayMove(int colour, int x, int y, const char* label);
+// names who played, for the log. Gives what the stone made (kMakes*, or
+// kBlocked for a move forbidden to Black). An occupied point, a point off
+// the board or a full move list is refused with an error box, nothing
+// changes and the result is kMakesNothing.
+uint8_t PlayMove(int colour, int x, int y, const char* label);
 
 // 0 the game goes on, 1 a five stands on the Board, 100 the move limit is reached.
 int GameOverCheck();

@@ -65,13 +65,15 @@ std::string format(const char* fmt, ...) {
 }
 
 void RefreshBoardView() {
+    const Position& pos = _5.position;
     {
         std::lock_guard<std::mutex> lock(viewMutex);
         for (int x = 0; x < kBoardSize; ++x)
-            std::memcpy(&view.board[cellIndex(x, 0)], &_5.board[cellIndex(x, 0)], kBoardSize);
-        std::memcpy(_5.viewBoard, view.board, sizeof view.board);
-        view.stepCount = _5.stepCount;
-        std::memcpy(view.steps, _5.steps, sizeof view.steps);
+            std::memcpy(&view.board[cellIndex(x, 0)], &pos.board[cellIndex(x, 0)], kBoardSize);
+        view.stepCount = pos.moveCount;
+        std::memcpy(view.steps, pos.moves, sizeof view.steps);
+        view.turn = pos.turn;
+        view.forbiddenMoves = pos.forbiddenMoves;
     }
     reporter().repaintBoard();
 }
@@ -84,7 +86,7 @@ ViewSnapshot viewSnapshot() {
 void resetViewSnapshot() {
     std::lock_guard<std::mutex> lock(viewMutex);
     std::memset(&view, 0, sizeof view);
-    std::memset(_5.viewBoard, 0, sizeof _5.viewBoard);
+    view.turn = blackchess;
 }
 
 } // namespace zellmar

@@ -39,14 +39,17 @@ void beep();
 // printf-style formatting into a std::string, for log lines and boxes.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// What the window paints: the board and the move list as of the last refresh.
+// What the window shows: the board, the move list, the side to move and the
+// rule as of the last refresh.
 struct ViewSnapshot {
     uint8_t board[kBoardBytes];
     int32_t stepCount;
     MoveRecord steps[kMoveListSize];
+    int32_t turn;
+    bool forbiddenMoves;
 };
 
-// Copies the live Board (and the move list) into the view and asks for a repaint.
+// Copies the game's position into the view and asks for a repaint.
 void RefreshBoardView();
 ViewSnapshot viewSnapshot();
 void resetViewSnapshot();

@@ -11,28 +11,11 @@
 namespace zellmar {
 
 void setUpPosition(const std::vector<Point>& moves) {
-    _5.stepCount = 0;
-    _5.replaySize = 0;
-    std::memset(_5.board, 0, sizeof _5.board);
-    int colour = blackchess;
-    int n = 0;
-    for (const Point& p : moves) {
-        if (n + 1 >= kMoveListSize) break;
-        ++n;
-        const MoveRecord m{static_cast<uint8_t>(p.x), static_cast<uint8_t>(p.y), colour};
-        _5.steps[n] = m;
-        _5.replay[n] = m;
-        cell(p.x, p.y) = static_cast<uint8_t>(colour);
-        _5.lastX = p.x;
-        _5.lastY = p.y;
-        colour = OPPOSE(colour);
-    }
-    _5.stepCount = n;
-    _5.replaySize = n;
-    _5.turn = colour;
-    _5.begun = n > 0 ? 1 : 0;
-    _5.computerColor = colour;
-    _5.playerColor = OPPOSE(colour);
+    Position& pos = _5.position;
+    pos = positionAfter(moves, pos.forbiddenMoves);
+    _5.begun = pos.moveCount > 0 ? 1 : 0;
+    _5.computerColor = pos.turn;
+    _5.playerColor = OPPOSE(pos.turn);
     RefreshBoardView();
 }
 

@@ -9,14 +9,9 @@
 // end, the engine protocol and game records.
 namespace zellmar {
 
-struct Point {
-    int x;
-    int y;
-};
-
-// Replaces the game by the given stones, alternating Black and White from
-// Black. The replay list holds the same moves, the side to move follows the
-// last stone; nothing is logged. The points must be distinct and on the board.
+// Replaces the game by the position after the given moves (positionAfter,
+// under the rule in force); the computer takes the side to move. Nothing is
+// logged. The points must be distinct and on the board.
 void setUpPosition(const std::vector<Point>& moves);
 
 // Parses a move list: tokens separated by blanks or commas, each a column

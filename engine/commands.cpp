@@ -80,9 +80,7 @@ namespace {
 
 void boardClick(int x, int y, const char* handler, void (*act)(int, int)) {
     if (refusedWhileBusy(handler)) return;
-    _5.lastX = x;
-    _5.lastY = y;
-    if (cell(x, y) != 0) return;
+    if (_5.position.cell(x, y) != 0) return;
     act(x, y);
 }
 

@@ -81,12 +81,11 @@ void PlayerMove(int x, int y) {
         return;
     }
     AppendLog("\r\n");
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     _5.begun = 1;
     _5.playerColor = turn;
     _5.computerColor = OPPOSE(turn);
-    const int r = static_cast<int8_t>(gook(x, y, turn, OPPOSE(turn)));
-    PlayMove(turn, x, y, "OnLButtonDown");
+    const int r = static_cast<int8_t>(PlayMove(turn, x, y, "OnLButtonDown"));
     if (r == -1 || r == 1) {
         const std::string text =
             format(r == -1 ? "%s棋输(禁手)" : "%s棋赢", colourName(_5.playerColor));

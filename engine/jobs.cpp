@@ -9,10 +9,9 @@
 #include "core/moves.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "search/pn_driver.h"
-#include "search/solver.h"
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
+#include "search/move_policy.h"
 
 namespace zellmar {
 
@@ -27,11 +26,11 @@ void jobComputerMove() {
 
 void jobNewGame() {
     AppendLog("ComputeProc:WM_USER_NEW\r\n");
-    const int previousRule = _5.forbid;
+    const bool previousRule = _5.position.forbiddenMoves;
     resetForNewGame();
     // A kept search tree may serve the new game when it repeats the moves,
     // but not under another rule: its proofs would be the old rule's.
-    if (_5.forbid != previousRule) releaseSearchTree();
+    if (_5.position.forbiddenMoves != previousRule) gameProofSearch().releaseTree();
     if (_5.first == 'C') {
         jobComputerMove();
     } else {
@@ -45,14 +44,17 @@ void jobVcfVctSolve() {
         messageBox("WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER", true);
         return;
     }
-    const int turn = _5.turn;
+    Position& pos = _5.position;
+    const int turn = pos.turn;
     const char* name = colourName(turn);
-    if (winSearch(turn, OPPOSE(turn), GENERAL_COMPUTER_DO, _5.computedX, _5.computedY)) {
+    int32_t x = 0, y = 0;
+    MovePolicy policy(pos, gameStopSignals(), &gameProofSearch(), gameProofRun(false));
+    if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
         const std::string text =
             format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
-                   _5.stepCount + 1, columnLetter(static_cast<int8_t>(_5.computedX)),
-                   rowChar(static_cast<int8_t>(_5.computedY)));
-        PlayMove(turn, _5.computedX, _5.computedY, "WM_USER_VCFVCT_SOLVE命令");
+                   pos.moveCount + 1, columnLetter(static_cast<int8_t>(x)),
+                   rowChar(static_cast<int8_t>(y)));
+        PlayMove(turn, x, y, "WM_USER_VCFVCT_SOLVE命令");
         reporter().repaintBoard();
         messageBox(text, "GAME OVER", true);
     } else {
@@ -85,14 +87,14 @@ void jobProve() {
         AppendLog("WM_USER_PROVE:游戏已经结束!\r\n");
         return;
     }
-    if (_5.forbid) {
+    if (_5.position.forbiddenMoves) {
         AppendLog("WM_USER_PROVE:证明只用于无禁手规则\r\n");
         return;
     }
-    const int turn = _5.turn;
+    const int turn = _5.position.turn;
     const char* name = colourName(turn);
     prover::Board board;
-    for (int i = 1; i <= _5.stepCount; ++i) board.play(prover::cellOf(_5.steps[i].x, _5.steps[i].y));
+    for (const Point p : _5.position.playedPoints()) board.play(prover::cellOf(p.x, p.y));
     prover::ProverOptions options;
     options.seconds = _5.killTime;
     options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));

@@ -64,7 +64,7 @@ void openRecordCommand(WindowServices& window) {
     if (refusedWhileBusy(kOpenName)) return;
     if (!takeRecord(file->text, fileSource(file->name), kOpenName)) return;
     AppendLog(format("%s:打开棋谱“%s”,%d子\r\n", kOpenName, file->name.c_str(),
-                     static_cast<int>(_5.stepCount)));
+                     static_cast<int>(_5.position.moveCount)));
 }
 
 void saveRecordCommand(WindowServices& window) {
@@ -91,7 +91,7 @@ void copyRecordCommand(WindowServices& window) {
 void pasteRecordCommand(WindowServices& window) {
     if (refusedWhileBusy(kPasteName)) return;
     if (!takeRecord(window.clipboardText(), "剪贴板", kPasteName)) return;
-    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName, static_cast<int>(_5.stepCount)));
+    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName, static_cast<int>(_5.position.moveCount)));
 }
 
 } // namespace zellmar

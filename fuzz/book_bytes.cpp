@@ -51,12 +51,12 @@ std::vector<std::vector<Point>> answeredLines(const BookNode* top) {
 
 // Every answer the lookup gives lies on the board; the move chosen from
 // them is a free point.
-void checkAnswers(const BookNode* answers) {
+void checkAnswers(const Position& pos, const BookNode* answers) {
     for (const BookNode* a = answers; a; a = a->right)
         require(onBoard(a->x, a->y), "a book answer lies on the board");
     for (int colour : {1, 2}) {
-        const BookNode* choice = bookChoice(answers, colour);
-        require(!choice || cell(choice->x, choice->y) == 0, "the book's choice is a free point");
+        const BookNode* choice = bookChoice(pos, answers, colour);
+        require(!choice || pos.cell(choice->x, choice->y) == 0, "the book's choice is a free point");
     }
 }
 
@@ -101,9 +101,9 @@ void checkSoundBook(std::span<const uint8_t> bytes) {
             for (const Point& p : moves) line.push_back(orient(p, type));
             for (const std::vector<Point>& order : {line, reordered(line)}) {
                 setUpPosition(order);
-                const BookNode* answers = book_lookup();
+                const BookNode* answers = book_lookup(_5.position);
                 require(answers != nullptr, "a position of the book finds its answers");
-                checkAnswers(answers);
+                checkAnswers(_5.position, answers);
             }
         }
     }
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::vector<Point>& line : answeredLines(bookRoot)) {
             if (!distinctOnBoard(line)) continue;
             setUpPosition(line);
-            checkAnswers(book_lookup());
+            checkAnswers(_5.position, book_lookup(_5.position));
         }
     }
     releaseBook();

@@ -7,7 +7,8 @@
 #include "cli/pbrain.h"
 #include "core/game_record.h"
 #include "fuzz/fuzz_support.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
+#include "search/proof_number_search.h"
 #include "search/pn_tree.h"
 
 using namespace zellmar;
@@ -53,9 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input a fresh engine: the tree a search kept goes first, since
     // the new game record only forgets it.
-    releaseSearchTree();
+    gameProofSearch().releaseTree();
     initGameRecord();
-    setNodeBudget(kTreeNodes);
+    gameProofSearch().nodes().setBudget(kTreeNodes);
 
     std::vector<std::string> replies;
     PbrainSession session([&replies](const std::string& l) { replies.push_back(l); });

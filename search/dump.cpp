@@ -27,13 +27,13 @@ std::string currentDirectory() {
 }
 
 std::string nodeText(const char* lead, const PNNode* node, const char* tail) {
-    return format("%s(%d,%d),%s,%d,%d-%d%s", lead, node->data[0], node->data[1],
-                  TypeName(node->type), node->proof, node->disproof, node->value, tail);
+    return format("%s(%d,%d),%s,%d,%d-%d%s", lead, node->x, node->y, typeName(node->type),
+                  node->proof, node->disproof, node->value, tail);
 }
 
 } // namespace
 
-void CommonOutput(const char* text) {
+void appendToDumpFile(const char* text) {
     if (!text) return;
     const std::string dir = currentDirectory();
     if (dir.empty()) return;
@@ -43,15 +43,16 @@ void CommonOutput(const char* text) {
     std::fclose(file);
 }
 
-void print_layer_up(PNNode* node) {
+void dumpLayersAbove(const PNNode* node) {
     if (!node) return;
-    CommonOutput("\n [=============== print_layer_up ================================");
-    CommonOutput(nodeText("\n", node, " ").c_str());
-    for (PNNode* up = node->parent; up; up = up->parent) {
-        CommonOutput(nodeText("\n", up, " ||").c_str());
-        for (PNNode* p = up->child; p; p = p->right) CommonOutput(nodeText("", p, "-> ").c_str());
+    appendToDumpFile("\n [=============== print_layer_up ================================");
+    appendToDumpFile(nodeText("\n", node, " ").c_str());
+    for (const PNNode* up = node->parent; up; up = up->parent) {
+        appendToDumpFile(nodeText("\n", up, " ||").c_str());
+        for (const PNNode* p = up->child; p; p = p->next)
+            appendToDumpFile(nodeText("", p, "-> ").c_str());
     }
-    CommonOutput("\n==]");
+    appendToDumpFile("\n==]");
 }
 
 } // namespace zellmar

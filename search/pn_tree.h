@@ -6,36 +6,30 @@
 // Black: proof 0 means Black wins from the node, disproof 0 that he cannot.
 namespace zellmar {
 
-constexpr int32_t _v_false = 0;
-constexpr int32_t _v_true = 1;
-constexpr int32_t _v_unknown = 2;
-constexpr int32_t _bool_true = 1;
+// What the evaluation of a node settled.
+constexpr int32_t kBlackLoses = 0;
+constexpr int32_t kBlackWins = 1;
+constexpr int32_t kUnsettled = 2;
+
 constexpr int32_t kOrNode = 1;  // Black to move: the node's stone is White's
 constexpr int32_t kAndNode = 2; // White to move: the node's stone is Black's
 constexpr int32_t kInfinity = 10000;
 
 struct PNNode {
     PNNode* parent;
-    PNNode* right;  // next brother
-    PNNode* child;  // first child
-    int8_t data[3]; // x, y, colour of the node's stone
+    PNNode* next;  // next brother
+    PNNode* child; // first child
+    int8_t x;      // the node's stone
+    int8_t y;
+    int8_t colour;
+    bool expanded;  // its children were generated
+    bool evaluated; // its own value is known
     int32_t proof;
     int32_t disproof;
-    int32_t value;
-    int32_t expanded;
-    int32_t evaluated;
-    int32_t type;
-    uint32_t nodenumofsubtree;
+    int32_t value; // kBlackWins, kBlackLoses or kUnsettled
+    int32_t type;  // kOrNode or kAndNode
+    uint32_t subtreeSize;
 };
-
-// Allocates a zero-filled node as counted by the node budget; null when the
-// budget or memory is exhausted. Release with freeNode.
-PNNode* allocNode();
-void freeNode(PNNode* node);
-// At most this many nodes may be alive at once, as if memory held no more;
-// 0 means no limit but memory. Released nodes make room again. Until set,
-// the budget is what the default tree memory holds.
-void setNodeBudget(uint64_t nodes);
 
 // Memory one node takes, the allocator's share included.
 constexpr uint64_t kBytesPerNode = sizeof(PNNode) + 16;
@@ -43,25 +37,43 @@ constexpr uint64_t kBytesPerNode = sizeof(PNNode) + 16;
 // machine's physical memory, and at most half of the address space the
 // process may use.
 uint64_t defaultTreeMemory();
-// Bounds the tree by memory: as many nodes as `bytes` hold (at least one).
-void setTreeMemory(uint64_t bytes);
-// Nodes allocated and not yet released.
-uint64_t liveNodes();
 
-// EvaluateNode calls since start-up, for measuring the search's speed.
-extern uint64_t evaluateNodeCalls;
+// The nodes of one search's tree. At most `budget` nodes may be alive at
+// once, as if memory held no more; 0 means no limit but memory. Released
+// nodes make room again. Until set, the budget is what the default tree
+// memory holds.
+class NodePool {
+  public:
+    NodePool();
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
 
-PNNode* AddChildNode(int x, int y, PNNode* previous, PNNode* parent);
-void GenerateAllChildren(PNNode* node);
-void EvaluateNode(PNNode* node);
-void SetProofAndDisproofNumbers(PNNode* node);
-int SumChildrenProof(PNNode* node);
-int SumChildrenDisproof(PNNode* node);
-int MinChildrenProof(PNNode* node);
-int MinChildrenDisproof(PNNode* node);
-int checkNote(int code, PNNode* node);
-// Releases the node, its subtree and every brother after it.
-void FreeTree(PNNode* node);
-const char* TypeName(int type);
+    // A zero-filled node; null when the budget or memory is exhausted.
+    PNNode* allocate();
+    void release(PNNode* node);
+    // Releases the node, its subtree and every brother after it.
+    void releaseTree(PNNode* node);
+
+    void setBudget(uint64_t nodes) { budget_ = nodes; }
+    // Bounds the tree by memory: as many nodes as `bytes` hold (at least one).
+    void setMemory(uint64_t bytes);
+    uint64_t live() const { return live_; }
+
+  private:
+    uint64_t budget_;
+    uint64_t live_ = 0;
+};
+
+// The proof and disproof numbers of a node from its children, or from its
+// own value when it has none.
+void setProofNumbers(PNNode* node);
+int sumChildrenProof(PNNode* node);
+int sumChildrenDisproof(PNNode* node);
+int minChildrenProof(PNNode* node);
+int minChildrenDisproof(PNNode* node);
+// Consistency check of a node: an error box with `code` as caption when its
+// numbers contradict each other or its point is off the board; 1 then.
+int checkNode(int code, const PNNode* node);
+const char* typeName(int type);
 
 } // namespace zellmar

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/line_analysis.h"
 
 namespace zellmar {
@@ -12,13 +11,13 @@ namespace {
 
 constexpr int kWindowScore[7] = {0, 1, 12, 14, 13, 100, 35}; // n = -1 .. 5
 
-inline int cellOrEdge(int x, int y) {
-    return onBoard(x, y) ? cell(x, y) : -1;
+inline int cellOrEdge(const Position& pos, int x, int y) {
+    return onBoard(x, y) ? pos.cell(x, y) : -1;
 }
 
 } // namespace
 
-int windowScore(int c, int x, int y) {
+int windowScore(const Position& pos, int c, int x, int y) {
     const int other = OPPOSE(c);
     int sum = 0;
     for (int d = 0; d < 4; ++d) {
@@ -28,7 +27,7 @@ int windowScore(int c, int x, int y) {
             if (!onBoard(x0, y0) || !onBoard(x0 + 4 * dx, y0 + 4 * dy)) continue;
             int n = 0;
             for (int i = 0; i < 5; ++i) {
-                const int v = cell(x0 + i * dx, y0 + i * dy);
+                const int v = pos.cell(x0 + i * dx, y0 + i * dy);
                 if (v == other) {
                     n = -1;
                     break;
@@ -41,47 +40,42 @@ int windowScore(int c, int x, int y) {
     return sum;
 }
 
-int patternScore(int c, int x, int y) {
-    const uint8_t code = gook(x, y, c, OPPOSE(c));
-    _5.RE = static_cast<int8_t>(code);
-    if (code == kGookBlocked) return 0;
-    if (code == kGookFive) return 100;
-    return 100 * (_5.K6 + _5.KL4) + 5 * _5.K3 + 4 * (_5.K4 + _5.KS3 + _5.K2);
+int patternScore(const PointAnalysis& made) {
+    if (made.code == kBlocked) return 0;
+    if (made.code == kMakesFive) return 100;
+    return 100 * (made.overlines + made.liveFours) + 5 * made.threes +
+           4 * (made.fours + made.sleepingThrees + made.liveTwos);
 }
 
-namespace {
+int patternScore(const Position& pos, int c, int x, int y) {
+    return patternScore(analysePoint(pos, x, y, c, OPPOSE(c)));
+}
 
-// The value of an empty point, and what a stone of each colour would make
-// there (codes[0] for c, codes[1] for the other colour).
-int valueAndCodes(int x, int y, int c, uint8_t codes[2]) {
+PointValuation valuePoint(const Position& pos, int x, int y, int c) {
     const int o = OPPOSE(c);
-    const int a1 = patternScore(c, x, y);
-    codes[0] = static_cast<uint8_t>(_5.RE);
-    const int a2 = patternScore(o, x, y);
-    codes[1] = static_cast<uint8_t>(_5.RE);
-    const int w1 = windowScore(c, x, y);
-    const int w2 = windowScore(o, x, y);
-    return (a1 * w1 + a2 * w2) / 10;
+    PointValuation v{0, analysePoint(pos, x, y, c, o), analysePoint(pos, x, y, o, c)};
+    v.value = (patternScore(v.own) * windowScore(pos, c, x, y) +
+               patternScore(v.other) * windowScore(pos, o, x, y)) /
+              10;
+    return v;
 }
 
-} // namespace
-
-int pointValue(int x, int y, int c) {
-    uint8_t codes[2];
-    return valueAndCodes(x, y, c, codes);
+int pointValue(const Position& pos, int x, int y, int c) {
+    return valuePoint(pos, x, y, c).value;
 }
 
-bool forbiddenFor(int x, int y, int c) {
-    return c == blackchess && _5.forbid != 0 && gook(x, y, blackchess, whitechess) == kGookBlocked;
+bool forbiddenFor(const Position& pos, int x, int y, int c) {
+    return c == blackchess && pos.forbiddenMoves &&
+           analysePoint(pos, x, y, blackchess, whitechess).code == kBlocked;
 }
 
-int shapeScore(int x, int y, int c) {
+int shapeScore(const Position& pos, int x, int y, int c) {
     int s = 0;
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
-            const int n = cellOrEdge(x + dx, y + dy);
-            const int beyond = cellOrEdge(x + 2 * dx, y + 2 * dy);
+            const int n = cellOrEdge(pos, x + dx, y + dy);
+            const int beyond = cellOrEdge(pos, x + 2 * dx, y + 2 * dy);
             if (n == c) {
                 s += beyond == c ? 4 : beyond == 0 ? 3 : 1;
             } else if (n == 0) {
@@ -92,8 +86,13 @@ int shapeScore(int x, int y, int c) {
     return s;
 }
 
-void selectCandidates(int c, Candidates& out) {
-    RankEntry* rank = _5.ranking;
+void selectCandidates(const Position& pos, int c, int width, Candidates& out) {
+    struct RankEntry {
+        int32_t value;
+        uint8_t x;
+        uint8_t y;
+    };
+    RankEntry rank[kBoardSize * kBoardSize];
     // Occupied points, and points forbidden to the side to move, are never
     // candidates: they rank last with value 0.
     bool unavailable[225];
@@ -102,10 +101,13 @@ void selectCandidates(int c, Candidates& out) {
         for (int y = 0; y < kBoardSize; ++y) {
             const int i = x * kBoardSize + y;
             int value = 0;
-            unavailable[i] = cell(x, y) != 0;
+            unavailable[i] = pos.cell(x, y) != 0;
             if (!unavailable[i]) {
-                value = valueAndCodes(x, y, c, codes[i]);
-                if (c == blackchess && _5.forbid != 0 && codes[i][0] == kGookBlocked) {
+                const PointValuation v = valuePoint(pos, x, y, c);
+                value = v.value;
+                codes[i][0] = v.own.code;
+                codes[i][1] = v.other.code;
+                if (c == blackchess && pos.forbiddenMoves && codes[i][0] == kBlocked) {
                     unavailable[i] = true;
                     value = 0;
                 }
@@ -121,7 +123,7 @@ void selectCandidates(int c, Candidates& out) {
         return ia < ib;
     });
 
-    const int width = std::clamp(_5.width.load(), 1, 225);
+    width = std::clamp(width, 1, 225);
     long sum = 0;
     for (int i = 0; i < width; ++i) sum += rank[i].value;
     const long avg = sum / width;

@@ -13,16 +13,28 @@
 #include "core/colour.h"
 #include "core/game_record.h"
 #include "core/job_control.h"
-#include "search/pn_tree.h"
+#include "search/move_policy.h"
+#include "search/proof_number_search.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar::testing {
 
-// Lifts the node budget and clears the job fields at the end of a test.
+// The game's proof-number search, which the tests drive step by step.
+inline ProofNumberSearch& pn() {
+    return gameProofSearch();
+}
+
+// A run of the game's search for the computer's move (ranking, progress
+// lines, the time-out), or as the solve command runs it.
+inline void runForMove(bool forMove) {
+    pn().setRun(gameProofRun(forMove));
+}
+
+// Lifts the node budget and clears the run and the job's clock at the end of a test.
 struct SearchScope {
     ~SearchScope() {
-        setNodeBudget(0);
-        computeCommand = 0;
+        pn().nodes().setBudget(0);
+        pn().setRun(gameProofRun(false));
         busySeconds = 0;
         secondTick = 0;
     }
@@ -82,29 +94,29 @@ class StepLimiter : public RecordingReporter {
 
 // A hand-made node under parent (null for a root), appended to its children.
 inline PNNode* makeNode(PNNode* parent, int x, int y, int colour, int proof = 1, int disproof = 1) {
-    PNNode* n = allocNode();
-    n->data[0] = static_cast<int8_t>(x);
-    n->data[1] = static_cast<int8_t>(y);
-    n->data[2] = static_cast<int8_t>(colour);
+    PNNode* n = pn().nodes().allocate();
+    n->x = static_cast<int8_t>(x);
+    n->y = static_cast<int8_t>(y);
+    n->colour = static_cast<int8_t>(colour);
     n->type = colour == whitechess ? kOrNode : kAndNode;
     n->proof = proof;
     n->disproof = disproof;
-    n->value = _v_unknown;
+    n->value = kUnsettled;
     n->evaluated = 1;
-    n->nodenumofsubtree = 1;
+    n->subtreeSize = 1;
     n->parent = parent;
     if (parent) {
         PNNode** link = &parent->child;
-        while (*link) link = &(*link)->right;
+        while (*link) link = &(*link)->next;
         *link = n;
-        parent->expanded = _bool_true;
+        parent->expanded = true;
     }
     return n;
 }
 
 inline std::vector<PNNode*> children(const PNNode* node) {
     std::vector<PNNode*> out;
-    for (PNNode* p = node->child; p; p = p->right) out.push_back(p);
+    for (PNNode* p = node->child; p; p = p->next) out.push_back(p);
     return out;
 }
 
@@ -113,21 +125,21 @@ inline uint32_t expectSoundTree(const PNNode* node) {
     uint32_t count = 1;
     if (!node->expanded) {
         EXPECT_EQ(node->child, nullptr);
-        const int p = node->value == _v_true ? 0 : node->value == _v_false ? kInfinity : 1;
-        const int d = node->value == _v_false ? 0 : node->value == _v_true ? kInfinity : 1;
+        const int p = node->value == kBlackWins ? 0 : node->value == kBlackLoses ? kInfinity : 1;
+        const int d = node->value == kBlackLoses ? 0 : node->value == kBlackWins ? kInfinity : 1;
         EXPECT_EQ(node->proof, p);
         EXPECT_EQ(node->disproof, d);
-        EXPECT_EQ(node->nodenumofsubtree, 1u);
+        EXPECT_EQ(node->subtreeSize, 1u);
         return count;
     }
-    EXPECT_TRUE(node->value == _v_unknown || node->parent == nullptr);
+    EXPECT_TRUE(node->value == kUnsettled || node->parent == nullptr);
     int minProof = kInfinity + 1, minDisproof = kInfinity + 1;
     long sumProof = 0, sumDisproof = 0;
     for (const PNNode* c : children(node)) {
         EXPECT_EQ(c->parent, node);
-        EXPECT_EQ(c->data[2], OPPOSE(node->data[2]));
+        EXPECT_EQ(c->colour, OPPOSE(node->colour));
         EXPECT_EQ(c->type, node->type == kOrNode ? kAndNode : kOrNode);
-        EXPECT_EQ(cell(c->data[0], c->data[1]), 0) << "a child on an occupied point";
+        EXPECT_EQ(_5.position.cell(c->x, c->y), 0) << "a child on an occupied point";
         count += expectSoundTree(c);
         minProof = std::min(minProof, c->proof);
         minDisproof = std::min(minDisproof, c->disproof);
@@ -138,7 +150,7 @@ inline uint32_t expectSoundTree(const PNNode* node) {
     const int sd = static_cast<int>(std::min<long>(sumDisproof, kInfinity));
     EXPECT_EQ(node->proof, node->type == kOrNode ? minProof : sp);
     EXPECT_EQ(node->disproof, node->type == kOrNode ? sd : minDisproof);
-    EXPECT_EQ(node->nodenumofsubtree, count);
+    EXPECT_EQ(node->subtreeSize, count);
     return count;
 }
 

@@ -3,13 +3,17 @@
 #include <initializer_list>
 
 #include "core/game_record.h"
-#include "core/setup.h"
+#include "core/position.h"
 
 namespace zellmar::testing {
 
-// Puts stones of one colour straight onto the Board (no move list).
+// Puts stones of one colour straight onto the board (no move list).
+inline void put(Position& pos, int colour, std::initializer_list<Point> points) {
+    for (const Point& p : points) pos.cell(p.x, p.y) = static_cast<uint8_t>(colour);
+}
+// The same on the game's position.
 inline void put(int colour, std::initializer_list<Point> points) {
-    for (const Point& p : points) cell(p.x, p.y) = static_cast<uint8_t>(colour);
+    put(_5.position, colour, points);
 }
 
 } // namespace zellmar::testing

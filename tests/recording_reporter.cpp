@@ -1,7 +1,7 @@
 #include "tests/recording_reporter.h"
 
 #include "core/game_record.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 
 namespace zellmar::testing {
 
@@ -70,15 +70,16 @@ void RecordingReporter::clear() {
     repaints_ = beeps_ = 0;
 }
 
-// The kept proof-number tree is released on both sides, as the record only
-// forgets it.
+// The game's proof-number search starts afresh, its tree released on both
+// sides; searches driven step by step run as the solve command runs them.
 ReporterScope::ReporterScope() {
     setReporter(&reporter);
-    releaseSearchTree();
+    gameProofSearch().reset();
     initGameRecord();
+    gameProofSearch().setRun(gameProofRun(false));
 }
 ReporterScope::~ReporterScope() {
-    releaseSearchTree();
+    gameProofSearch().releaseTree();
     setReporter(nullptr);
 }
 

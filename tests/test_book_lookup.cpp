@@ -44,8 +44,8 @@ struct Finders {
 Finders finders() {
     Finders f;
     for (int t = 1; t <= 8; ++t) {
-        if (follow_moves(bookTrees[t], 1)) f.byOrder.push_back(t);
-        if (find_position(bookTrees[t], 1)) f.byStones.push_back(t);
+        if (follow_moves(_5.position, bookTrees[t], 1)) f.byOrder.push_back(t);
+        if (find_position(_5.position, bookTrees[t], 1)) f.byStones.push_back(t);
     }
     return f;
 }
@@ -79,7 +79,7 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
         const Finders f = finders();
         EXPECT_EQ(f.byOrder, c.byOrder) << c.what;
         EXPECT_EQ(f.byStones, c.byStones) << c.what;
-        EXPECT_EQ(answerText(book_lookup()), c.answers) << c.what;
+        EXPECT_EQ(answerText(book_lookup(_5.position)), c.answers) << c.what;
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.what;
     }
 }
@@ -89,8 +89,9 @@ TEST(BookLookup, WithoutABookNothingIsFound) {
     BookScope book;
     for (const char* game : {"", "h8", "h8 i9", "h8 i9 j10"}) {
         setUpPosition(moves(game));
-        EXPECT_EQ(book_lookup(), nullptr) << game;
-        EXPECT_EQ(bookChoice(book_lookup(), _5.turn), nullptr) << game;
+        EXPECT_EQ(book_lookup(_5.position), nullptr) << game;
+        EXPECT_EQ(bookChoice(_5.position, book_lookup(_5.position), _5.position.turn), nullptr)
+            << game;
     }
 }
 
@@ -131,8 +132,8 @@ TEST(BookChoice, BlackTakesTheFirstWhiteTheMostMovesBelow) {
         pool.push_back({nullptr, second, below1, 6, 8, static_cast<int8_t>(c.colour)}); // G7
         const BookNode* answers = &pool.back();
         EXPECT_EQ(tree_size(answers), static_cast<int>(c.first + c.second + 2));
-        if (c.firstOccupied) cell(6, 8) = whitechess;
-        const BookNode* choice = bookChoice(answers, c.colour);
+        if (c.firstOccupied) _5.position.cell(6, 8) = whitechess;
+        const BookNode* choice = bookChoice(_5.position, answers, c.colour);
         ASSERT_NE(choice, nullptr) << c.what;
         EXPECT_EQ(pointText(choice->x, choice->y), c.choice) << c.what;
     }
@@ -209,7 +210,7 @@ TEST(BookLookup, EveryPositionInEveryOrientationAndMoveOrder) {
             }
             for (const auto& order : {turned, reordered}) {
                 setUpPosition(order);
-                EXPECT_EQ(answerText(book_lookup()), expected)
+                EXPECT_EQ(answerText(book_lookup(_5.position)), expected)
                     << "line of " << game.size() << " moves, orientation " << t;
             }
             found += !expected.empty();

@@ -102,7 +102,7 @@ TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
             if (!dx && !dy) continue;
             const Point white{7 + dx, 7 + dy};
             setUpPosition({{7, 7}, white});
-            const BookNode* answers = book_lookup();
+            const BookNode* answers = book_lookup(_5.position);
             // The expected answers: those of the first orientation that has this
             // White stone among the book's answers to H8.
             std::vector<std::string> expected;
@@ -118,7 +118,7 @@ TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
             }
             EXPECT_EQ(got, expected) << text(white);
             EXPECT_FALSE(got.empty()) << text(white);
-            const BookNode* choice = bookChoice(answers, blackchess);
+            const BookNode* choice = bookChoice(_5.position, answers, blackchess);
             ASSERT_NE(choice, nullptr) << text(white);
             EXPECT_EQ(text({choice->x, choice->y}), expected.front());
             answered += !got.empty();

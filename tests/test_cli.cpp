@@ -164,8 +164,8 @@ TEST(CliBoard, SvgPictureOfThePosition) {
     // A1 (move 8) lies left of and below H8 (move 2).
     const std::regex stone(R"re(<circle cx="(\d+)" cy="(\d+)" r="16" class="white"/>)re");
     std::vector<std::pair<int, int>> white;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stone); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stone);
+         it != std::sregex_iterator(); ++it)
         white.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
     ASSERT_EQ(white.size(), 4u);
     EXPECT_LT(white[3].first, white[0].first);

@@ -15,8 +15,8 @@
 #include "core/line_analysis.h"
 #include "engine/compute.h"
 #include "picture/book_eighth.h"
+#include "search/move_policy.h"
 #include "search/point_values.h"
-#include "search/solver.h"
 #include "tests/book_helpers.h"
 #include "tests/process.h"
 #include "tests/recording_reporter.h"
@@ -73,7 +73,7 @@ void expectSoundProof(const SolveResult& r) {
         }
         setUpPosition(moves);
         Candidates c;
-        selectCandidates(whitechess, c);
+        selectCandidates(_5.position, whitechess, _5.width, c);
         std::set<std::string> considered;
         for (int i = 0; i < c.count; ++i) considered.insert(sourceMoves({{c.x[i], c.y[i]}}));
         EXPECT_EQ(next, considered) << "White's replies after " << position;
@@ -81,14 +81,19 @@ void expectSoundProof(const SolveResult& r) {
     for (const Line& line : r.lines) {
         if (line.size() % 2 == 1) {
             setUpPosition(Line(line.begin(), line.end() - 1));
-            EXPECT_EQ(gook(line.back().x, line.back().y, blackchess, whitechess), kGookFive)
+            EXPECT_EQ(
+                analysePoint(_5.position, line.back().x, line.back().y, blackchess, whitechess)
+                    .code,
+                kMakesFive)
                 << sourceMoves(line);
             continue;
         }
         setUpPosition(line);
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = winSearch(blackchess, whitechess, WIN_CHECK, x, y); });
+        runOnJobStack([&] {
+            wins = MovePolicy(_5.position).winSearch(blackchess, whitechess, kWinCheck, x, y);
+        });
         EXPECT_EQ(wins, 1) << "no threat win for Black at the end of " << sourceMoves(line);
     }
     initGameRecord();
@@ -352,7 +357,8 @@ TEST(CliBookStats, SourceShowsWhatTheSearchesProved) {
     const auto fills = [&](const char* colour) {
         const std::string fill = std::string("fill=\"") + colour + "\"";
         size_t n = 0;
-        for (size_t at = svg.out.find(fill); at != std::string::npos; at = svg.out.find(fill, at + 1))
+        for (size_t at = svg.out.find(fill); at != std::string::npos;
+             at = svg.out.find(fill, at + 1))
             ++n;
         return n;
     };

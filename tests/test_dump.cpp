@@ -13,6 +13,9 @@
 namespace zellmar {
 namespace {
 
+using testing::pn;
+using testing::runForMove;
+
 using testing::children;
 using testing::makeNode;
 using testing::ReporterScope;
@@ -26,12 +29,12 @@ TEST(DumpFile, LayersFromTheNodeUpToTheRoot) {
     TempCurrentDirectory dir;
     PNNode* root = makeNode(nullptr, 7, 7, whitechess, 3, 10000);
     PNNode* a = makeNode(root, 7, 8, blackchess, 3, 2);
-    makeNode(root, 14, 0, blackchess, 10000, 0)->value = _v_false;
+    makeNode(root, 14, 0, blackchess, 10000, 0)->value = kBlackLoses;
     PNNode* leaf = makeNode(a, 0, 14, whitechess, 0, 10000);
-    leaf->value = _v_true;
+    leaf->value = kBlackWins;
     leaf->type = 0;
 
-    print_layer_up(leaf);
+    dumpLayersAbove(leaf);
     const std::string leafDump = std::string(kHeader) +
                                  "\n(0,14),type unknown,0,10000-1 "
                                  "\n(7,8),and,3,2-2 ||(0,14),type unknown,0,10000-1-> "
@@ -39,29 +42,29 @@ TEST(DumpFile, LayersFromTheNodeUpToTheRoot) {
                                  "\n==]";
     EXPECT_EQ(dir.dumpFile(), leafDump);
 
-    print_layer_up(root);
+    dumpLayersAbove(root);
     EXPECT_EQ(dir.dumpFile(), leafDump + kHeader + "\n(7,7),or,3,10000-2 \n==]");
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(DumpFile, AppendsToWhatIsThereAndFailsSilently) {
     ReporterScope scope;
     TempCurrentDirectory dir;
-    CommonOutput(nullptr);
+    appendToDumpFile(nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "5_common_output.txt"));
     {
         std::ofstream earlier(dir.path() / "5_common_output.txt", std::ios::binary);
         earlier << "an earlier run\n";
     }
-    CommonOutput("one");
-    CommonOutput("\ntwo ");
+    appendToDumpFile("one");
+    appendToDumpFile("\ntwo ");
     EXPECT_EQ(dir.dumpFile(), "an earlier run\none\ntwo ");
 
     // A directory in the file's place: nothing written, nothing said.
     std::filesystem::remove(dir.path() / "5_common_output.txt");
     std::filesystem::create_directory(dir.path() / "5_common_output.txt");
-    CommonOutput("lost");
+    appendToDumpFile("lost");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "5_common_output.txt"));
     EXPECT_TRUE(scope.reporter.boxes().empty());
     EXPECT_EQ(scope.reporter.log(), "");

@@ -14,7 +14,7 @@
 #include "core/job_control.h"
 #include "engine/commands.h"
 #include "engine/compute.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -107,12 +107,12 @@ class GameFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         setReporter(&reporter);
-        releaseSearchTree();
+        gameProofSearch().releaseTree();
         initGameRecord();
     }
     void TearDown() override {
         waitForJobs();
-        releaseSearchTree();
+        gameProofSearch().releaseTree();
         setReporter(nullptr);
     }
     std::vector<std::string> lines() const { return reporter.logLines(); }
@@ -135,31 +135,30 @@ TEST_F(GameFlow, ComputerOpensPlayerAnswersComputerReplies) {
     EXPECT_EQ(window.newGameDialogs, 0) << "99 skips the dialog";
     EXPECT_EQ(window.clockResets, 1);
     waitForJobs();
-    EXPECT_EQ(cell(7, 7), B);
-    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(_5.position.cell(7, 7), B);
+    EXPECT_EQ(_5.position.moveCount, 1);
     EXPECT_EQ(count("-------------------\r\n"), 1u);
     EXPECT_EQ(count("WM_USER_NEW:重新开局\r\n"), 1u);
 
     onBoardLeftClick(8, 6); // I9
     waitForJobs();
-    EXPECT_EQ(cell(8, 6), W);
-    EXPECT_EQ(_5.stepCount, 3);
-    EXPECT_EQ(_5.steps[3].color, B);
-    EXPECT_EQ(_5.turn, W);
+    EXPECT_EQ(_5.position.cell(8, 6), W);
+    EXPECT_EQ(_5.position.moveCount, 3);
+    EXPECT_EQ(_5.position.moves[3].color, B);
+    EXPECT_EQ(_5.position.turn, W);
     EXPECT_EQ(_5.playerColor, W);
     EXPECT_EQ(count("ComputeProc:C_GO\r\n"), 2u);
     EXPECT_EQ(computing, 0);
 
-    onBoardLeftClick(8, 6); // occupied: silently nothing, but remembered
-    EXPECT_EQ(_5.stepCount, 3);
-    EXPECT_EQ(_5.lastX, 8);
+    onBoardLeftClick(8, 6); // occupied: silently nothing
+    EXPECT_EQ(_5.position.moveCount, 3);
 
     onCommand(window, ID_PRE);
-    EXPECT_EQ(_5.stepCount, 2);
-    EXPECT_EQ(_5.turn, B);
+    EXPECT_EQ(_5.position.moveCount, 2);
+    EXPECT_EQ(_5.position.turn, B);
     onCommand(window, ID_FORW);
-    EXPECT_EQ(_5.stepCount, 3);
-    EXPECT_EQ(_5.turn, W);
+    EXPECT_EQ(_5.position.moveCount, 3);
+    EXPECT_EQ(_5.position.turn, W);
     onCommand(window, ID_FORW);
     EXPECT_EQ(lines().back(), "WM_USER_FORW:前面无子了\r\n");
     EXPECT_TRUE(reporter.boxes().empty());
@@ -188,8 +187,8 @@ TEST_F(GameFlow, JobWithAnOpenBoxRefusesGameChangesAndQueuesTheNext) {
     EXPECT_EQ(boxTexts().back(), "计算线程在运行中，无法完成OnLButtonDown操作");
     onBoardRightClick(3, 3);
     EXPECT_EQ(boxTexts().back(), "计算线程在运行中，无法完成OnRButtonDown操作");
-    EXPECT_EQ(cell(3, 3), 0);
-    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(_5.position.cell(3, 3), 0);
+    EXPECT_EQ(_5.position.moveCount, 1);
 
     // Allowed while a job runs: help, about, update, stop, exit, new.
     onCommand(window, ID_HELP);
@@ -211,7 +210,7 @@ TEST_F(GameFlow, JobWithAnOpenBoxRefusesGameChangesAndQueuesTheNext) {
     reporter.closeBox();
     waitForJobs();
     EXPECT_EQ(count("ComputeProc:WM_USER_NEW\r\n"), 2u);
-    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(_5.position.moveCount, 1);
     EXPECT_EQ(_5.stop, 0);
     EXPECT_EQ(computing, 0);
 }
@@ -229,7 +228,7 @@ TEST_F(GameFlow, TwoNewGamesInQuickSuccessionBothRun) {
         "ComputeProc:C_GO\r\n"};
     EXPECT_EQ(jobLines, expected);
     EXPECT_EQ(count("WM_USER_NEW:重新开局\r\n"), 2u);
-    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(_5.position.moveCount, 1);
 }
 
 TEST_F(GameFlow, CancelledNewGameDoesNothing) {
@@ -255,7 +254,7 @@ TEST_F(GameFlow, StopWhileIdleIsClearedByTheNextJob) {
     onCommand(window, ID_NEW, kSkipNewGameDialog);
     waitForJobs();
     EXPECT_EQ(_5.stop, 0);
-    EXPECT_EQ(_5.stepCount, 1) << "the job cleared the old stop and moved";
+    EXPECT_EQ(_5.position.moveCount, 1) << "the job cleared the old stop and moved";
 }
 
 TEST_F(GameFlow, ExitEndsTheWindow) {
@@ -276,7 +275,7 @@ TEST_F(GameFlow, GameOverRefusals) {
     EXPECT_EQ(boxTexts().back(), "黑棋赢");
     EXPECT_EQ(count("黑棋赢"), 1u) << "no line end after the player's win";
     EXPECT_EQ(jobsInFlight(), 0);
-    const int before = _5.stepCount;
+    const int before = _5.position.moveCount;
     onBoardLeftClick(5, 5);
     EXPECT_EQ(boxTexts().back(), "游戏已经结束!!");
     onBoardRightClick(5, 5);
@@ -287,12 +286,12 @@ TEST_F(GameFlow, GameOverRefusals) {
     onCommand(window, ID_VCFVCT_SOLVE);
     waitForJobs();
     EXPECT_EQ(boxTexts().back(), "WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!");
-    EXPECT_EQ(_5.stepCount, before);
+    EXPECT_EQ(_5.position.moveCount, before);
     // Taking the winning stone back makes the game playable again.
     onCommand(window, ID_PRE);
-    EXPECT_EQ(_5.stepCount, before - 1);
+    EXPECT_EQ(_5.position.moveCount, before - 1);
     onBoardRightClick(5, 5);
-    EXPECT_EQ(cell(5, 5), B);
+    EXPECT_EQ(_5.position.cell(5, 5), B);
 }
 
 TEST_F(GameFlow, SolvePlaysTheWinningStoneWithTheNextNumber) {
@@ -300,11 +299,11 @@ TEST_F(GameFlow, SolvePlaysTheWinningStoneWithTheNextNumber) {
     waitForJobs();
     for (const Point p : std::vector<Point>{{0, 0}, {8, 7}, {0, 2}, {9, 7}, {14, 14}})
         onBoardRightClick(p.x, p.y);
-    ASSERT_EQ(_5.stepCount, 6);
+    ASSERT_EQ(_5.position.moveCount, 6);
     onCommand(window, ID_VCFVCT_SOLVE);
     waitForJobs();
-    ASSERT_EQ(_5.stepCount, 7);
-    const MoveRecord m = _5.steps[7];
+    ASSERT_EQ(_5.position.moveCount, 7);
+    const MoveRecord m = _5.position.moves[7];
     const std::string point = std::string(1, static_cast<char>('A' + m.x)) + "8";
     EXPECT_EQ(boxTexts().back(),
               " WM_USER_VCFVCT_SOLVE:\n求到黑棋的VCF、VCT解:黑7[" + point + "]子!");
@@ -317,10 +316,10 @@ TEST_F(GameFlow, ProveLogsTheVerdictAndItsLineAndLeavesTheGameAsItWas) {
     waitForJobs();
     for (const Point p : std::vector<Point>{{7, 6}, {8, 8}, {8, 7}, {6, 8}, {6, 6}, {7, 9}, {9, 6}})
         onBoardRightClick(p.x, p.y);
-    ASSERT_EQ(_5.stepCount, 8);
+    ASSERT_EQ(_5.position.moveCount, 8);
     onCommand(window, ID_PROVE);
     waitForJobs();
-    EXPECT_EQ(_5.stepCount, 8);
+    EXPECT_EQ(_5.position.moveCount, 8);
     const auto lines = reporter.logLines();
     auto starting = [&](const std::string& prefix) {
         return std::count_if(lines.begin(), lines.end(),
@@ -344,7 +343,7 @@ TEST_F(GameFlow, StopEndsALongSearchAndTheComputerStillMoves) {
     EXPECT_EQ(computing, 1);
     onCommand(window, ID_STOP_COMPUTER);
     waitForJobs();
-    EXPECT_EQ(_5.stepCount, 4) << "the stopped search still gives the computer a move";
+    EXPECT_EQ(_5.position.moveCount, 4) << "the stopped search still gives the computer a move";
     EXPECT_EQ(_5.stop, 0);
     EXPECT_GE(count("PNSolveInc:result is unknown,未见分晓!\r\n"), 1u);
 }
@@ -359,21 +358,21 @@ TEST_F(GameFlow, PlayerFirstTheComputerAnswersBlacksFirstStoneWithWhite) {
         onCommand(window, ID_NEW, kSkipNewGameDialog);
         waitForJobs();
         EXPECT_EQ(_5.first, 'P');
-        EXPECT_EQ(_5.stepCount, 0);
+        EXPECT_EQ(_5.position.moveCount, 0);
         EXPECT_EQ(_5.playerColor, B);
         EXPECT_EQ(count("ComputeProc:C_GO\r\n"), 0u) << "the computer waits";
 
         onBoardLeftClick(first.x, first.y);
         waitForJobs();
-        ASSERT_EQ(_5.stepCount, 2);
-        EXPECT_EQ(_5.steps[1].x, first.x);
-        EXPECT_EQ(_5.steps[1].y, first.y);
-        EXPECT_EQ(_5.steps[1].color, B);
-        const MoveRecord answer = _5.steps[2];
+        ASSERT_EQ(_5.position.moveCount, 2);
+        EXPECT_EQ(_5.position.moves[1].x, first.x);
+        EXPECT_EQ(_5.position.moves[1].y, first.y);
+        EXPECT_EQ(_5.position.moves[1].color, B);
+        const MoveRecord answer = _5.position.moves[2];
         EXPECT_EQ(answer.color, W);
         EXPECT_FALSE(answer.x == first.x && answer.y == first.y);
-        EXPECT_EQ(cell(answer.x, answer.y), W);
-        EXPECT_EQ(_5.turn, B);
+        EXPECT_EQ(_5.position.cell(answer.x, answer.y), W);
+        EXPECT_EQ(_5.position.turn, B);
         EXPECT_EQ(_5.playerColor, B);
         EXPECT_EQ(_5.computerColor, W);
         EXPECT_TRUE(reporter.boxes().empty()) << boxTexts().front();
@@ -404,10 +403,10 @@ TEST_F(GameFlow, ComputerAskedAfterStonesLaidByHandPlaysTheSideToMove) {
         onCommand(window, ID_PLAY);
         waitForJobs();
         const int n = static_cast<int>(c.laid.size()) + 1;
-        ASSERT_EQ(_5.stepCount, n);
-        const MoveRecord m = _5.steps[n];
+        ASSERT_EQ(_5.position.moveCount, n);
+        const MoveRecord m = _5.position.moves[n];
         EXPECT_EQ(m.color, c.colour);
-        EXPECT_EQ(cell(m.x, m.y), c.colour);
+        EXPECT_EQ(_5.position.cell(m.x, m.y), c.colour);
         if (c.laid.empty()) {
             EXPECT_TRUE(m.x == 7 && m.y == 7);
         }
@@ -428,7 +427,7 @@ TEST_F(GameFlow, ForbiddenRuleChosenForTheNextGameIsInForce) {
         _5.forbidNext = rule;
         onCommand(window, ID_NEW, kSkipNewGameDialog);
         waitForJobs();
-        EXPECT_EQ(_5.forbid, rule);
+        EXPECT_EQ(_5.position.forbiddenMoves, rule);
         for (const Point p : laid) onBoardRightClick(p.x, p.y);
         onBoardLeftClick(7, 7); // H8: a double three
         waitForJobs();
@@ -436,10 +435,10 @@ TEST_F(GameFlow, ForbiddenRuleChosenForTheNextGameIsInForce) {
             ASSERT_FALSE(reporter.boxes().empty());
             EXPECT_EQ(boxTexts().back(), "黑棋输(禁手)");
             EXPECT_EQ(reporter.boxes().back().caption, "GAME OVER!");
-            EXPECT_EQ(_5.stepCount, 9) << "no answer follows";
+            EXPECT_EQ(_5.position.moveCount, 9) << "no answer follows";
         } else {
             EXPECT_TRUE(reporter.boxes().empty()) << boxTexts().front();
-            EXPECT_EQ(_5.stepCount, 10) << "the computer answered";
+            EXPECT_EQ(_5.position.moveCount, 10) << "the computer answered";
         }
     }
 }
@@ -458,12 +457,12 @@ TEST_F(GameFlow, AJobThatWaitsForTheMutexAlreadyRefusesTheWindow) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "计算线程在运行中，无法完成OnLButtonDown操作");
     EXPECT_EQ(boxes[1], "计算线程在运行中，无法完成WM_USER_PRE操作");
-    EXPECT_EQ(cell(9, 9), 0) << "no stone for the computer's colour";
-    EXPECT_EQ(_5.stepCount, 2);
+    EXPECT_EQ(_5.position.cell(9, 9), 0) << "no stone for the computer's colour";
+    EXPECT_EQ(_5.position.moveCount, 2);
     reporter.releaseJobs();
     waitForJobs();
-    EXPECT_EQ(_5.stepCount, 3);
-    EXPECT_EQ(_5.steps[3].color, B);
+    EXPECT_EQ(_5.position.moveCount, 3);
+    EXPECT_EQ(_5.position.moves[3].color, B);
 }
 
 } // namespace

@@ -43,10 +43,10 @@ TEST(Colour, NamesAndOpposite) {
 
 TEST(GameRecord, StartUpValues) {
     ReporterScope scope;
-    EXPECT_EQ(_5.steps[0].x, 0xFF);
-    EXPECT_EQ(_5.steps[0].y, 0xFF);
+    EXPECT_EQ(_5.position.moves[0].x, 0xFF);
+    EXPECT_EQ(_5.position.moves[0].y, 0xFF);
     EXPECT_EQ(_5.first, 'C');
-    EXPECT_EQ(_5.turn, blackchess);
+    EXPECT_EQ(_5.position.turn, blackchess);
     EXPECT_EQ(_5.playerColor, whitechess);
     EXPECT_EQ(_5.computerColor, blackchess);
     EXPECT_EQ(_5.width, 30);
@@ -55,25 +55,23 @@ TEST(GameRecord, StartUpValues) {
 
 TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
     ReporterScope scope;
-    cell(3, 4) = 1;
-    _5.stepCount = 5;
-    _5.replaySize = 7;
-    _5.steps[0] = {0xFF, 0xFF, 0};
-    _5.attackMarks[cellIndex(2, 2)] = 1;
-    _5.turn = whitechess;
+    _5.position.cell(3, 4) = 1;
+    _5.position.moveCount = 5;
+    _5.position.replayCount = 7;
+    _5.position.moves[0] = {0xFF, 0xFF, 0};
+    _5.position.turn = whitechess;
     _5.width = 40;
     _5.forbidNext = 1;
 
     _5.firstNext = 'P';
     resetForNewGame();
-    EXPECT_EQ(_5.forbid, 1);
+    EXPECT_EQ(_5.position.forbiddenMoves, 1);
     EXPECT_EQ(_5.first, 'P');
-    EXPECT_EQ(_5.stepCount, 0);
-    EXPECT_EQ(_5.replaySize, 0);
-    EXPECT_EQ(_5.steps[0].x, 0);
-    EXPECT_EQ(cell(3, 4), 0);
-    EXPECT_EQ(_5.attackMarks[cellIndex(2, 2)], 0);
-    EXPECT_EQ(_5.turn, blackchess);
+    EXPECT_EQ(_5.position.moveCount, 0);
+    EXPECT_EQ(_5.position.replayCount, 0);
+    EXPECT_EQ(_5.position.moves[0].x, 0);
+    EXPECT_EQ(_5.position.cell(3, 4), 0);
+    EXPECT_EQ(_5.position.turn, blackchess);
     EXPECT_EQ(_5.playerColor, blackchess);
     EXPECT_EQ(_5.computerColor, whitechess);
     EXPECT_EQ(_5.width, 40) << "settings survive a new game";
@@ -102,8 +100,8 @@ TEST(GameRecord, NewGameWithUnknownFirstKeepsRoles) {
 TEST(GameRecord, CellWritesNeverTouchTheSixteenthByte) {
     ReporterScope scope;
     for (int x = 0; x < 15; ++x)
-        for (int y = 0; y < 15; ++y) cell(x, y) = 2;
-    for (int x = 0; x < 15; ++x) EXPECT_EQ(_5.board[x * 16 + 15], 0) << x;
+        for (int y = 0; y < 15; ++y) _5.position.cell(x, y) = 2;
+    for (int x = 0; x < 15; ++x) EXPECT_EQ(_5.position.board[x * 16 + 15], 0) << x;
 }
 
 } // namespace

@@ -65,15 +65,15 @@ struct GameState {
 
     static GameState now() {
         GameState s{};
-        std::memcpy(s.board, _5.board, sizeof s.board);
-        s.stepCount = _5.stepCount;
-        s.replaySize = _5.replaySize;
-        s.turn = _5.turn;
+        std::memcpy(s.board, _5.position.board, sizeof s.board);
+        s.stepCount = _5.position.moveCount;
+        s.replaySize = _5.position.replayCount;
+        s.turn = _5.position.turn;
         s.playerColor = _5.playerColor;
         s.computerColor = _5.computerColor;
         s.begun = _5.begun;
-        s.steps.assign(_5.steps, _5.steps + kMoveListSize);
-        s.replay.assign(_5.replay, _5.replay + kMoveListSize);
+        s.steps.assign(_5.position.moves, _5.position.moves + kMoveListSize);
+        s.replay.assign(_5.position.replay, _5.position.replay + kMoveListSize);
         return s;
     }
     bool operator==(const GameState& o) const {
@@ -107,15 +107,15 @@ class GameRecords : public ::testing::Test {
     void expectSetUp(const std::vector<Point>& moves) {
         const int n = static_cast<int>(moves.size());
         EXPECT_EQ(pairs(currentMoves()), pairs(moves));
-        EXPECT_EQ(_5.stepCount, n);
-        EXPECT_EQ(_5.replaySize, n);
+        EXPECT_EQ(_5.position.moveCount, n);
+        EXPECT_EQ(_5.position.replayCount, n);
         int colour = B;
         for (int i = 1; i <= n; ++i, colour = OPPOSE(colour)) {
-            EXPECT_EQ(_5.steps[i].color, colour) << i;
-            EXPECT_TRUE(_5.replay[i] == _5.steps[i]) << i;
-            EXPECT_EQ(cell(moves[i - 1].x, moves[i - 1].y), colour) << i;
+            EXPECT_EQ(_5.position.moves[i].color, colour) << i;
+            EXPECT_TRUE(_5.position.replay[i] == _5.position.moves[i]) << i;
+            EXPECT_EQ(_5.position.cell(moves[i - 1].x, moves[i - 1].y), colour) << i;
         }
-        EXPECT_EQ(_5.turn, colour);
+        EXPECT_EQ(_5.position.turn, colour);
         EXPECT_EQ(_5.computerColor, colour);
         EXPECT_EQ(_5.playerColor, OPPOSE(colour));
         EXPECT_EQ(viewSnapshot().stepCount, n) << "the board view follows";
@@ -221,13 +221,13 @@ TEST_F(GameRecords, OpenedRecordIsWalkedWithBackAndForward) {
 
     for (int n = 5; n >= 1; --n) {
         onCommand(window, ID_PRE);
-        EXPECT_EQ(_5.stepCount, n);
+        EXPECT_EQ(_5.position.moveCount, n);
     }
     onCommand(window, ID_PRE);
-    EXPECT_EQ(_5.stepCount, 1) << "the first stone stays";
+    EXPECT_EQ(_5.position.moveCount, 1) << "the first stone stays";
     for (int n = 2; n <= 6; ++n) {
         onCommand(window, ID_FORW);
-        EXPECT_EQ(_5.stepCount, n);
+        EXPECT_EQ(_5.position.moveCount, n);
     }
     expectSetUp(kGame);
     onCommand(window, ID_FORW);
@@ -313,8 +313,8 @@ TEST_F(GameRecords, SaveWritesTheChosenForm) {
 // both take the moves the board shows.
 TEST_F(GameRecords, SaveAndCopyWorkWhileAJobRunsFromTheBoardView) {
     setUpPosition({{7, 7}, {8, 6}});
-    _5.steps[3] = {9, 5, B}; // a stone a job is laying, not yet shown
-    _5.stepCount = 3;
+    _5.position.moves[3] = {9, 5, B}; // a stone a job is laying, not yet shown
+    _5.position.moveCount = 3;
     computing = 1;
     onCommand(window, ID_COPY_RECORD);
     window.target = RecordTarget{"now.psq", RecordFormat::Psq};

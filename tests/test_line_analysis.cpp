@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/line_analysis.h"
+#include "core/position.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -18,11 +18,11 @@ struct Counters {
     int K6, KL4, K4, K3, KS3, K2;
 };
 
-Counters counters() {
-    return {_5.K6, _5.KL4, _5.K4, _5.K3, _5.KS3, _5.K2};
+Counters counters(const PointAnalysis& a) {
+    return {a.overlines, a.liveFours, a.fours, a.threes, a.sleepingThrees, a.liveTwos};
 }
 
-struct GookCase {
+struct AnalysisCase {
     const char* name;
     std::initializer_list<Point> own;
     std::initializer_list<Point> other;
@@ -35,7 +35,7 @@ struct GookCase {
 
 // Stones of the tried colour ("own") and of its opponent, the point tried,
 // the expected code and counters.
-const GookCase kCases[] = {
+const AnalysisCase kCases[] = {
     {"occupied point", {{7, 7}}, {}, {7, 7}, 1, 0, 255, {0, 0, 0, 0, 0, 0}},
     {"black overline allowed",
      {{2, 7}, {3, 7}, {4, 7}, {6, 7}, {7, 7}},
@@ -171,66 +171,72 @@ const GookCase kCases[] = {
      {0, 0, 0, 1, 0, 1}},
 };
 
-TEST(Gook, ClassifiesShapesAndCounts) {
-    for (const GookCase& c : kCases) {
+TEST(PointAnalysis, ClassifiesShapesAndCounts) {
+    for (const AnalysisCase& c : kCases) {
         ReporterScope scope;
-        put(c.colour, c.own);
-        put(OPPOSE(c.colour), c.other);
-        _5.forbid = c.forbid;
+        Position pos;
+        put(pos, c.colour, c.own);
+        put(pos, OPPOSE(c.colour), c.other);
+        pos.forbiddenMoves = c.forbid;
         uint8_t before[kBoardBytes];
-        std::memcpy(before, _5.board, sizeof before);
+        std::memcpy(before, pos.board, sizeof before);
 
-        EXPECT_EQ(gook(c.at.x, c.at.y, c.colour, OPPOSE(c.colour)), c.code) << c.name;
-        const Counters k = counters();
+        const PointAnalysis a = analysePoint(pos, c.at.x, c.at.y, c.colour, OPPOSE(c.colour));
+        EXPECT_EQ(a.code, c.code) << c.name;
+        const Counters k = counters(a);
         EXPECT_EQ(k.K6, c.expected.K6) << c.name;
         EXPECT_EQ(k.KL4, c.expected.KL4) << c.name;
         EXPECT_EQ(k.K4, c.expected.K4) << c.name;
         EXPECT_EQ(k.K3, c.expected.K3) << c.name;
         EXPECT_EQ(k.KS3, c.expected.KS3) << c.name;
         EXPECT_EQ(k.K2, c.expected.K2) << c.name;
-        EXPECT_EQ(std::memcmp(before, _5.board, sizeof before), 0) << c.name << ": board changed";
+        EXPECT_EQ(std::memcmp(before, pos.board, sizeof before), 0) << c.name << ": board changed";
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.name;
     }
 }
 
-TEST(Gook, WorkedExampleLiveThreeRecord) {
+TEST(PointAnalysis, WorkedExampleLiveThreeRecord) {
     ReporterScope scope;
-    put(1, {{5, 7}, {6, 7}});
-    EXPECT_EQ(gook(7, 7, 1, 2), 2);
-    EXPECT_EQ(_5.K3, 1);
-    EXPECT_EQ(lineRecord.code[2], 1);
-    EXPECT_EQ(lineRecord.kind[2], 3);
-    EXPECT_EQ(lineRecord.start[2], 4);
-    for (int d : {0, 1, 3}) EXPECT_EQ(lineRecord.code[d], -1) << d;
+    Position pos;
+    put(pos, 1, {{5, 7}, {6, 7}});
+    const PointAnalysis a = analysePoint(pos, 7, 7, 1, 2);
+    EXPECT_EQ(a.code, 2);
+    EXPECT_EQ(a.threes, 1);
+    EXPECT_EQ(a.lines.code[2], 1);
+    EXPECT_EQ(a.lines.kind[2], 3);
+    EXPECT_EQ(a.lines.start[2], 4);
+    for (int d : {0, 1, 3}) EXPECT_EQ(a.lines.code[d], -1) << d;
 }
 
-TEST(Gook, LiveFourRecordsTemplateNineAndTwoOpenWindows) {
+TEST(PointAnalysis, LiveFourRecordsTemplateNineAndTwoOpenWindows) {
     ReporterScope scope;
-    put(1, {{4, 7}, {5, 7}, {6, 7}});
-    gook(7, 7, 1, 2);
-    EXPECT_EQ(lineRecord.code[2], 9);
-    EXPECT_EQ(lineRecord.kind[2], 4);
-    EXPECT_EQ(lineRecord.open[2], 2);
-    EXPECT_EQ(lineRecord.start[2], 3); // window x = 4..8 ends on the forward completion point
+    Position pos;
+    put(pos, 1, {{4, 7}, {5, 7}, {6, 7}});
+    const LineRecord rec = analysePoint(pos, 7, 7, 1, 2).lines;
+    EXPECT_EQ(rec.code[2], 9);
+    EXPECT_EQ(rec.kind[2], 4);
+    EXPECT_EQ(rec.open[2], 2);
+    EXPECT_EQ(rec.start[2], 3); // window x = 4..8 ends on the forward completion point
 }
 
-TEST(Gook, ShortLinesRecordNothing) {
+TEST(PointAnalysis, ShortLinesRecordNothing) {
     ReporterScope scope;
+    Position pos;
     // From the corner the diagonal segment ends behind two empty cells after
     // four cells: too short for any window, so the two is not seen.
-    put(1, {{1, 1}});
-    gook(0, 0, 1, 2);
-    EXPECT_EQ(lineRecord.two[1], 0);
-    EXPECT_EQ(_5.K2, 0);
+    put(pos, 1, {{1, 1}});
+    const PointAnalysis corner = analysePoint(pos, 0, 0, 1, 2);
+    EXPECT_EQ(corner.lines.two[1], 0);
+    EXPECT_EQ(corner.liveTwos, 0);
     // The same two one step in from the corner has room for a window.
-    ReporterScope again;
-    put(1, {{2, 2}});
-    gook(1, 1, 1, 2);
-    EXPECT_EQ(lineRecord.two[1], 1);
-    EXPECT_EQ(lineRecord.code[3], -1);
+    Position inner;
+    put(inner, 1, {{2, 2}});
+    const LineRecord inside = analysePoint(inner, 1, 1, 1, 2).lines;
+    EXPECT_EQ(inside.two[1], 1);
+    EXPECT_EQ(inside.code[3], -1);
 }
 
-TEST(Gook, BadCallsRaiseErrorBoxesAndLeaveCountersAtZero) {
+TEST(PointAnalysis, BadCallsRaiseErrorBoxesAndFindNothing) {
     const struct {
         int x, y, c1, c2;
         const char* box;
@@ -243,10 +249,13 @@ TEST(Gook, BadCallsRaiseErrorBoxesAndLeaveCountersAtZero) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        put(1, {{5, 7}, {6, 7}});
-        gook(7, 7, 1, 2); // leaves counters behind
-        EXPECT_EQ(gook(c.x, c.y, c.c1, c.c2), 0);
-        EXPECT_EQ(_5.K3 + _5.K4 + _5.KL4 + _5.K6 + _5.KS3 + _5.K2, 0);
+        Position pos;
+        put(pos, 1, {{5, 7}, {6, 7}});
+        const PointAnalysis a = analysePoint(pos, c.x, c.y, c.c1, c.c2);
+        EXPECT_EQ(a.code, 0);
+        EXPECT_EQ(a.threes + a.fours + a.liveFours + a.overlines + a.sleepingThrees + a.liveTwos,
+                  0);
+        for (int d = 0; d < 4; ++d) EXPECT_EQ(a.lines.code[d], -1);
         const auto boxes = scope.reporter.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.box);

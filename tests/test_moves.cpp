@@ -8,7 +8,7 @@
 #include "core/moves.h"
 #include "core/report.h"
 #include "engine/jobs.h"
-#include "search/pn_driver.h"
+#include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -28,15 +28,14 @@ void place(const std::vector<Point>& points) {
 TEST(PlayMove, LogsTheMoveAndItsAnalysis) {
     ReporterScope scope;
     put(B, {{5, 7}, {6, 7}});
-    _5.stepCount = 2;
+    _5.position.moveCount = 2;
     PlayMove(B, 7, 7, "OnLButtonDown");
     const auto lines = scope.reporter.logLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "【黑3-H8】:OnLButtonDown\r\n");
     EXPECT_EQ(lines[1].rfind("RE:2,K6:0,KL4:0,K4:0,K3:1,KS3:0,K2:0 Value ", 0), 0u) << lines[1];
-    EXPECT_EQ(cell(7, 7), B);
-    EXPECT_EQ(_5.turn, W);
-    EXPECT_EQ(_5.lastX, 7);
+    EXPECT_EQ(_5.position.cell(7, 7), B);
+    EXPECT_EQ(_5.position.turn, W);
     EXPECT_EQ(viewSnapshot().board[cellIndex(7, 7)], B);
     EXPECT_EQ(viewSnapshot().stepCount, 3);
 }
@@ -47,9 +46,9 @@ TEST(PlayMove, RefusesAnOccupiedPointAndChangesNothing) {
     scope.reporter.clear();
     PlayMove(W, 7, 7, "x");
     PlayMove(W, 15, 2, "x");
-    EXPECT_EQ(_5.stepCount, 1);
-    EXPECT_EQ(cell(7, 7), B);
-    EXPECT_EQ(_5.turn, W);
+    EXPECT_EQ(_5.position.moveCount, 1);
+    EXPECT_EQ(_5.position.cell(7, 7), B);
+    EXPECT_EQ(_5.position.turn, W);
     EXPECT_TRUE(scope.reporter.log().empty());
     EXPECT_EQ(scope.reporter.boxes().size(), 2u);
 }
@@ -62,8 +61,8 @@ TEST(NewGame, ComputerOpensOnH8) {
     EXPECT_EQ(lines[0], "ComputeProc:WM_USER_NEW\r\n");
     EXPECT_EQ(lines[1], "ComputeProc:C_GO\r\n");
     EXPECT_EQ(lines[2], "【黑1-H8】:cgo,first stone\r\n");
-    EXPECT_EQ(_5.stepCount, 1);
-    EXPECT_EQ(_5.turn, W);
+    EXPECT_EQ(_5.position.moveCount, 1);
+    EXPECT_EQ(_5.position.turn, W);
     EXPECT_EQ(_5.computerColor, B);
     EXPECT_EQ(_5.playerColor, W);
     EXPECT_EQ(scope.reporter.beeps(), 1);
@@ -74,7 +73,7 @@ TEST(History, FirstStoneCannotBeTakenBack) {
     jobNewGame();
     scope.reporter.clear();
     StepBack();
-    EXPECT_EQ(_5.stepCount, 1);
+    EXPECT_EQ(_5.position.moveCount, 1);
     EXPECT_TRUE(scope.reporter.log().empty());
 }
 
@@ -82,9 +81,9 @@ TEST(History, TakeBackGivesTheMoveToTheSameSide) {
     ReporterScope scope;
     place({{7, 7}, {8, 8}, {9, 9}});
     StepBack();
-    EXPECT_EQ(_5.turn, B);
-    EXPECT_EQ(cell(9, 9), 0);
-    EXPECT_EQ(_5.stepCount, 2);
+    EXPECT_EQ(_5.position.turn, B);
+    EXPECT_EQ(_5.position.cell(9, 9), 0);
+    EXPECT_EQ(_5.position.moveCount, 2);
     EXPECT_TRUE(scope.reporter.logLines().back() == "WM_USER_PRE:后退\r\n");
 }
 
@@ -97,11 +96,10 @@ TEST(History, ReplayingTheRecordedMoveKeepsTheLineAhead) {
     place({{9, 9}}); // the same stone again
     StepForward();
     StepForward();
-    EXPECT_EQ(_5.stepCount, 5);
-    EXPECT_EQ(cell(11, 11), B);
-    EXPECT_EQ(_5.turn, W);
+    EXPECT_EQ(_5.position.moveCount, 5);
+    EXPECT_EQ(_5.position.cell(11, 11), B);
+    EXPECT_EQ(_5.position.turn, W);
     EXPECT_EQ(scope.reporter.logLines().back(), "WM_USER_FORW:前进\r\n");
-    EXPECT_EQ(_5.lastX, 9) << "replay leaves the last click";
     EXPECT_EQ(viewSnapshot().stepCount, 5);
 }
 
@@ -113,7 +111,7 @@ TEST(History, ADifferentMoveCutsTheLineAhead) {
     StepBack();
     place({{3, 3}});
     StepForward();
-    EXPECT_EQ(_5.stepCount, 3);
+    EXPECT_EQ(_5.position.moveCount, 3);
     EXPECT_EQ(scope.reporter.logLines().back(), "WM_USER_FORW:前面无子了\r\n");
 }
 
@@ -123,14 +121,14 @@ TEST(GameOver, FiveOverlineAndMoveLimit) {
     put(B, {{2, 7}, {3, 7}, {4, 7}, {6, 7}, {7, 7}, {5, 7}});
     EXPECT_EQ(GameOverCheck(), 1) << "an overline ends the game while the rule is off";
     ReporterScope limit;
-    _5.stepCount = 100;
+    _5.position.moveCount = 100;
     EXPECT_EQ(GameOverCheck(), 100);
     FreePlace(0, 0);
     const auto boxes = limit.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "游戏已经结束!");
     EXPECT_EQ(boxes[0].caption, "GAME OVER");
-    EXPECT_EQ(cell(0, 0), 0);
+    EXPECT_EQ(_5.position.cell(0, 0), 0);
 }
 
 TEST(ComputerMove, ReportsAFive) {
@@ -158,12 +156,12 @@ TEST(ComputerMove, ReportsASureWin) {
 TEST(Jobs, ComputerMoveRefusedAfterAFive) {
     ReporterScope scope;
     put(B, {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}});
-    _5.stepCount = 9;
+    _5.position.moveCount = 9;
     jobComputerMove();
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "C_GO:\n游戏已经结束!");
-    EXPECT_EQ(_5.stepCount, 9);
+    EXPECT_EQ(_5.position.moveCount, 9);
 }
 
 TEST(Jobs, VcfVctSolvePlaysTheWinningStone) {
@@ -171,10 +169,10 @@ TEST(Jobs, VcfVctSolvePlaysTheWinningStone) {
     place({{7, 7}, {0, 0}, {8, 7}, {0, 2}, {9, 7}, {14, 14}});
     scope.reporter.clear();
     jobVcfVctSolve();
-    EXPECT_EQ(_5.stepCount, 7);
+    EXPECT_EQ(_5.position.moveCount, 7);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    const MoveRecord m = _5.steps[7];
+    const MoveRecord m = _5.position.moves[7];
     const std::string expected = std::string(" WM_USER_VCFVCT_SOLVE:\n求到黑棋的VCF、VCT解:黑7[") +
                                  static_cast<char>('A' + m.x) + "8]子!";
     EXPECT_EQ(boxes[0].text, expected);
@@ -201,7 +199,7 @@ TEST(Jobs, VcfVctSolveWithoutAWinPlaysNothing) {
     jobVcfVctSolve();
     setReporter(&scope.reporter);
     _5.stop = 0;
-    EXPECT_EQ(_5.stepCount, 2);
+    EXPECT_EQ(_5.position.moveCount, 2);
     const auto boxes = user.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, " WM_USER_VCF_VCT_SOLVE:\n没有找到当前棋局黑棋的VCF/VCT解!\r\n");
@@ -210,7 +208,7 @@ TEST(Jobs, VcfVctSolveWithoutAWinPlaysNothing) {
 
 TEST(Jobs, VcfVctSolveRefusedAfterTheMoveLimit) {
     ReporterScope scope;
-    _5.stepCount = 100;
+    _5.position.moveCount = 100;
     jobVcfVctSolve();
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -227,14 +225,15 @@ TEST(NewGame, AnotherRuleDropsTheKeptSearchTree) {
     ReporterScope scope;
     place({{7, 7}, {8, 6}, {6, 8}});
     _5.stop = 1; // a search that ends at once still keeps its root
-    PNSolveInc(_5.turn);
+    gameProofSearch().solve(_5.position.turn, gameProofRun(true));
     _5.stop = 0;
-    ASSERT_NE(_5.npRootCorrent, nullptr);
+    ASSERT_NE(gameProofSearch().keptRoot(), nullptr);
     jobNewGame();
-    EXPECT_NE(_5.npRootCorrent, nullptr) << "the same rule keeps the tree for a repeated line";
+    EXPECT_NE(gameProofSearch().keptRoot(), nullptr)
+        << "the same rule keeps the tree for a repeated line";
     _5.forbidNext = 1;
     jobNewGame();
-    EXPECT_EQ(_5.npRootCorrent, nullptr);
+    EXPECT_EQ(gameProofSearch().keptRoot(), nullptr);
 }
 
 } // namespace

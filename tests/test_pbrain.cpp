@@ -115,7 +115,7 @@ TEST(Pbrain, RuleSwitchesTheForbiddenMoves) {
     for (const auto& c : cases) {
         Session s;
         const auto out = s.feed({"START 15", std::string("INFO rule ") + c.rule});
-        EXPECT_EQ(_5.forbid, c.forbid) << c.rule;
+        EXPECT_EQ(_5.position.forbiddenMoves, c.forbid) << c.rule;
         EXPECT_EQ(out.size() == 2 && out[1].rfind("MESSAGE rule ", 0) == 0, c.message) << c.rule;
     }
 }

@@ -8,14 +8,15 @@
 #include "core/job_control.h"
 #include "core/point_text.h"
 #include "core/setup.h"
-#include "search/pn_driver.h"
-#include "search/pn_search.h"
 #include "search/pn_tree.h"
 #include "tests/pn_helpers.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::pn;
+using testing::runForMove;
 
 using testing::children;
 using testing::expectSoundTree;
@@ -26,8 +27,8 @@ using testing::StepLimiter;
 const std::vector<Point> kOpening = {{7, 7}, {8, 6}}; // H8, I9: Black to move
 
 std::string findrootLine(int step, const PNNode* node) {
-    return "findroot:" + std::to_string(step) + " [" + pointText(node->data[0], node->data[1]) +
-           "-" + colourName(node->data[2]) + "] \r\n";
+    return "findroot:" + std::to_string(step) + " [" + pointText(node->x, node->y) + "-" +
+           colourName(node->colour) + "] \r\n";
 }
 
 bool logHas(const std::vector<std::string>& lines, const std::string& line) {
@@ -43,8 +44,8 @@ bool logHasPrefix(const std::vector<std::string>& lines, const std::string& pref
 }
 
 void expectLastStoneRestored() {
-    const MoveRecord& m = _5.steps[_5.stepCount];
-    EXPECT_EQ(cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
+    const MoveRecord& m = _5.position.moves[_5.position.moveCount];
+    EXPECT_EQ(_5.position.cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
 }
 
 TEST(PNDriver, ProvedAndDisprovedRoots) {
@@ -56,37 +57,38 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
     } cases[] = {
         {"Black to move with an open four",
          {{3, 3}, {7, 7}, {4, 3}, {9, 11}, {5, 3}, {12, 1}, {6, 3}, {1, 12}},
-         _v_true,
+         kBlackWins,
          "PNSolveInc:result is true,黑棋胜利!白棋失败!\r\n"},
         {"White to move against Black's open four",
          {{3, 3}, {7, 7}, {4, 3}, {9, 11}, {5, 3}, {12, 1}, {6, 3}},
-         _v_true,
+         kBlackWins,
          "PNSolveInc:result is true,黑棋胜利!白棋失败!\r\n"},
         {"Black to move against White's open four",
          {{7, 7}, {3, 3}, {9, 11}, {4, 3}, {12, 1}, {5, 3}, {1, 12}, {6, 3}},
-         _v_false,
+         kBlackLoses,
          "PNSolveInc:result is false,黑棋失败!白棋胜利!\r\n"},
     };
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
         setUpPosition(c.moves);
-        computeCommand = WM_USER_PLAY;
         scope.reporter.clear();
-        EXPECT_EQ(PNSolveInc(_5.turn), c.result) << c.what;
+        EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(true)), c.result) << c.what;
         const auto lines = scope.reporter.logLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line) << c.what;
         EXPECT_EQ(scope.reporter.repaints(), 2) << c.what;
         expectLastStoneRestored();
-        ASSERT_NE(_5.npRootCorrent, nullptr);
-        EXPECT_EQ(_5.npRootCorrent->value, c.result);
-        expectSoundTree(_5.npRootCorrent);
-        if (_5.npRootCorrent->child) {
+        ASSERT_NE(pn().keptRoot(), nullptr);
+        EXPECT_EQ(pn().keptRoot()->value, c.result);
+        expectSoundTree(pn().keptRoot());
+        if (pn().keptRoot()->child) {
             // Black to move reads bestDisproof, White bestProof: a proved
             // root offers a winning child, a disproved one none.
-            const int usable = _5.turn == blackchess ? _5.bestDisproof : _5.bestProof;
-            EXPECT_EQ(usable != 0, (c.result == _v_true) == (_5.turn == blackchess)) << c.what;
+            const int usable =
+                _5.position.turn == blackchess ? pn().best().disproof : pn().best().proof;
+            EXPECT_EQ(usable != 0, (c.result == kBlackWins) == (_5.position.turn == blackchess))
+                << c.what;
         }
     }
 }
@@ -96,30 +98,29 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
     SearchScope search;
     StepLimiter limiter(0);
     setReporter(&limiter);
-    const uint64_t before = liveNodes();
+    const uint64_t before = pn().nodes().live();
     setUpPosition(kOpening);
-    computeCommand = WM_USER_PLAY;
     limiter.startJob(3);
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(true)), kUnsettled);
     EXPECT_TRUE(logHas(limiter.logLines(), "PNSolveInc: ROOT[(I,9)-or]  \n"));
-    PNNode* root = _5.npRootCorrent;
+    const PNNode* root = pn().keptRoot();
     ASSERT_NE(root, nullptr);
-    const uint32_t grown = root->nodenumofsubtree;
+    const uint32_t grown = root->subtreeSize;
     EXPECT_GT(grown, 1u);
     expectLastStoneRestored();
 
     limiter.clear();
     limiter.startJob(5);
-    PNSolveInc(_5.turn);
+    pn().solve(_5.position.turn, gameProofRun(true));
     const auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
     EXPECT_EQ(lines[1], "PNSolveInc: findroot   subtree        \r\n");
     EXPECT_EQ(lines[2], "NP..\r\n");
     EXPECT_FALSE(logHasPrefix(lines, "PNSolveInc: ROOT"));
-    EXPECT_EQ(_5.npRootCorrent, root);
-    EXPECT_GT(root->nodenumofsubtree, grown) << "the search went on";
-    EXPECT_EQ(liveNodes() - before, root->nodenumofsubtree);
+    EXPECT_EQ(pn().keptRoot(), root);
+    EXPECT_GT(root->subtreeSize, grown) << "the search went on";
+    EXPECT_EQ(pn().nodes().live() - before, root->subtreeSize);
     expectLastStoneRestored();
     expectSoundTree(root);
     setReporter(&scope.reporter);
@@ -128,10 +129,9 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
 // Grows a tree on the opening and gives a child of the root that has children.
 PNNode* grownChild(StepLimiter& limiter) {
     setUpPosition(kOpening);
-    computeCommand = WM_USER_PLAY;
     limiter.startJob(4);
-    PNSolveInc(_5.turn);
-    for (PNNode* c : children(_5.npRootCorrent))
+    pn().solve(_5.position.turn, gameProofRun(true));
+    for (PNNode* c : children(pn().keptRoot()))
         if (c->child) return c;
     return nullptr;
 }
@@ -141,21 +141,18 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
     SearchScope search;
     StepLimiter limiter(0);
     setReporter(&limiter);
-    const uint64_t before = liveNodes();
+    const uint64_t before = pn().nodes().live();
     PNNode* reply = grownChild(limiter);
     ASSERT_NE(reply, nullptr);
     // The last of the reply's children, so that it is cut out behind a brother.
     PNNode* answer = children(reply).back();
-    const uint32_t kept = answer->nodenumofsubtree;
+    const uint32_t kept = answer->subtreeSize;
     const std::string replyLine = findrootLine(3, reply), answerLine = findrootLine(4, answer);
 
-    setUpPosition({kOpening[0],
-                   kOpening[1],
-                   {reply->data[0], reply->data[1]},
-                   {answer->data[0], answer->data[1]}});
+    setUpPosition({kOpening[0], kOpening[1], {reply->x, reply->y}, {answer->x, answer->y}});
     limiter.clear();
     limiter.startJob(3);
-    PNSolveInc(_5.turn);
+    pn().solve(_5.position.turn, gameProofRun(true));
     const auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -164,12 +161,12 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
     EXPECT_EQ(lines[3], "PNSolveInc: findroot   subtree        \r\n");
     EXPECT_EQ(lines[4], "NP..\r\n");
     EXPECT_TRUE(limiter.boxes().empty());
-    EXPECT_EQ(_5.npRootCorrent, answer);
-    EXPECT_EQ(_5.npRootStep, 4);
+    EXPECT_EQ(pn().keptRoot(), answer);
+    EXPECT_EQ(pn().keptStep(), 4);
     EXPECT_EQ(answer->parent, nullptr);
-    EXPECT_EQ(answer->right, nullptr);
-    EXPECT_GE(answer->nodenumofsubtree, kept);
-    EXPECT_EQ(liveNodes() - before, answer->nodenumofsubtree)
+    EXPECT_EQ(answer->next, nullptr);
+    EXPECT_GE(answer->subtreeSize, kept);
+    EXPECT_EQ(pn().nodes().live() - before, answer->subtreeSize)
         << "the rest of the old tree is freed";
     expectLastStoneRestored();
     expectSoundTree(answer);
@@ -181,17 +178,17 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     SearchScope search;
     StepLimiter limiter(0);
     setReporter(&limiter);
-    const uint64_t before = liveNodes();
+    const uint64_t before = pn().nodes().live();
     PNNode* reply = grownChild(limiter);
     ASSERT_NE(reply, nullptr);
-    const Point replyPoint{reply->data[0], reply->data[1]};
+    const Point replyPoint{reply->x, reply->y};
     const std::string replyLine = findrootLine(3, reply);
     // An empty point that is not among the reply's children.
     Point deviation{-1, -1};
     for (int x = 0; x < 15 && deviation.x < 0; ++x)
         for (int y = 0; y < 15 && deviation.x < 0; ++y) {
-            bool inTree = cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
-            for (PNNode* c : children(reply)) inTree |= c->data[0] == x && c->data[1] == y;
+            bool inTree = _5.position.cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
+            for (PNNode* c : children(reply)) inTree |= c->x == x && c->y == y;
             if (!inTree) deviation = {x, y};
         }
     ASSERT_GE(deviation.x, 0);
@@ -199,7 +196,7 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     setUpPosition({kOpening[0], kOpening[1], replyPoint, deviation});
     limiter.clear();
     limiter.startJob(2);
-    PNSolveInc(_5.turn);
+    pn().solve(_5.position.turn, gameProofRun(true));
     auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -207,19 +204,19 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     EXPECT_EQ(lines[2], "PNSolveInc: ROOT[(" + std::string(1, columnLetter(deviation.x)) + "," +
                             rowChar(deviation.y) + ")-or]  \n");
     EXPECT_FALSE(logHas(lines, "PNSolveInc: findroot   subtree        \r\n"));
-    EXPECT_EQ(liveNodes() - before, _5.npRootCorrent->nodenumofsubtree);
-    EXPECT_EQ(_5.npRootStep, 4);
+    EXPECT_EQ(pn().nodes().live() - before, pn().keptRoot()->subtreeSize);
+    EXPECT_EQ(pn().keptStep(), 4);
     expectLastStoneRestored();
 
     // Taking moves back below the root's move: the reuse test fails at once.
     setUpPosition({kOpening[0]});
     limiter.clear();
     limiter.startJob(2);
-    PNSolveInc(_5.turn);
+    pn().solve(_5.position.turn, gameProofRun(true));
     lines = limiter.logLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "PNSolveInc: ROOT[(H,8)-and]  \n");
-    EXPECT_EQ(liveNodes() - before, _5.npRootCorrent->nodenumofsubtree);
+    EXPECT_EQ(pn().nodes().live() - before, pn().keptRoot()->subtreeSize);
     expectLastStoneRestored();
     setReporter(&scope.reporter);
 }
@@ -235,8 +232,8 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
     SearchScope search;
     setUpPosition(kOpening);
     scope.reporter.clear();
-    setNodeBudget(liveNodes() + 5); // the root and too few children
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    pn().nodes().setBudget(pn().nodes().live() + 5); // the root and too few children
+    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(false)), kUnsettled);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" AddChildNode malloc rightT is NULL ,内存用完",
                                         " GenerateAllChildren  node->expanded!=_bool_true",
@@ -246,15 +243,15 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
               (std::vector<std::string>{"PNSolveInc: ROOT[(I,9)-or]  \n", "NP..\r\n",
                                         "DevelopNode:expanded failure \r\n",
                                         "PNSolveInc:result is unknown,未见分晓!\r\n"}));
-    EXPECT_EQ(_5.memoryOk, 0);
-    PNNode* root = _5.npRootCorrent;
+    EXPECT_FALSE(pn().memoryOk());
+    const PNNode* root = pn().keptRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->child, nullptr);
     expectLastStoneRestored();
 
-    setNodeBudget(0);
+    pn().nodes().setBudget(0);
     scope.reporter.clear();
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(false)), kUnsettled);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" PN_for_black_solution    内存资源用完"}));
     EXPECT_EQ(scope.reporter.logLines(),
@@ -262,7 +259,7 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
                                         "PNSolveInc: findroot   subtree        \r\n", "NP..\r\n",
                                         "PNSolveInc:result is unknown,未见分晓!\r\n"}));
     EXPECT_EQ(root->child, nullptr) << "no step once memory ran out";
-    EXPECT_EQ(_5.memoryOk, 0);
+    EXPECT_FALSE(pn().memoryOk());
     expectLastStoneRestored();
 }
 
@@ -270,28 +267,27 @@ TEST(PNDriver, RootThatCannotBeAllocated) {
     ReporterScope scope;
     SearchScope search;
     setUpPosition(kOpening);
-    PNNode* hold = allocNode();
-    setNodeBudget(liveNodes());
-    _5.bestX = _5.bestY = 3;
-    _5.bestDisproof = 42;
+    PNNode* hold = pn().nodes().allocate();
+    pn().nodes().setBudget(pn().nodes().live());
+    pn().clearBest();
     scope.reporter.clear();
-    EXPECT_EQ(PNSolveInc(_5.turn), _v_unknown);
+    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(false)), kUnsettled);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" PN_for_black_solution    内存开辟失败。。  "}));
     EXPECT_EQ(scope.reporter.log(), "");
     EXPECT_EQ(scope.reporter.repaints(), 0);
-    EXPECT_EQ(_5.npRootCorrent, nullptr);
-    EXPECT_EQ(_5.bestDisproof, 42);
-    EXPECT_EQ(_5.memoryOk, 1);
+    EXPECT_EQ(pn().keptRoot(), nullptr);
+    EXPECT_EQ(pn().best().x, -1) << "no ranking without a root";
+    EXPECT_TRUE(pn().memoryOk());
     expectLastStoneRestored();
-    freeNode(hold);
+    pn().nodes().release(hold);
 }
 
 TEST(PNDriver, NoMoveOnTheBoardNoSearch) {
     ReporterScope scope;
     SearchScope search;
-    EXPECT_EQ(PNSolveInc(blackchess), _v_unknown);
-    EXPECT_EQ(_5.npRootCorrent, nullptr);
+    EXPECT_EQ(pn().solve(blackchess, gameProofRun(false)), kUnsettled);
+    EXPECT_EQ(pn().keptRoot(), nullptr);
     EXPECT_EQ(scope.reporter.log(), "");
     EXPECT_TRUE(scope.reporter.boxes().empty());
 }
@@ -303,9 +299,9 @@ TEST(PNDriver, ColourNotFittingTheLastMoveLeavesItsStone) {
         SearchScope search;
         setUpPosition(kOpening);
         _5.stop = 1; // only the root is made and judged
-        PNSolveInc(colour);
+        pn().solve(colour, gameProofRun(false));
         EXPECT_FALSE(scope.reporter.boxes().empty()) << colour;
-        EXPECT_EQ(cell(8, 6), whitechess) << colour;
+        EXPECT_EQ(_5.position.cell(8, 6), whitechess) << colour;
     }
 }
 

@@ -8,7 +8,6 @@
 #include "core/game_record.h"
 #include "core/job_control.h"
 #include "core/setup.h"
-#include "search/pn_search.h"
 #include "search/pn_tree.h"
 #include "tests/pn_helpers.h"
 #include "tests/positions.h"
@@ -16,6 +15,9 @@
 
 namespace zellmar {
 namespace {
+
+using testing::pn;
+using testing::runForMove;
 
 using testing::children;
 using testing::expectSoundTree;
@@ -28,16 +30,16 @@ using testing::TempCurrentDirectory;
 
 // A fresh root for the last move, as the driver makes it.
 PNNode* rootOfLastMove() {
-    const MoveRecord& m = _5.steps[_5.stepCount];
+    const MoveRecord& m = _5.position.moves[_5.position.moveCount];
     PNNode* root = makeNode(nullptr, m.x, m.y, m.color, 0, 0);
     root->evaluated = 0;
     root->value = 0;
-    _5.pnnode = 0;
+    pn().setTreeNodes(0);
     return root;
 }
 
 int expandedNodes(const PNNode* node) {
-    int n = node->expanded == _bool_true ? 1 : 0;
+    int n = node->expanded == true ? 1 : 0;
     for (const PNNode* c : children(node)) n += expandedNodes(c);
     return n;
 }
@@ -52,7 +54,7 @@ PNNode* treeOf(int rootColour, int proof, int disproof, const std::vector<Kid>& 
     int x = 0;
     for (const Kid& k : kids) {
         PNNode* c = makeNode(root, x++, 0, OPPOSE(rootColour), k.proof, k.disproof);
-        c->nodenumofsubtree = k.size;
+        c->subtreeSize = k.size;
     }
     return root;
 }
@@ -104,12 +106,12 @@ TEST(PNSelect, MostProvingChildRules) {
     for (const auto& c : cases) {
         ReporterScope scope;
         PNNode* root = treeOf(c.rootColour, c.proof, c.disproof, c.kids);
-        PNNode* chosen = SelectMostProving(root);
+        PNNode* chosen = pn().selectMostProving(root);
         ASSERT_NE(chosen, nullptr) << c.what;
         EXPECT_EQ(chosen, children(root)[c.chosen]) << c.what;
-        EXPECT_EQ(cell(7, 7), c.rootColour) << c.what;
+        EXPECT_EQ(_5.position.cell(7, 7), c.rootColour) << c.what;
         for (int x = 0; x < static_cast<int>(c.kids.size()); ++x)
-            EXPECT_EQ(cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
+            EXPECT_EQ(_5.position.cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
         const auto boxes = scope.reporter.boxes();
         if (c.box) {
             ASSERT_FALSE(boxes.empty()) << c.what;
@@ -117,7 +119,7 @@ TEST(PNSelect, MostProvingChildRules) {
         } else {
             EXPECT_TRUE(boxes.empty()) << c.what;
         }
-        FreeTree(root);
+        pn().nodes().releaseTree(root);
     }
 }
 
@@ -127,14 +129,14 @@ TEST(PNSelect, DescendsToAnUnexpandedNodeWithThePathOnTheBoard) {
     PNNode* mid = children(root)[1];
     PNNode* a = makeNode(mid, 3, 3, whitechess, 1, 2);
     PNNode* b = makeNode(mid, 4, 4, whitechess, 1, 2);
-    a->nodenumofsubtree = 2;
-    EXPECT_EQ(SelectMostProving(root), b);
-    EXPECT_EQ(cell(7, 7), whitechess);
-    EXPECT_EQ(cell(1, 0), blackchess);
-    EXPECT_EQ(cell(4, 4), whitechess);
-    EXPECT_EQ(cell(3, 3), 0);
-    EXPECT_EQ(cell(0, 0), 0);
-    FreeTree(root);
+    a->subtreeSize = 2;
+    EXPECT_EQ(pn().selectMostProving(root), b);
+    EXPECT_EQ(_5.position.cell(7, 7), whitechess);
+    EXPECT_EQ(_5.position.cell(1, 0), blackchess);
+    EXPECT_EQ(_5.position.cell(4, 4), whitechess);
+    EXPECT_EQ(_5.position.cell(3, 3), 0);
+    EXPECT_EQ(_5.position.cell(0, 0), 0);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNSelect, NoQualifyingChildIsDumpedAndLeavesTheBoardClean) {
@@ -144,7 +146,7 @@ TEST(PNSelect, NoQualifyingChildIsDumpedAndLeavesTheBoardClean) {
     PNNode* mid = root->child;
     makeNode(mid, 3, 3, whitechess, 4, 1); // and-node mid has disproof 3: no child matches
     makeNode(mid, 4, 4, whitechess, 4, 1);
-    EXPECT_EQ(SelectMostProving(root), nullptr);
+    EXPECT_EQ(pn().selectMostProving(root), nullptr);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, " SelectMostProving tempp==NULL  ");
@@ -154,19 +156,14 @@ TEST(PNSelect, NoQualifyingChildIsDumpedAndLeavesTheBoardClean) {
                               "\n(0,0),and,2,3-2 ||(3,3),or,4,1-2-> (4,4),or,4,1-2-> "
                               "\n(7,7),or,2,3-2 ||(0,0),and,2,3-2-> "
                               "\n==]");
-    EXPECT_EQ(cell(7, 7), 0) << "the stones of the descent are lifted again";
-    EXPECT_EQ(cell(0, 0), 0);
-    FreeTree(root);
+    EXPECT_EQ(_5.position.cell(7, 7), 0) << "the stones of the descent are lifted again";
+    EXPECT_EQ(_5.position.cell(0, 0), 0);
+    pn().nodes().releaseTree(root);
 }
 
 // Black to move: a White root with Black children A..D at (0..3, 0).
 PNNode* rankingTree(int rootColour) {
     return treeOf(rootColour, 2, 7, {{5, 3, 1}, {0, 10000, 1}, {10000, 0, 1}, {2, 3, 1}});
-}
-
-void setBestSentinel() {
-    _5.bestKey = _5.bestProof = _5.bestDisproof = 99;
-    _5.bestX = _5.bestY = 9;
 }
 
 TEST(PNReport, RankingBestChildAndProgressLine) {
@@ -183,21 +180,20 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        _5.turn = c.turn;
+        _5.position.turn = c.turn;
         PNNode* root = rankingTree(OPPOSE(c.turn));
-        computeCommand = WM_USER_PLAY;
-        _5.rootProof = 2;
-        _5.rootDisproof = 7;
-        _5.pnnode = 5;
         _5.killTime = 60;
+        runForMove(true);
+        pn().setRootNumbers(2, 7);
+        pn().setTreeNodes(5);
         busySeconds = 5;
         secondTick = 1;
-        ReportRootChildren(root, 1);
-        EXPECT_EQ(_5.bestKey, c.bestKey);
-        EXPECT_EQ(_5.bestProof, c.bestProof);
-        EXPECT_EQ(_5.bestDisproof, c.bestDisproof);
-        EXPECT_EQ(_5.bestX, c.bestX);
-        EXPECT_EQ(_5.bestY, 0);
+        pn().reportProgress(root, false);
+        EXPECT_EQ(pn().best().key, c.bestKey);
+        EXPECT_EQ(pn().best().proof, c.bestProof);
+        EXPECT_EQ(pn().best().disproof, c.bestDisproof);
+        EXPECT_EQ(pn().best().x, c.bestX);
+        EXPECT_EQ(pn().best().y, 0);
         EXPECT_EQ(
             scope.reporter.hint(),
             std::string("[提示]:计算机在思考中，，P 2 D 7，用时5/60秒，产生节点数5，\r\n当前") +
@@ -205,39 +201,42 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
         EXPECT_EQ(secondTick, 0);
         EXPECT_EQ(scope.reporter.log(), "") << "no BEST POINTS line during the search";
 
-        ReportRootChildren(root, 2);
+        pn().reportProgress(root, true);
         EXPECT_EQ(scope.reporter.hint(), "");
         EXPECT_EQ(scope.reporter.log(), std::string("BEST POINTS(") + colourName(c.turn) +
                                             "):" + c.list + ",the best is " +
                                             (c.bestX == 1 ? "Bf" : "Cf") + "\r\n");
         EXPECT_TRUE(scope.reporter.boxes().empty());
         EXPECT_EQ(_5.stop, 0);
-        FreeTree(root);
+        pn().nodes().releaseTree(root);
     }
 }
 
-TEST(PNReport, NothingOutsideTheComputersMoveOrWithoutChildren) {
+TEST(PNReport, OutsideTheComputersMoveOnlyTheFinalRankingAndNothingWithoutChildren) {
     ReporterScope scope;
     SearchScope search;
-    _5.turn = blackchess;
+    _5.position.turn = blackchess;
     secondTick = 1;
     busySeconds = 100;
-    setBestSentinel();
+    pn().clearBest();
     PNNode* root = rankingTree(whitechess);
-    computeCommand = 0; // the VCF/VCT solve
-    ReportRootChildren(root, 1);
-    ReportRootChildren(root, 2);
+    runForMove(false); // the VCF/VCT solve
+    pn().reportProgress(root, false);
+    EXPECT_EQ(pn().best().x, -1) << "no ranking during the search";
+    pn().reportProgress(root, true);
+    EXPECT_EQ(pn().best().key, 10000) << "the root is ranked at the end";
+    EXPECT_EQ(pn().best().x, 1);
+    pn().clearBest();
     PNNode* leaf = makeNode(nullptr, 7, 7, whitechess);
-    computeCommand = WM_USER_PLAY;
-    ReportRootChildren(leaf, 2);
-    EXPECT_EQ(_5.bestKey, 99);
-    EXPECT_EQ(_5.bestX, 9);
+    runForMove(true);
+    pn().reportProgress(leaf, true);
+    EXPECT_EQ(pn().best().x, -1);
     EXPECT_EQ(scope.reporter.log(), "");
     EXPECT_EQ(scope.reporter.hint(), "");
     EXPECT_EQ(secondTick, 1);
-    EXPECT_EQ(_5.stop, 0) << "no time-out outside a ranking";
-    FreeTree(root);
-    FreeTree(leaf);
+    EXPECT_EQ(_5.stop, 0) << "no time-out without a time limit or without children";
+    pn().nodes().releaseTree(root);
+    pn().nodes().releaseTree(leaf);
 }
 
 TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
@@ -248,32 +247,32 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        _5.turn = blackchess;
+        _5.position.turn = blackchess;
         _5.killTime = 60;
         busySeconds = c.busy;
-        computeCommand = WM_USER_PLAY;
+        runForMove(true);
         PNNode* root = rankingTree(whitechess);
-        ReportRootChildren(root, 1);
+        pn().reportProgress(root, false);
         EXPECT_EQ(_5.stop, c.stop) << c.busy;
-        FreeTree(root);
+        pn().nodes().releaseTree(root);
     }
 }
 
 TEST(PNSearch, SettledRootMakesNoStepButIsRanked) {
     ReporterScope scope;
     SearchScope search;
-    _5.turn = blackchess;
-    computeCommand = WM_USER_PLAY;
+    _5.position.turn = blackchess;
+    runForMove(true);
     busySeconds = 7;
     PNNode* root = treeOf(whitechess, 0, 10000, {{3, 1, 1}, {0, 10000, 1}});
-    root->nodenumofsubtree = 3;
-    const uint64_t before = liveNodes();
-    ProofNumberSearch(root);
-    EXPECT_EQ(liveNodes(), before);
-    EXPECT_EQ(root->value, _v_true);
+    root->subtreeSize = 3;
+    const uint64_t before = pn().nodes().live();
+    pn().search(root);
+    EXPECT_EQ(pn().nodes().live(), before);
+    EXPECT_EQ(root->value, kBlackWins);
     EXPECT_EQ(busySeconds, 0);
     EXPECT_EQ(scope.reporter.log(), "NP..\r\nBEST POINTS(黑):Bf[黑胜] Af[1] ,the best is Bf\r\n");
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
@@ -287,12 +286,12 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
         StepLimiter limiter(4); // bounds the run that does not time out
         setReporter(&limiter);
         setUpPosition({{7, 7}, {8, 6}});
-        computeCommand = WM_USER_PLAY;
         _5.killTime = 1;
+        runForMove(true);
         limiter.startJob(4);
         busySeconds = c.busy;
         PNNode* root = rootOfLastMove();
-        ProofNumberSearch(root);
+        pn().search(root);
         ASSERT_NE(root->child, nullptr);
         if (c.oneStep) {
             EXPECT_EQ(expandedNodes(root), 1);
@@ -301,13 +300,13 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
             EXPECT_EQ(expandedNodes(root), 4);
         }
         EXPECT_EQ(busySeconds, 0);
-        EXPECT_EQ(_5.pnnode, root->nodenumofsubtree);
-        EXPECT_EQ(cell(8, 6), 0) << "the root's stone is left to the driver";
-        cell(8, 6) = whitechess;
+        EXPECT_EQ(pn().treeNodes(), root->subtreeSize);
+        EXPECT_EQ(_5.position.cell(8, 6), 0) << "the root's stone is left to the driver";
+        _5.position.cell(8, 6) = whitechess;
         expectSoundTree(root);
-        EXPECT_EQ(root->value, _v_unknown);
+        EXPECT_EQ(root->value, kUnsettled);
         EXPECT_TRUE(limiter.boxes().empty());
-        FreeTree(root);
+        pn().nodes().releaseTree(root);
         setReporter(&scope.reporter);
     }
 }
@@ -318,38 +317,40 @@ TEST(PNSearch, StopBeforeTheFirstStep) {
     setUpPosition({{7, 7}, {8, 6}});
     _5.stop = 1;
     PNNode* root = rootOfLastMove();
-    ProofNumberSearch(root);
+    pn().search(root);
     EXPECT_EQ(root->child, nullptr);
     EXPECT_EQ(root->evaluated, 1);
     EXPECT_EQ(root->proof, 1);
-    EXPECT_EQ(root->value, _v_unknown);
-    EXPECT_EQ(_5.pnnode, 1u);
+    EXPECT_EQ(root->value, kUnsettled);
+    EXPECT_EQ(pn().treeNodes(), 1u);
     EXPECT_EQ(scope.reporter.log(), "NP..\r\n");
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
-TEST(PNSearch, SolveJobIsQuietAndLeavesTheBestChild) {
+TEST(PNSearch, SolveJobIsQuietAndRanksTheRootAtItsEnd) {
     ReporterScope scope;
     SearchScope search;
     // White's open four, Black to move: every Black move loses.
     setUpPosition({{7, 7}, {3, 3}, {9, 11}, {4, 3}, {12, 1}, {5, 3}, {1, 12}, {6, 3}});
-    computeCommand = 0;
+    runForMove(false);
     secondTick = 1;
-    setBestSentinel();
+    pn().clearBest();
     uint8_t board[kBoardBytes];
-    std::memcpy(board, _5.board, sizeof board);
+    std::memcpy(board, _5.position.board, sizeof board);
     PNNode* root = rootOfLastMove();
-    ProofNumberSearch(root);
-    EXPECT_EQ(root->value, _v_false);
+    pn().search(root);
+    EXPECT_EQ(root->value, kBlackLoses);
     EXPECT_EQ(root->disproof, 0);
-    EXPECT_EQ(_5.bestKey, 99);
+    EXPECT_EQ(pn().best().disproof, 0) << "every child wins for White";
+    EXPECT_TRUE(onBoard(pn().best().x, pn().best().y));
     EXPECT_EQ(scope.reporter.hint(), "");
     EXPECT_EQ(scope.reporter.log().find("BEST POINTS"), std::string::npos);
     board[cellIndex(6, 3)] = 0;
-    EXPECT_EQ(std::memcmp(board, _5.board, sizeof board), 0) << "only the root's stone is lifted";
-    cell(6, 3) = whitechess;
+    EXPECT_EQ(std::memcmp(board, _5.position.board, sizeof board), 0)
+        << "only the root's stone is lifted";
+    _5.position.cell(6, 3) = whitechess;
     expectSoundTree(root);
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
@@ -357,14 +358,15 @@ TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
     SearchScope search;
     // A full board without a five.
     for (int x = 0; x < 15; ++x)
-        for (int y = 0; y < 15; ++y) cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
-    _5.turn = OPPOSE(cell(7, 7));
-    PNNode* root = makeNode(nullptr, 7, 7, cell(7, 7), 0, 0);
+        for (int y = 0; y < 15; ++y)
+            _5.position.cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
+    _5.position.turn = OPPOSE(_5.position.cell(7, 7));
+    PNNode* root = makeNode(nullptr, 7, 7, _5.position.cell(7, 7), 0, 0);
     root->evaluated = 0;
-    _5.pnnode = 0;
-    ProofNumberSearch(root);
+    pn().setTreeNodes(0);
+    pn().search(root);
     EXPECT_EQ(root->child, nullptr);
-    EXPECT_EQ(root->value, _v_unknown);
+    EXPECT_EQ(root->value, kUnsettled);
     EXPECT_EQ(scope.reporter.log(), "NP..\r\n"
                                     "DevelopNode:expanded failure \r\n"
                                     "DevelopNode:expanded failure \r\n"
@@ -374,7 +376,7 @@ TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
     EXPECT_EQ(boxes[0].text, " GenerateAllChildren  node->expanded!=_bool_true");
     EXPECT_EQ(boxes[1].text, " DevelopNode   !(node->expanded==_bool_true)");
     EXPECT_EQ(boxes[1].caption, "4");
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 } // namespace

@@ -19,6 +19,9 @@
 namespace zellmar {
 namespace {
 
+using testing::pn;
+using testing::runForMove;
+
 using testing::children;
 using testing::makeNode;
 using testing::put;
@@ -60,12 +63,12 @@ TEST(PNReducers, SumsSaturateAndSettledChildrenDecide) {
     for (const auto& c : cases) {
         ReporterScope scope;
         PNNode* root = rootWithChildren(c.kids);
-        EXPECT_EQ(SumChildrenProof(root), c.sumProof) << c.what;
-        EXPECT_EQ(SumChildrenDisproof(root), c.sumDisproof) << c.what;
-        EXPECT_EQ(MinChildrenProof(root), c.minProof) << c.what;
-        EXPECT_EQ(MinChildrenDisproof(root), c.minDisproof) << c.what;
+        EXPECT_EQ(sumChildrenProof(root), c.sumProof) << c.what;
+        EXPECT_EQ(sumChildrenDisproof(root), c.sumDisproof) << c.what;
+        EXPECT_EQ(minChildrenProof(root), c.minProof) << c.what;
+        EXPECT_EQ(minChildrenDisproof(root), c.minDisproof) << c.what;
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.what;
-        FreeTree(root);
+        pn().nodes().releaseTree(root);
     }
 }
 
@@ -76,10 +79,10 @@ TEST(PNReducers, ChildlessNodeAndUnsoundChildren) {
         int (*reducer)(PNNode*);
         const char* text;
     } reducers[] = {
-        {SumChildrenProof, "  SumChildrenProof p==NULL"},
-        {SumChildrenDisproof, "  SumChildrenDisproof p==NULL"},
-        {MinChildrenProof, "  MinChildrenProof p==NULL"},
-        {MinChildrenDisproof, "  MinChildrenDisproof p==NULL"},
+        {sumChildrenProof, "  SumChildrenProof p==NULL"},
+        {sumChildrenDisproof, "  SumChildrenDisproof p==NULL"},
+        {minChildrenProof, "  MinChildrenProof p==NULL"},
+        {minChildrenDisproof, "  MinChildrenDisproof p==NULL"},
     };
     for (const auto& r : reducers) {
         scope.reporter.clear();
@@ -88,66 +91,66 @@ TEST(PNReducers, ChildlessNodeAndUnsoundChildren) {
         EXPECT_EQ(scope.reporter.boxes()[0].text, r.text);
         EXPECT_EQ(scope.reporter.boxes()[0].caption, "1");
     }
-    FreeTree(leaf);
+    pn().nodes().releaseTree(leaf);
 
     // The minimum reducers pass each child through checkNote (code 4 and 6)
     // and still count it.
     PNNode* root = rootWithChildren({{0, 5}, {3, 3}});
     scope.reporter.clear();
-    EXPECT_EQ(MinChildrenProof(root), 0);
-    EXPECT_EQ(MinChildrenDisproof(root), 3);
+    EXPECT_EQ(minChildrenProof(root), 0);
+    EXPECT_EQ(minChildrenDisproof(root), 3);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, " checkNote note  proof==0 disproof!=10000  ");
     EXPECT_EQ(boxes[0].caption, "4");
     EXPECT_EQ(boxes[1].caption, "6");
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNNumbers, FromChildrenOrFromTheNodesOwnValue) {
     ReporterScope scope;
     PNNode* orNode = rootWithChildren({{3, 4}, {2, 7}});
-    SetProofAndDisproofNumbers(orNode);
+    setProofNumbers(orNode);
     EXPECT_EQ(orNode->proof, 2);
     EXPECT_EQ(orNode->disproof, 11);
     PNNode* andNode = makeNode(nullptr, 7, 7, blackchess);
     makeNode(andNode, 1, 1, whitechess, 3, 4);
     makeNode(andNode, 2, 2, whitechess, 2, 7);
-    SetProofAndDisproofNumbers(andNode);
+    setProofNumbers(andNode);
     EXPECT_EQ(andNode->proof, 5);
     EXPECT_EQ(andNode->disproof, 4);
-    FreeTree(orNode);
-    FreeTree(andNode);
+    pn().nodes().releaseTree(orNode);
+    pn().nodes().releaseTree(andNode);
 
     const struct {
         int evaluated, value;
         Numbers expected;
     } leaves[] = {
-        {1, _v_false, {10000, 0}},
-        {1, _v_true, {0, 10000}},
-        {1, _v_unknown, {1, 1}},
-        {0, _v_true, {1, 1}}, // not evaluated: the value is not read
+        {1, kBlackLoses, {10000, 0}},
+        {1, kBlackWins, {0, 10000}},
+        {1, kUnsettled, {1, 1}},
+        {0, kBlackWins, {1, 1}}, // not evaluated: the value is not read
     };
     for (const auto& c : leaves) {
         PNNode* n = makeNode(nullptr, 7, 7, whitechess, 55, 66);
         n->evaluated = c.evaluated;
         n->value = c.value;
-        SetProofAndDisproofNumbers(n);
+        setProofNumbers(n);
         EXPECT_EQ(n->proof, c.expected.proof) << c.evaluated << " " << c.value;
         EXPECT_EQ(n->disproof, c.expected.disproof) << c.evaluated << " " << c.value;
-        FreeTree(n);
+        pn().nodes().releaseTree(n);
     }
     EXPECT_TRUE(scope.reporter.boxes().empty());
 
     PNNode* odd = makeNode(nullptr, 7, 7, whitechess, 55, 66);
     odd->value = 7;
-    SetProofAndDisproofNumbers(odd);
+    setProofNumbers(odd);
     EXPECT_EQ(odd->proof, 55) << "an unknown value leaves the numbers";
     EXPECT_EQ(odd->disproof, 66);
     ASSERT_EQ(scope.reporter.boxes().size(), 1u);
     EXPECT_EQ(scope.reporter.boxes()[0].text,
               " SetProofAndDisproofNumbers  node->value our of range ");
-    FreeTree(odd);
+    pn().nodes().releaseTree(odd);
 }
 
 TEST(PNCheckNote, FirstFailingRuleIsReportedWithTheCode) {
@@ -170,7 +173,7 @@ TEST(PNCheckNote, FirstFailingRuleIsReportedWithTheCode) {
     for (const auto& c : cases) {
         ReporterScope scope;
         PNNode* n = c.null ? nullptr : makeNode(nullptr, c.x, c.y, whitechess, c.proof, c.disproof);
-        EXPECT_EQ(checkNote(17, n), c.text ? 1 : 0) << (c.text ? c.text : "sound");
+        EXPECT_EQ(checkNode(17, n), c.text ? 1 : 0) << (c.text ? c.text : "sound");
         const auto boxes = scope.reporter.boxes();
         if (c.text) {
             ASSERT_EQ(boxes.size(), 1u) << c.text;
@@ -179,7 +182,7 @@ TEST(PNCheckNote, FirstFailingRuleIsReportedWithTheCode) {
         } else {
             EXPECT_TRUE(boxes.empty());
         }
-        FreeTree(n);
+        pn().nodes().releaseTree(n);
     }
 }
 
@@ -191,59 +194,59 @@ TEST(PNAddChild, ColourTypeAndLinks) {
     _5.playerColor = blackchess;
     PNNode* root = makeNode(nullptr, 7, 7, whitechess);
     root->expanded = 0;
-    _5.pnnode = 1;
-    PNNode* a = AddChildNode(3, 4, nullptr, root);
-    PNNode* b = AddChildNode(5, 6, a, root);
+    pn().setTreeNodes(1);
+    PNNode* a = pn().addChild(3, 4, nullptr, root);
+    PNNode* b = pn().addChild(5, 6, a, root);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(root->child, a);
-    EXPECT_EQ(a->right, b);
-    EXPECT_EQ(b->right, nullptr);
-    EXPECT_EQ(root->expanded, _bool_true);
-    EXPECT_EQ(_5.pnnode, 3u);
+    EXPECT_EQ(a->next, b);
+    EXPECT_EQ(b->next, nullptr);
+    EXPECT_EQ(root->expanded, true);
+    EXPECT_EQ(pn().treeNodes(), 3u);
     for (PNNode* c : {a, b}) {
         EXPECT_EQ(c->parent, root);
-        EXPECT_EQ(c->data[2], blackchess);
+        EXPECT_EQ(c->colour, blackchess);
         EXPECT_EQ(c->type, kAndNode);
         EXPECT_EQ(c->child, nullptr);
         EXPECT_EQ(c->expanded, 0);
         EXPECT_EQ(c->evaluated, 0);
         EXPECT_EQ(c->value, 0);
         EXPECT_EQ(c->proof, 0);
-        EXPECT_EQ(c->nodenumofsubtree, 0u);
+        EXPECT_EQ(c->subtreeSize, 0u);
     }
-    EXPECT_EQ(a->data[0], 3);
-    EXPECT_EQ(a->data[1], 4);
-    PNNode* grandchild = AddChildNode(0, 14, nullptr, a);
+    EXPECT_EQ(a->x, 3);
+    EXPECT_EQ(a->y, 4);
+    PNNode* grandchild = pn().addChild(0, 14, nullptr, a);
     ASSERT_NE(grandchild, nullptr);
-    EXPECT_EQ(grandchild->data[2], whitechess);
+    EXPECT_EQ(grandchild->colour, whitechess);
     EXPECT_EQ(grandchild->type, kOrNode);
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNAddChild, BadPointColourOrTypeIsReported) {
     ReporterScope scope;
     PNNode* root = makeNode(nullptr, 7, 7, whitechess);
-    _5.pnnode = 1;
-    EXPECT_EQ(AddChildNode(15, 3, nullptr, root), nullptr);
-    EXPECT_EQ(AddChildNode(2, -1, nullptr, root), nullptr);
+    pn().setTreeNodes(1);
+    EXPECT_EQ(pn().addChild(15, 3, nullptr, root), nullptr);
+    EXPECT_EQ(pn().addChild(2, -1, nullptr, root), nullptr);
     EXPECT_EQ(scope.reporter.log(), "AddChildNode: x y  15  3  \nAddChildNode: x y  2  -1  \n");
     ASSERT_EQ(scope.reporter.boxes().size(), 2u);
     EXPECT_EQ(scope.reporter.boxes()[0].text, " AddChildNode  i<0||j<0||i>14||j>14");
     EXPECT_EQ(scope.reporter.boxes()[0].caption, "1");
     EXPECT_EQ(root->child, nullptr);
-    EXPECT_EQ(_5.pnnode, 1u);
-    EXPECT_EQ(_5.memoryOk, 1);
+    EXPECT_EQ(pn().treeNodes(), 1u);
+    EXPECT_EQ(pn().memoryOk(), 1);
 
     scope.reporter.clear();
-    root->data[2] = 0;
-    PNNode* noColour = AddChildNode(1, 1, nullptr, root);
+    root->colour = 0;
+    PNNode* noColour = pn().addChild(1, 1, nullptr, root);
     ASSERT_NE(noColour, nullptr);
-    EXPECT_EQ(noColour->data[2], 0);
-    root->data[2] = whitechess;
+    EXPECT_EQ(noColour->colour, 0);
+    root->colour = whitechess;
     root->type = 0;
-    PNNode* noType = AddChildNode(2, 2, noColour, root);
+    PNNode* noType = pn().addChild(2, 2, noColour, root);
     ASSERT_NE(noType, nullptr);
     EXPECT_EQ(noType->type, 0);
     const auto boxes = scope.reporter.boxes();
@@ -251,33 +254,33 @@ TEST(PNAddChild, BadPointColourOrTypeIsReported) {
     EXPECT_EQ(boxes[0].text, "  AddChildNode error,oouo,棋子颜色错误  ");
     EXPECT_EQ(boxes[1].text, "  AddChildNode error,oouo,棋子类型错误  ");
     EXPECT_EQ(boxes[1].caption, "1");
-    FreeTree(root);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNAddChild, ExhaustedBudgetIsAFailedAllocation) {
     ReporterScope scope;
     SearchScope search;
     PNNode* root = makeNode(nullptr, 7, 7, whitechess);
-    _5.pnnode = 1;
-    setNodeBudget(liveNodes() + 1);
-    PNNode* first = AddChildNode(1, 1, nullptr, root);
+    pn().setTreeNodes(1);
+    pn().nodes().setBudget(pn().nodes().live() + 1);
+    PNNode* first = pn().addChild(1, 1, nullptr, root);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    EXPECT_EQ(AddChildNode(2, 2, first, root), nullptr);
+    EXPECT_EQ(pn().addChild(2, 2, first, root), nullptr);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, " AddChildNode malloc rightT is NULL ,内存用完");
     EXPECT_EQ(boxes[0].caption, "1");
-    EXPECT_EQ(_5.memoryOk, 0);
-    EXPECT_EQ(_5.pnnode, 2u);
-    EXPECT_EQ(first->right, nullptr);
+    EXPECT_EQ(pn().memoryOk(), 0);
+    EXPECT_EQ(pn().treeNodes(), 2u);
+    EXPECT_EQ(first->next, nullptr);
 
     // Released nodes make room again, but memoryOk stays cleared.
-    FreeTree(first);
+    pn().nodes().releaseTree(first);
     root->child = nullptr;
-    EXPECT_NE(AddChildNode(3, 3, nullptr, root), nullptr);
-    EXPECT_EQ(_5.memoryOk, 0);
-    FreeTree(root);
+    EXPECT_NE(pn().addChild(3, 3, nullptr, root), nullptr);
+    EXPECT_EQ(pn().memoryOk(), 0);
+    pn().nodes().releaseTree(root);
 }
 
 TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
@@ -288,27 +291,27 @@ TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
         int colour;
         int value;
     } cases[] = {
-        {"Black's five", blackchess, _v_true},
-        {"White's five", whitechess, _v_false},
+        {"Black's five", blackchess, kBlackWins},
+        {"White's five", whitechess, kBlackLoses},
     };
     for (const auto& c : cases) {
         ReporterScope scope;
         const int other = OPPOSE(c.colour);
         put(c.colour, {{3, 3}, {4, 3}, {5, 3}, {6, 3}});
         put(other, {{3, 10}, {4, 10}, {5, 10}, {6, 10}});
-        _5.turn = c.colour;
+        _5.position.turn = c.colour;
         PNNode* node = makeNode(nullptr, 7, 3, c.colour, 0, 0);
         node->evaluated = 0;
         node->value = 0;
-        node->nodenumofsubtree = 0;
-        EvaluateNode(node);
+        node->subtreeSize = 0;
+        pn().evaluate(node);
         EXPECT_EQ(node->value, c.value) << c.what;
         EXPECT_EQ(node->evaluated, 1);
-        EXPECT_EQ(node->nodenumofsubtree, 1u);
-        EXPECT_EQ(cell(7, 3), 0) << "the stone is not left on the board";
-        SetProofAndDisproofNumbers(node);
-        EXPECT_EQ(node->proof, c.value == _v_true ? 0 : kInfinity) << c.what;
-        FreeTree(node);
+        EXPECT_EQ(node->subtreeSize, 1u);
+        EXPECT_EQ(_5.position.cell(7, 3), 0) << "the stone is not left on the board";
+        setProofNumbers(node);
+        EXPECT_EQ(node->proof, c.value == kBlackWins ? 0 : kInfinity) << c.what;
+        pn().nodes().releaseTree(node);
     }
 }
 
@@ -319,19 +322,19 @@ TEST(PNEvaluate, WinOfTheSideToMoveAfterTheStone) {
         bool opponentFour; // the side to move after it holds an open four
         int value;
     } cases[] = {
-        {"quiet", blackchess, false, _v_unknown},
-        {"White then wins", blackchess, true, _v_false},
-        {"Black then wins", whitechess, true, _v_true},
+        {"quiet", blackchess, false, kUnsettled},
+        {"White then wins", blackchess, true, kBlackLoses},
+        {"Black then wins", whitechess, true, kBlackWins},
     };
     for (const auto& c : cases) {
         ReporterScope scope;
         if (c.opponentFour) put(OPPOSE(c.colour), {{3, 12}, {4, 12}, {5, 12}, {6, 12}});
         PNNode* node = makeNode(nullptr, 7, 7, c.colour);
         node->evaluated = 0;
-        EvaluateNode(node);
+        pn().evaluate(node);
         EXPECT_EQ(node->value, c.value) << c.what;
-        EXPECT_EQ(cell(7, 7), 0) << c.what;
-        FreeTree(node);
+        EXPECT_EQ(_5.position.cell(7, 7), 0) << c.what;
+        pn().nodes().releaseTree(node);
     }
 }
 
@@ -343,24 +346,24 @@ TEST(PNGenerate, ChildrenAreTheCandidatesInOrder) {
     put(whitechess, {{0, 10}, {0, 11}, {0, 12}});
     PNNode* node = makeNode(nullptr, 2, 2, whitechess);
     node->expanded = 0;
-    _5.pnnode = 1;
-    GenerateAllChildren(node);
+    pn().setTreeNodes(1);
+    pn().generateChildren(node);
     Candidates expected;
-    selectCandidates(blackchess, expected);
+    selectCandidates(_5.position, blackchess, _5.width, expected);
     const auto kids = children(node);
     ASSERT_EQ(static_cast<int>(kids.size()), expected.count);
     for (int i = 0; i < expected.count; ++i) {
-        EXPECT_EQ(kids[i]->data[0], expected.x[i]) << "child " << i;
-        EXPECT_EQ(kids[i]->data[1], expected.y[i]) << "child " << i;
-        EXPECT_EQ(kids[i]->data[2], blackchess);
+        EXPECT_EQ(kids[i]->x, expected.x[i]) << "child " << i;
+        EXPECT_EQ(kids[i]->y, expected.y[i]) << "child " << i;
+        EXPECT_EQ(kids[i]->colour, blackchess);
     }
     bool sawFourPoint = false;
-    for (PNNode* k : kids) sawFourPoint |= k->data[0] == 0 && k->data[1] == 9;
+    for (PNNode* k : kids) sawFourPoint |= k->x == 0 && k->y == 9;
     EXPECT_TRUE(sawFourPoint) << "White's four point is a child";
-    EXPECT_EQ(_5.pnnode, 1u + kids.size());
-    EXPECT_EQ(node->expanded, _bool_true);
+    EXPECT_EQ(pn().treeNodes(), 1u + kids.size());
+    EXPECT_EQ(node->expanded, true);
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    FreeTree(node);
+    pn().nodes().releaseTree(node);
 }
 
 TEST(PNGenerate, SettledNodeIsDumpedAndNotExpanded) {
@@ -368,8 +371,8 @@ TEST(PNGenerate, SettledNodeIsDumpedAndNotExpanded) {
     TempCurrentDirectory dir;
     PNNode* node = makeNode(nullptr, 9, 9, whitechess, 0, 10000);
     node->expanded = 0;
-    node->value = _v_true;
-    GenerateAllChildren(node);
+    node->value = kBlackWins;
+    pn().generateChildren(node);
     EXPECT_EQ(node->child, nullptr);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -377,7 +380,7 @@ TEST(PNGenerate, SettledNodeIsDumpedAndNotExpanded) {
     EXPECT_EQ(boxes[0].caption, "4");
     EXPECT_EQ(dir.dumpFile(), "\n [=============== print_layer_up ================================"
                               "\n(9,9),or,0,10000-1 \n==]");
-    FreeTree(node);
+    pn().nodes().releaseTree(node);
 }
 
 TEST(PNGenerate, ExhaustedMemoryLeavesTheNodeUnexpanded) {
@@ -386,21 +389,21 @@ TEST(PNGenerate, ExhaustedMemoryLeavesTheNodeUnexpanded) {
     setUpPosition({{7, 7}, {8, 6}});
     PNNode* node = makeNode(nullptr, 8, 6, whitechess);
     node->expanded = 0;
-    _5.pnnode = 1;
-    const uint64_t before = liveNodes();
-    setNodeBudget(before + 3); // fewer than the candidates
-    GenerateAllChildren(node);
+    pn().setTreeNodes(1);
+    const uint64_t before = pn().nodes().live();
+    pn().nodes().setBudget(before + 3); // fewer than the candidates
+    pn().generateChildren(node);
     EXPECT_EQ(node->child, nullptr) << "no partial expansion";
     EXPECT_EQ(node->expanded, 0);
-    EXPECT_EQ(liveNodes(), before);
-    EXPECT_EQ(_5.pnnode, 1u);
-    EXPECT_EQ(_5.memoryOk, 0);
+    EXPECT_EQ(pn().nodes().live(), before);
+    EXPECT_EQ(pn().treeNodes(), 1u);
+    EXPECT_EQ(pn().memoryOk(), 0);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, " AddChildNode malloc rightT is NULL ,内存用完");
     EXPECT_EQ(boxes[1].text, " GenerateAllChildren  node->expanded!=_bool_true");
     EXPECT_EQ(boxes[1].caption, "1");
-    FreeTree(node);
+    pn().nodes().releaseTree(node);
 }
 
 // The tree is bounded by memory unless told otherwise: by a quarter of the
@@ -411,17 +414,18 @@ TEST(PNTreeMemory, ABoundInBytesIsABoundInNodes) {
     EXPECT_GT(defaultTreeMemory(), 0u);
     EXPECT_LE(defaultTreeMemory(), physical / 4);
     SearchScope search;
-    const uint64_t before = liveNodes();
-    setTreeMemory((before + 3) * kBytesPerNode + kBytesPerNode - 1);
+    const uint64_t before = pn().nodes().live();
+    pn().nodes().setMemory((before + 3) * kBytesPerNode + kBytesPerNode - 1);
     std::vector<PNNode*> nodes;
-    for (PNNode* n; (n = allocNode()) != nullptr && nodes.size() < 10;) nodes.push_back(n);
+    for (PNNode* n; (n = pn().nodes().allocate()) != nullptr && nodes.size() < 10;)
+        nodes.push_back(n);
     EXPECT_EQ(nodes.size(), 3u);
-    for (PNNode* n : nodes) freeNode(n);
+    for (PNNode* n : nodes) pn().nodes().release(n);
 }
 
 TEST(PNFreeTree, ReleasesTheNodeItsSubtreeAndLaterBrothers) {
     ReporterScope scope;
-    const uint64_t before = liveNodes();
+    const uint64_t before = pn().nodes().live();
     PNNode* root = makeNode(nullptr, 7, 7, whitechess);
     PNNode* kids[4];
     for (int i = 0; i < 4; ++i) {
@@ -429,44 +433,44 @@ TEST(PNFreeTree, ReleasesTheNodeItsSubtreeAndLaterBrothers) {
         makeNode(kids[i], i, 1, whitechess);
         makeNode(kids[i], i, 2, whitechess);
     }
-    ASSERT_EQ(liveNodes(), before + 13);
-    FreeTree(kids[2]); // with kids[3]
-    EXPECT_EQ(liveNodes(), before + 7);
-    kids[1]->right = nullptr;
-    FreeTree(nullptr);
-    EXPECT_EQ(liveNodes(), before + 7);
-    FreeTree(root);
-    EXPECT_EQ(liveNodes(), before);
+    ASSERT_EQ(pn().nodes().live(), before + 13);
+    pn().nodes().releaseTree(kids[2]); // with kids[3]
+    EXPECT_EQ(pn().nodes().live(), before + 7);
+    kids[1]->next = nullptr;
+    pn().nodes().releaseTree(nullptr);
+    EXPECT_EQ(pn().nodes().live(), before + 7);
+    pn().nodes().releaseTree(root);
+    EXPECT_EQ(pn().nodes().live(), before);
 }
 
 void* freeTreeThread(void* tree) {
-    FreeTree(static_cast<PNNode*>(tree));
+    pn().nodes().releaseTree(static_cast<PNNode*>(tree));
     return nullptr;
 }
 
 TEST(PNFreeTree, MillionNodesOnAOneMegabyteStack) {
     ReporterScope scope;
-    const uint64_t before = liveNodes();
+    const uint64_t before = pn().nodes().live();
     // 450000 levels, each with a brother, and a last level of a hundred
     // thousand brothers: deep and wide.
-    PNNode* root = allocNode();
+    PNNode* root = pn().nodes().allocate();
     PNNode* node = root;
     for (int i = 0; i < 450000; ++i) {
-        PNNode* c = allocNode();
-        PNNode* brother = allocNode();
+        PNNode* c = pn().nodes().allocate();
+        PNNode* brother = pn().nodes().allocate();
         c->parent = brother->parent = node;
-        c->right = brother;
+        c->next = brother;
         node->child = c;
         node = c;
     }
     PNNode* previous = nullptr;
     for (int i = 0; i < 100000; ++i) {
-        PNNode* c = allocNode();
+        PNNode* c = pn().nodes().allocate();
         c->parent = node;
-        (previous ? previous->right : node->child) = c;
+        (previous ? previous->next : node->child) = c;
         previous = c;
     }
-    ASSERT_EQ(liveNodes(), before + 1000001);
+    ASSERT_EQ(pn().nodes().live(), before + 1000001);
 
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -475,7 +479,7 @@ TEST(PNFreeTree, MillionNodesOnAOneMegabyteStack) {
     ASSERT_EQ(pthread_create(&thread, &attr, freeTreeThread, root), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
-    EXPECT_EQ(liveNodes(), before);
+    EXPECT_EQ(pn().nodes().live(), before);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Cross-checks the line analysis (gook, its counters and line record) and the
+// Cross-checks the line analysis (its code, counters and line record) and the
 // point values against the plain reading in tests/reference_analysis, on
 // hand-made examples and on many random positions of several kinds.
 
@@ -75,10 +75,12 @@ std::string describe(const ref::Position& pos) {
 
 // Comparing production with the reference at one point for one colour.
 
-void loadIntoGameRecord(const ref::Position& pos) {
+Position production(const ref::Position& pos) {
+    Position p;
     for (int x = 0; x < ref::kSize; ++x)
-        for (int y = 0; y < ref::kSize; ++y) cell(x, y) = static_cast<uint8_t>(pos.board[x][y]);
-    _5.forbid = pos.forbid ? 1 : 0;
+        for (int y = 0; y < ref::kSize; ++y) p.cell(x, y) = static_cast<uint8_t>(pos.board[x][y]);
+    p.forbiddenMoves = pos.forbid;
+    return p;
 }
 
 // Records a difference; `line` names the direction for line record entries.
@@ -114,10 +116,12 @@ std::string summary(const ref::Analysis& a) {
     return out.str();
 }
 
-std::string summary(uint8_t code, const LineRecord& rec) {
+std::string summary(const PointAnalysis& a) {
+    const LineRecord& rec = a.lines;
     std::ostringstream out;
-    out << "production: code " << int(code) << ", K6 " << _5.K6 << " KL4 " << _5.KL4 << " K4 "
-        << _5.K4 << " K3 " << _5.K3 << " KS3 " << _5.KS3 << " K2 " << _5.K2 << "\n";
+    out << "production: code " << int(a.code) << ", K6 " << a.overlines << " KL4 " << a.liveFours
+        << " K4 " << a.fours << " K3 " << a.threes << " KS3 " << a.sleepingThrees << " K2 "
+        << a.liveTwos << "\n";
     for (int d = 0; d < 4; ++d)
         out << "  line " << d << ": code " << int(rec.code[d]) << " kind " << int(rec.kind[d])
             << " start " << int(rec.start[d]) << " two " << int(rec.two[d]) << " open "
@@ -141,26 +145,24 @@ struct ReferencePoint {
 
 // Everything production and reference say about (x, y) for colour c; the
 // differences go to `diffs`, and `detail` gets both analyses when any.
-void comparePoint(const ref::Position& pos, int x, int y, int c, const ReferencePoint& point,
-                  std::vector<std::string>& diffs, std::string& detail) {
-    uint8_t boardBefore[kBoardBytes];
-    std::memcpy(boardBefore, _5.board, kBoardBytes);
-    const LineRecord recordBefore = lineRecord;
+void comparePoint(const Position& game, const ref::Position& pos, int x, int y, int c,
+                  const ReferencePoint& point, std::vector<std::string>& diffs,
+                  std::string& detail) {
     const int o = OPPOSE(c);
     const ref::Analysis& want = point.analysis[c];
 
-    const uint8_t code = gook(x, y, c, o);
-    const LineRecord rec = lineRecord;
-    note(diffs, "gook", code, want.result);
-    note(diffs, "K6", _5.K6, want.K6);
-    note(diffs, "KL4", _5.KL4, want.KL4);
-    note(diffs, "K4", _5.K4, want.K4);
-    note(diffs, "K3", _5.K3, want.K3);
-    note(diffs, "KS3", _5.KS3, want.KS3);
-    note(diffs, "K2", _5.K2, want.K2);
+    const PointAnalysis made = analysePoint(game, x, y, c, o);
+    const LineRecord& rec = made.lines;
+    note(diffs, "code", made.code, want.result);
+    note(diffs, "K6", made.overlines, want.K6);
+    note(diffs, "KL4", made.liveFours, want.KL4);
+    note(diffs, "K4", made.fours, want.K4);
+    note(diffs, "K3", made.threes, want.K3);
+    note(diffs, "KS3", made.sleepingThrees, want.KS3);
+    note(diffs, "K2", made.liveTwos, want.K2);
     if (want.occupied) {
-        if (!sameLineRecord(rec, recordBefore))
-            diffs.push_back("line record changed by a call on an occupied point");
+        if (!sameLineRecord(rec, LineRecord{}))
+            diffs.push_back("line record filled by a call on an occupied point");
     } else {
         for (int d = 0; d < 4; ++d) {
             const ref::LineFinding& f = want.line[d];
@@ -172,21 +174,18 @@ void comparePoint(const ref::Position& pos, int x, int y, int c, const Reference
         }
         note(diffs, "twos", rec.twos, want.twos);
     }
-    if (std::memcmp(boardBefore, _5.board, kBoardBytes) != 0)
-        diffs.push_back("gook left the Board changed");
-    if (!diffs.empty()) detail = summary(code, rec) + summary(want);
+    if (!diffs.empty()) detail = summary(made) + summary(want);
 
     const int ownPattern = ref::patternScore(want);
     const int oppPattern = ref::patternScore(point.analysis[o]);
-    note(diffs, "W", windowScore(c, x, y), point.room[c]);
-    note(diffs, "A", patternScore(c, x, y), ownPattern);
-    note(diffs, "RE after A", _5.RE, static_cast<int8_t>(want.result));
-    note(diffs, "V", pointValue(x, y, c),
+    note(diffs, "W", windowScore(game, c, x, y), point.room[c]);
+    note(diffs, "A", patternScore(game, c, x, y), ownPattern);
+    const PointValuation valued = valuePoint(game, x, y, c);
+    note(diffs, "V", valued.value,
          ref::pointValue(ownPattern, point.room[c], oppPattern, point.room[o]));
-    note(diffs, "RE after V", _5.RE, static_cast<int8_t>(point.analysis[o].result));
-    note(diffs, "S", shapeScore(x, y, c), ref::shapeScore(pos, x, y, c));
-    if (std::memcmp(boardBefore, _5.board, kBoardBytes) != 0)
-        diffs.push_back("point values left the Board changed");
+    note(diffs, "own code of V", valued.own.code, want.result);
+    note(diffs, "other code of V", valued.other.code, point.analysis[o].result);
+    note(diffs, "S", shapeScore(game, x, y, c), ref::shapeScore(pos, x, y, c));
 }
 
 // Compares every point for both colours. Reports the first few mismatches in
@@ -196,14 +195,14 @@ class Comparer {
     static constexpr int kDetailedReports = 6;
 
     void position(const ref::Position& pos) {
-        loadIntoGameRecord(pos);
+        const Position game = production(pos);
         for (int x = 0; x < ref::kSize; ++x)
             for (int y = 0; y < ref::kSize; ++y) {
                 const ReferencePoint point(pos, x, y);
                 for (int c = ref::kBlack; c <= ref::kWhite; ++c) {
                     std::vector<std::string> diffs;
                     std::string detail;
-                    comparePoint(pos, x, y, c, point, diffs, detail);
+                    comparePoint(game, pos, x, y, c, point, diffs, detail);
                     if (diffs.empty()) continue;
                     if (++mismatches_ > kDetailedReports) continue;
                     std::ostringstream out;

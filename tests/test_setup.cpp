@@ -59,14 +59,14 @@ TEST(MoveList, RefusedFormsSayWhatAndWhere) {
 TEST(SetUpPosition, AlternatesColoursAndFillsBothLists) {
     ReporterScope scope;
     setUpPosition({{7, 7}, {8, 6}, {9, 5}});
-    EXPECT_EQ(_5.stepCount, 3);
-    EXPECT_EQ(_5.replaySize, 3);
-    EXPECT_EQ(cell(7, 7), blackchess);
-    EXPECT_EQ(cell(8, 6), whitechess);
-    EXPECT_EQ(cell(9, 5), blackchess);
-    EXPECT_EQ(_5.steps[2].color, whitechess);
-    EXPECT_TRUE(_5.replay[3] == _5.steps[3]);
-    EXPECT_EQ(_5.turn, whitechess);
+    EXPECT_EQ(_5.position.moveCount, 3);
+    EXPECT_EQ(_5.position.replayCount, 3);
+    EXPECT_EQ(_5.position.cell(7, 7), blackchess);
+    EXPECT_EQ(_5.position.cell(8, 6), whitechess);
+    EXPECT_EQ(_5.position.cell(9, 5), blackchess);
+    EXPECT_EQ(_5.position.moves[2].color, whitechess);
+    EXPECT_TRUE(_5.position.replay[3] == _5.position.moves[3]);
+    EXPECT_EQ(_5.position.turn, whitechess);
     EXPECT_EQ(_5.begun, 1);
     EXPECT_EQ(viewSnapshot().board[cellIndex(8, 6)], whitechess);
     EXPECT_TRUE(scope.reporter.log().empty());

@@ -60,9 +60,10 @@ TEST(WinningLine, FindsTheFiveThatEndsTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ReporterScope scope;
-        _5.forbid = c.forbid;
+        _5.position.forbiddenMoves = c.forbid;
         for (const Stones& s : c.stones)
-            for (const Point& p : s.points) cell(p.x, p.y) = static_cast<uint8_t>(s.colour);
+            for (const Point& p : s.points)
+                _5.position.cell(p.x, p.y) = static_cast<uint8_t>(s.colour);
         RefreshBoardView();
 
         const std::optional<WinningLine> found = winningLine(viewSnapshot());
@@ -82,7 +83,7 @@ TEST(WinningLine, FindsTheFiveThatEndsTheGame) {
 TEST(WinningLine, ReadsTheViewNotTheLiveBoard) {
     testing::ReporterScope scope;
     RefreshBoardView();
-    for (const Point& p : run(3, 7, 1, 0, 5)) cell(p.x, p.y) = B;
+    for (const Point& p : run(3, 7, 1, 0, 5)) _5.position.cell(p.x, p.y) = B;
     EXPECT_FALSE(winningLine(viewSnapshot()));
     RefreshBoardView();
     EXPECT_TRUE(winningLine(viewSnapshot()));

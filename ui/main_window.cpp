@@ -193,8 +193,9 @@ void MainWindow::bringToFront() {
 
 void MainWindow::timerTick() {
     ++gameSeconds;
-    status1_->setText(reportText(utf8(turnStatusText(_5.turn, _5.stepCount, gameSeconds))));
-    status2_->setText(reportText(utf8(infoStatusText(_5.forbid))));
+    const ViewSnapshot view = viewSnapshot();
+    status1_->setText(reportText(utf8(turnStatusText(view.turn, view.stepCount, gameSeconds))));
+    status2_->setText(reportText(utf8(infoStatusText(view.forbiddenMoves ? 1 : 0))));
     secondTimerTick();
 }
 

@@ -119,23 +119,21 @@ class BoardViewTest : public QObject {
             freshGame();
             click(window_->clientArea(), c.pixel, Qt::RightButton);
             if (c.x < 0) {
-                QCOMPARE(int(_5.stepCount), 0);
+                QCOMPARE(int(_5.position.moveCount), 0);
                 continue;
             }
-            QCOMPARE(int(_5.stepCount), 1);
-            QCOMPARE(int(cell(c.x, c.y)), B);
-            QCOMPARE(_5.lastX, c.x);
-            QCOMPARE(_5.lastY, c.y);
+            QCOMPARE(int(_5.position.moveCount), 1);
+            QCOMPARE(int(_5.position.cell(c.x, c.y)), B);
         }
     }
 
     void twoRightClicksThenALeftClickGetTheComputersAnswer() {
         click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::RightButton);
         click(window_->clientArea(), {intersectionX(8), intersectionY(6)}, Qt::RightButton);
-        QCOMPARE(int(cell(7, 7)), B);
-        QCOMPARE(int(cell(8, 6)), W);
+        QCOMPARE(int(_5.position.cell(7, 7)), B);
+        QCOMPARE(int(_5.position.cell(8, 6)), W);
         QCOMPARE(jobsInFlight(), 0);
-        QCOMPARE(int(_5.turn), B);
+        QCOMPARE(int(_5.position.turn), B);
 
         // The window's clock, a second every 100 ms, with a time-out of one
         // second: a search that cannot settle the move ends soon.
@@ -145,15 +143,15 @@ class BoardViewTest : public QObject {
         clock.start(100);
 
         click(window_->clientArea(), {intersectionX(6), intersectionY(8)}, Qt::LeftButton);
-        QCOMPARE(int(cell(6, 8)), B);
+        QCOMPARE(int(_5.position.cell(6, 8)), B);
         QCOMPARE(_5.playerColor, B);
         QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.stepCount), 4);
-        QCOMPARE(int(_5.steps[4].color), W);
+        QCOMPARE(int(_5.position.moveCount), 4);
+        QCOMPARE(int(_5.position.moves[4].color), W);
     }
 
-    // On an occupied point a click only moves lastX, lastY, even once the
-    // game is over; on an empty point then, the end of the game is told.
+    // On an occupied point a click changes nothing, even once the game is
+    // over; on an empty point then, the end of the game is told.
     void clicksOnOccupiedPointsAndAfterTheGameEnds() {
         QStringList boxes;
         window_->setMessageBoxFn([&](QWidget*, const QString& text, const QString& caption, bool) {
@@ -180,13 +178,10 @@ class BoardViewTest : public QObject {
                     {{3, 7}, {3, 6}, {4, 7}, {4, 6}, {5, 7}, {5, 6}, {6, 7}, {8, 6}, {7, 7}});
             else
                 setUpPosition({{7, 7}, {8, 6}});
-            const int steps = _5.stepCount;
-            _5.lastX = _5.lastY = 14;
+            const int steps = _5.position.moveCount;
             click(window_->clientArea(), {intersectionX(c.point.x()), intersectionY(c.point.y())},
                   c.button);
-            QCOMPARE(int(_5.stepCount), steps);
-            QCOMPARE(_5.lastX, c.point.x());
-            QCOMPARE(_5.lastY, c.point.y());
+            QCOMPARE(int(_5.position.moveCount), steps);
             QCOMPARE(jobsInFlight(), 0);
             QCOMPARE(boxes, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
         }
@@ -204,7 +199,7 @@ class BoardViewTest : public QObject {
         QCOMPARE(boxes,
                  QStringList({QString::fromUtf8("1|计算线程在运行中，无法完成OnLButtonDown操作"),
                               QString::fromUtf8("1|计算线程在运行中，无法完成OnRButtonDown操作")}));
-        QCOMPARE(int(_5.stepCount), 0);
+        QCOMPARE(int(_5.position.moveCount), 0);
     }
 
     void theReadoutNamesThePointUnderTheMouse() {
@@ -378,11 +373,11 @@ class BoardViewTest : public QObject {
     void onlyTheViewSnapshotIsPainted() {
         const QRgb bg = background();
         const int cx = kCellPitch * 2 + kStoneLeft + 9, cy = kCellPitch * 2 + kStoneTop + 2;
-        cell(2, 2) = B;
+        _5.position.cell(2, 2) = B;
         window_->clientArea()->repaint();
         QCOMPARE(board().pixel(cx, cy), bg);
-        _5.stepCount = 1;
-        _5.steps[1] = {2, 2, B};
+        _5.position.moveCount = 1;
+        _5.position.moves[1] = {2, 2, B};
         RefreshBoardView();
         QCOMPARE(board().pixel(cx, cy), rgb(kBlackStone));
     }

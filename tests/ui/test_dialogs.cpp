@@ -103,7 +103,7 @@ class DialogTest : public QObject {
         QCOMPARE(int(_5.firstNext), int('P'));
         QCOMPARE(_5.forbidNext, 1);
         QCOMPARE(int(_5.first), int('C')); // the game under way keeps its own
-        QCOMPARE(int(_5.forbid), 0);
+        QCOMPARE(int(_5.position.forbiddenMoves), 0);
         settings.sync();
         QCOMPARE(settings.value("newGame/first").toString(), QStringLiteral("player"));
 

@@ -136,11 +136,11 @@ class GameRecordsTest : public QObject {
         // Back and forward walk the opened game.
         trigger(ID_PRE);
         trigger(ID_PRE);
-        QCOMPARE(int(_5.stepCount), 4);
+        QCOMPARE(int(_5.position.moveCount), 4);
         QCOMPARE(int(viewSnapshot().board[cellIndex(14, 14)]), 0);
         trigger(ID_FORW);
         trigger(ID_FORW);
-        QCOMPARE(int(_5.stepCount), 6);
+        QCOMPARE(int(_5.position.moveCount), 6);
         QCOMPARE(int(viewSnapshot().board[cellIndex(6, 9)]), int(whitechess));
     }
 
@@ -175,15 +175,15 @@ class GameRecordsTest : public QObject {
         if (!bytes.isEmpty()) writeFile(file, bytes);
         setUpPosition(kGame);
         trigger(ID_PRE);
-        const int replaySize = _5.replaySize;
+        const int replaySize = _5.position.replayCount;
         answerPath_ = file;
         trigger(ID_OPEN_RECORD);
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_[0].startsWith(QString::fromUtf8("提示:|")), qPrintable(boxes_[0]));
         QVERIFY2(boxes_[0].contains(box), qPrintable(boxes_[0]));
         QVERIFY2(boxes_[0].contains(QDir::toNativeSeparators(file)), qPrintable(boxes_[0]));
-        QCOMPARE(int(_5.stepCount), 5);
-        QCOMPARE(int(_5.replaySize), replaySize);
+        QCOMPARE(int(_5.position.moveCount), 5);
+        QCOMPARE(int(_5.position.replayCount), replaySize);
         QCOMPARE(qpoints(viewMoves()), qpoints({kGame.begin(), kGame.end() - 1}));
     }
 
@@ -215,7 +215,7 @@ class GameRecordsTest : public QObject {
         trigger(ID_PASTE_RECORD);
         QVERIFY(boxes_.isEmpty());
         QCOMPARE(qpoints(viewMoves()), qpoints({kGame.begin(), kGame.begin() + moves}));
-        QCOMPARE(int(_5.replaySize), moves);
+        QCOMPARE(int(_5.position.replayCount), moves);
     }
 
     void copyThenPaste() {
@@ -225,7 +225,7 @@ class GameRecordsTest : public QObject {
         freshGame();
         trigger(ID_PASTE_RECORD);
         QCOMPARE(qpoints(currentMoves()), qpoints(kGame));
-        QCOMPARE(int(_5.turn), int(blackchess));
+        QCOMPARE(int(_5.position.turn), int(blackchess));
     }
 
     void openAndPasteAreRefusedWhileAJobRuns() {

@@ -104,19 +104,21 @@ class LogAndStatusTest : public QObject {
         MainWindow w;
         QCOMPARE(w.firstStatusLine()->text(), QStringLiteral("Static"));
         QCOMPARE(w.secondStatusLine()->text(), QStringLiteral("Static"));
-        _5.turn = whitechess;
-        _5.stepCount = 1;
+        _5.position.turn = whitechess;
+        _5.position.moveCount = 1;
+        RefreshBoardView(); // the status lines show the game as the board view has it
         w.gameSeconds = 0;
         w.timerTick();
         QCOMPARE(w.firstStatusLine()->text(), QString::fromUtf8("TURN白2,00:00:01"));
         QCOMPARE(w.secondStatusLine()->text(), QStringLiteral("INFO:free,,,,"));
         QCOMPARE(w.gameSeconds, 1);
-        _5.forbid = 1;
+        _5.position.forbiddenMoves = true;
+        RefreshBoardView();
         w.gameSeconds = 3724;
         w.timerTick();
         QCOMPARE(w.firstStatusLine()->text(), QString::fromUtf8("TURN白2,01:02:05"));
         QCOMPARE(w.secondStatusLine()->text(), QString::fromUtf8("INFO:禁,,,,"));
-        _5.forbid = 0;
+        _5.position.forbiddenMoves = false;
     }
 
     void ticksCountBusySecondsOrShowTheIdleHint() {

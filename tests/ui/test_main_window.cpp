@@ -223,8 +223,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(window_->hintLabel().control(), window_->hintLabelControl());
         QVERIFY(waitForIdleJobs());
 
-        QCOMPARE(int(_5.stepCount), 1);
-        QCOMPARE(int(cell(7, 7)), blackchess);
+        QCOMPARE(int(_5.position.moveCount), 1);
+        QCOMPARE(int(_5.position.cell(7, 7)), blackchess);
         QCOMPARE(int(viewSnapshot().board[cellIndex(7, 7)]), blackchess);
         const QString log = window_->logView()->toPlainText();
         QVERIFY2(log.startsWith(QStringLiteral("\n^_^\n")), qPrintable(log));
@@ -250,7 +250,7 @@ class MainWindowTest : public QObject {
         hooks_.startAnswer = false;
         QVERIFY(!window_->OnInitDialog());
         QCOMPARE(jobsInFlight(), 0);
-        QCOMPARE(int(_5.stepCount), 0);
+        QCOMPARE(int(_5.position.moveCount), 0);
         QCOMPARE(window_->hintLabel().control(), nullptr);
     }
 
@@ -282,8 +282,8 @@ class MainWindowTest : public QObject {
         QVERIFY(answered);
         QVERIFY(waitForIdleJobs());
         QCOMPARE(int(_5.first), int('P'));
-        QCOMPARE(int(_5.forbid), 1);
-        QCOMPARE(int(_5.stepCount), 0);
+        QCOMPARE(int(_5.position.forbiddenMoves), 1);
+        QCOMPARE(int(_5.position.moveCount), 0);
         window_->timerTick();
         QCOMPARE(window_->firstStatusLine()->text(), QString::fromUtf8("TURN黑1,00:00:01"));
         QCOMPARE(window_->secondStatusLine()->text(), QString::fromUtf8("INFO:禁,,,,"));
@@ -296,10 +296,12 @@ class MainWindowTest : public QObject {
         clock.start(100);
         click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::LeftButton);
         QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.stepCount), 2);
-        QCOMPARE(int(_5.steps[1].color), blackchess);
-        QCOMPARE(int(_5.steps[2].color), whitechess);
-        QCOMPARE(int(viewSnapshot().board[cellIndex(_5.steps[2].x, _5.steps[2].y)]), whitechess);
+        QCOMPARE(int(_5.position.moveCount), 2);
+        QCOMPARE(int(_5.position.moves[1].color), blackchess);
+        QCOMPARE(int(_5.position.moves[2].color), whitechess);
+        QCOMPARE(
+            int(viewSnapshot().board[cellIndex(_5.position.moves[2].x, _5.position.moves[2].y)]),
+            whitechess);
         QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join('\n')));
     }
 
@@ -314,10 +316,10 @@ class MainWindowTest : public QObject {
         QVERIFY(window_->OnInitDialog());
         QVERIFY(waitForIdleJobs());
         QCOMPARE(int(_5.first), int('P'));
-        QCOMPARE(int(_5.forbid), 1);
+        QCOMPARE(int(_5.position.forbiddenMoves), 1);
         QCOMPARE(_5.width, 20);
         QCOMPARE(_5.killTime, 40);
-        QCOMPARE(int(_5.stepCount), 0);
+        QCOMPARE(int(_5.position.moveCount), 0);
         QVERIFY(!window_->logView()->toPlainText().contains(QStringLiteral("C_GO")));
     }
 

@@ -239,7 +239,7 @@ class UpdateWithoutBufferTest : public QObject {
         QVERIFY(started);
         QVERIFY2(boxed, qPrintable(app_.boxes.join('\n')));
         QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(cell(7, 7)), blackchess);
+        QCOMPARE(int(_5.position.cell(7, 7)), blackchess);
 
         QVERIFY(spinUntil([&] { return app_.log().count(kFetchFailed) == 1; }, 10000));
         app_.window->command(ID_UPDATE);

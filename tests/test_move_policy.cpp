@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "core/colour.h"
 #include "core/game_record.h"
-#include "search/defense.h"
-#include "search/solver.h"
+#include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
@@ -25,10 +25,9 @@ struct Outcome {
 };
 
 Outcome solve(int c1, int mode, int limit = 10) {
-    depthLimit = limit;
-    _5.turn = c1;
+    _5.position.turn = c1;
     int32_t x = 99, y = 99;
-    const int r = Solver(c1, OPPOSE(c1), mode, x, y);
+    const int r = MovePolicy(_5.position).choose(c1, OPPOSE(c1), mode, limit, x, y);
     return {r, x, y};
 }
 
@@ -41,8 +40,8 @@ TEST(Solver, BlocksTheFirstFivePointOfAnOpenFour) {
     ReporterScope scope;
     put(W, {{4, 7}, {5, 7}, {6, 7}, {7, 7}});
     put(B, {{7, 8}, {8, 8}, {9, 9}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverMove);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultMove);
     EXPECT_EQ(o.x, 3);
     EXPECT_EQ(o.y, 7);
     EXPECT_EQ(scope.reporter.log(), "Solver:computer defense 5\r\n");
@@ -52,9 +51,9 @@ TEST(Solver, ForbiddenOnlyBlockLosesForBlack) {
     ReporterScope scope;
     put(W, {{4, 7}, {5, 7}, {6, 7}, {7, 7}});
     put(B, {{3, 7}, {8, 5}, {8, 6}, {6, 5}, {7, 6}});
-    _5.forbid = 1;
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverForbiddenBlock);
+    _5.position.forbiddenMoves = true;
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultForbiddenBlock);
     EXPECT_EQ(o.x, 8);
     EXPECT_EQ(o.y, 7);
 }
@@ -63,8 +62,8 @@ TEST(Solver, MakesItsOwnFiveFirst) {
     ReporterScope scope;
     put(W, {{4, 7}, {5, 7}, {6, 7}, {7, 7}});
     put(B, {{4, 9}, {5, 9}, {6, 9}, {7, 9}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverFive);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultFive);
     EXPECT_EQ(o.x, 3);
     EXPECT_EQ(o.y, 9);
     EXPECT_EQ(scope.reporter.log(), "Solver:computer make five\r\n");
@@ -75,8 +74,8 @@ TEST(Solver, DoubleFourBeatsAnEarlierWinningFour) {
     put(B, {{1, 2}, {1, 3}, {1, 4}});                               // open three: x = 1 fours win
     put(B, {{10, 4}, {10, 5}, {10, 6}, {11, 7}, {12, 7}, {13, 7}}); // K8 is a double four
     put(W, {{10, 3}, {14, 7}, {6, 6}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverWin);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultSureWin);
     EXPECT_EQ(o.x, 10);
     EXPECT_EQ(o.y, 7);
     EXPECT_TRUE(logHas(scope.reporter, "Solver:computer make d 4\r\n"));
@@ -87,8 +86,8 @@ TEST(Solver, WinningFourTakesTheBestShape) {
     ReporterScope scope;
     put(B, {{5, 7}, {6, 7}, {7, 7}});
     put(W, {{5, 8}, {6, 8}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverWin);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultSureWin);
     EXPECT_TRUE((o.x == 4 || o.x == 8) && o.y == 7) << o.x << "," << o.y;
     EXPECT_EQ(scope.reporter.log(), "Solver:computer make 4\r\n");
 }
@@ -97,8 +96,8 @@ TEST(Solver, DoubleThreeWinsByThrees) {
     ReporterScope scope;
     put(B, {{5, 7}, {6, 7}, {7, 5}, {7, 6}});
     put(W, {{9, 9}, {10, 10}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverWin);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultSureWin);
     EXPECT_EQ(scope.reporter.log(), "Solver:computer make 3\r\n");
 }
 
@@ -106,8 +105,8 @@ TEST(Solver, QuietWinCheckSaysNothing) {
     ReporterScope scope;
     put(B, {{7, 7}});
     put(W, {{8, 8}});
-    const Outcome o = solve(B, WIN_CHECK);
-    EXPECT_EQ(o.result, kSolverMove);
+    const Outcome o = solve(B, kWinCheck);
+    EXPECT_EQ(o.result, kResultMove);
     EXPECT_EQ(o.x, -1);
     EXPECT_EQ(o.y, -1);
     EXPECT_TRUE(scope.reporter.log().empty());
@@ -125,10 +124,10 @@ TEST(Solver, QuietWinCheckStillBlocksFivesAndDoubleFours) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        for (const Point& p : c.white) cell(p.x, p.y) = W;
+        for (const Point& p : c.white) _5.position.cell(p.x, p.y) = W;
         put(B, {{10, 3}, {14, 7}, {0, 0}});
-        const Outcome o = solve(B, WIN_CHECK);
-        EXPECT_EQ(o.result, kSolverMove) << c.name;
+        const Outcome o = solve(B, kWinCheck);
+        EXPECT_EQ(o.result, kResultMove) << c.name;
         EXPECT_EQ(o.x, c.x) << c.name;
         EXPECT_EQ(o.y, c.y) << c.name;
         EXPECT_TRUE(scope.reporter.log().empty()) << c.name;
@@ -139,8 +138,8 @@ TEST(Solver, OpponentsWinningFourGoesToTheSearchWithAFallback) {
     ReporterScope scope;
     put(W, {{5, 7}, {6, 7}, {7, 7}});
     put(B, {{6, 6}, {0, 14}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverMove);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultMove);
     EXPECT_TRUE((o.x == 4 || o.x == 8) && o.y == 7) << o.x << "," << o.y;
     const auto lines = scope.reporter.logLines();
     const std::vector<std::string> expected = {
@@ -157,17 +156,17 @@ TEST(Solver, NothingToDoPlaysTheBestValuedPoint) {
     ReporterScope scope;
     put(B, {{7, 7}});
     put(W, {{8, 8}});
-    const Outcome o = solve(B, GENERAL_COMPUTER_DO);
-    EXPECT_EQ(o.result, kSolverMove);
+    const Outcome o = solve(B, kComputerMove);
+    EXPECT_EQ(o.result, kResultMove);
     EXPECT_EQ(scope.reporter.log(),
               "Solver:all point is losed,黑子覆没\r\nSolver:computer faint,\r\n");
-    EXPECT_EQ(cell(o.x, o.y), 0);
+    EXPECT_EQ(_5.position.cell(o.x, o.y), 0);
 }
 
 TEST(Solver, BadColoursAreReported) {
     ReporterScope scope;
     int32_t x, y;
-    Solver(3, 3, WIN_CHECK, x, y);
+    MovePolicy(_5.position).choose(3, 3, kWinCheck, 10, x, y);
     std::vector<std::string> texts;
     for (const auto& b : scope.reporter.boxes()) texts.push_back(b.text);
     EXPECT_EQ(texts[0], "Solver:color1!=blackchess&&color1!=whitechess");
@@ -177,24 +176,28 @@ TEST(Solver, BadColoursAreReported) {
 
 TEST(WinSearch, StopAnswersNoWinAtOnce) {
     ReporterScope scope;
-    put(B, {{5, 7}, {6, 7}, {7, 7}});
+    std::atomic<int32_t> stop{0};
+    Position pos;
+    MovePolicy policy(pos, {&stop, nullptr});
+    put(pos, B, {{5, 7}, {6, 7}, {7, 7}});
     int32_t x = -1, y = -1;
-    EXPECT_EQ(winSearch(B, W, WIN_CHECK, x, y), 1);
-    EXPECT_EQ(winSearchOnce(B, W, WIN_CHECK, x, y), 1);
-    _5.stop = 1;
-    EXPECT_EQ(winSearch(B, W, WIN_CHECK, x, y), 0);
-    EXPECT_EQ(winSearchOnce(B, W, WIN_CHECK, x, y), 0);
-    _5.stop = 0;
+    EXPECT_EQ(policy.winSearch(B, W, kWinCheck, x, y), 1);
+    EXPECT_EQ(policy.winSearchOnce(B, W, kWinCheck, x, y), 1);
+    stop = 1;
+    EXPECT_EQ(policy.winSearch(B, W, kWinCheck, x, y), 0);
+    EXPECT_EQ(policy.winSearchOnce(B, W, kWinCheck, x, y), 0);
 }
 
 TEST(WinSearch, RetriesDeeperWhenTheFirstAttemptFindsNothing) {
     ReporterScope scope;
     int32_t x = -1, y = -1;
-    put(B, {{7, 7}});
-    EXPECT_EQ(winSearch(B, W, WIN_CHECK, x, y), 0);
-    EXPECT_EQ(depthLimit, 14);
-    EXPECT_EQ(winSearchOnce(B, W, WIN_CHECK, x, y), 0);
-    EXPECT_EQ(depthLimit, 10);
+    Position pos;
+    MovePolicy policy(pos);
+    put(pos, B, {{7, 7}});
+    EXPECT_EQ(policy.winSearch(B, W, kWinCheck, x, y), 0);
+    EXPECT_EQ(policy.threats().depthLimit(), 14);
+    EXPECT_EQ(policy.winSearchOnce(B, W, kWinCheck, x, y), 0);
+    EXPECT_EQ(policy.threats().depthLimit(), 10);
 }
 
 } // namespace
