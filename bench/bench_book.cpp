@@ -5,8 +5,7 @@
 
 #include "book/book.h"
 #include "book/book_format.h"
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 
 namespace zellmar {
 namespace {
@@ -87,9 +86,8 @@ BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
 void BM_BookLookupMiss(benchmark::State& state) {
     useBookBytes(grownBook(100'000));
     iniqp();
-    initGameRecord();
-    setUpPosition({{7, 7}, {8, 6}, {6, 8}, {8, 8}, {6, 6}, {9, 9}});
-    for (auto _ : state) benchmark::DoNotOptimize(book_lookup(_5.position));
+    const Position pos = positionAfter({{7, 7}, {8, 6}, {6, 8}, {8, 8}, {6, 6}, {9, 9}});
+    for (auto _ : state) benchmark::DoNotOptimize(book_lookup(pos));
     releaseBook();
     useEmbeddedBook();
 }

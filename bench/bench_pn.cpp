@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "engine/engine.h"
+#include "core/move_list.h"
 #include "search/proof_number_search.h"
 
 namespace zellmar {
@@ -20,20 +20,21 @@ constexpr const char* kPositions[] = {
 };
 
 // A fresh root for the last move, kept by the search so that it releases it.
-PNNode* rootOf(ProofNumberSearch& search, const char* position) {
+PNNode* rootOf(Engine& engine, const char* position) {
+    ProofNumberSearch& search = engine.proofSearch();
     search.releaseTree();
     std::vector<Point> moves;
     std::string error;
     parseMoveList(position, moves, error);
-    setUpPosition(moves);
-    const MoveRecord& last = _5.position.lastMove();
+    engine.game().setUp(moves);
+    const MoveRecord& last = engine.game().position.lastMove();
     PNNode* root = search.nodes().allocate();
     root->x = static_cast<int8_t>(last.x);
     root->y = static_cast<int8_t>(last.y);
     root->colour = static_cast<int8_t>(last.color);
     root->type = last.color == 2 ? kOrNode : kAndNode;
     root->subtreeSize = 1;
-    search.adoptTree(root, _5.position.moveCount);
+    search.adoptTree(root, engine.game().position.moveCount);
     return root;
 }
 
@@ -42,12 +43,12 @@ PNNode* rootOf(ProofNumberSearch& search, const char* position) {
 void BM_ProofNumberSearchEvaluations(benchmark::State& state) {
     uint64_t evaluations = 0;
     uint64_t nodes = 0;
-    initGameRecord();
-    ProofNumberSearch search(_5.position);
+    Engine engine;
+    ProofNumberSearch& search = engine.proofSearch();
     search.setRun(ProofSearchRun{});
     for (auto _ : state) {
         state.PauseTiming();
-        PNNode* root = rootOf(search, kPositions[state.range(0)]);
+        PNNode* root = rootOf(engine, kPositions[state.range(0)]);
         search.nodes().setBudget(static_cast<uint64_t>(state.range(1)));
         const uint64_t before = search.evaluations();
         state.ResumeTiming();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/position.h"
+
 namespace zellmar::bench {
 
-// A middle-game position of 30 stones, set up in the game record.
-void setUpMiddleGame();
+// A middle-game position of 30 stones.
+Position middleGame();
 
 } // namespace zellmar::bench

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "engine/bench_positions.h"
 #include "prover/board.h"
 #include "prover/prover.h"

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "engine/bench_positions.h"
 #include "search/move_policy.h"
 
@@ -28,13 +27,12 @@ void BM_WincheckMiddleGames(benchmark::State& state) {
     std::vector<double> ms(positions.size());
     for (auto _ : state) {
         for (size_t i = 0; i < positions.size(); ++i) {
-            initGameRecord();
-            setUpPosition(positions[i]);
-            const int turn = _5.position.turn;
+            Position pos = positionAfter(positions[i]);
+            const int turn = pos.turn;
             int32_t x, y;
             const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(MovePolicy(_5.position, gameStopSignals())
-                                         .winSearch(turn, OPPOSE(turn), kWinCheck, x, y));
+            benchmark::DoNotOptimize(
+                MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y));
             ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
         }

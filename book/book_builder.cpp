@@ -6,7 +6,6 @@
 
 #include "book/orientation.h"
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "search/point_values.h"
 
 namespace zellmar {
@@ -109,7 +108,7 @@ std::vector<Point> nearReplies(const Line& line) {
     }
     const Position pos = positionAfter(line);
     Candidates candidates;
-    selectCandidates(pos, whitechess, _5.width, candidates);
+    selectCandidates(pos, whitechess, kDefaultWidth, candidates);
     std::vector<Point> out;
     for (int i = 0; i < candidates.count; ++i) out.push_back({candidates.x[i], candidates.y[i]});
     return out;

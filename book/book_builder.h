@@ -23,8 +23,8 @@ std::string positionKey(const Line& line);
 
 // White's replies that a build looks at after the line (Black's move last):
 // the engine's candidate points for White, the points the proof-number
-// search tries there. After H8 alone, every point of the book's eighth.
-// The search width is the game's.
+// search tries there (at the default search width). After H8 alone, every
+// point of the book's eighth.
 std::vector<Point> nearReplies(const Line& line);
 
 bool parseBookFile(const std::string& text, BookFile& file, BookSourceError& error);

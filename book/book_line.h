@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "core/position.h"
+#include "core/move_list.h"
 
 // What a line of the book may hold, for the source compiler and the check of
 // book files alike: it starts with Black's H8, White's first answer lies in

@@ -5,8 +5,7 @@
 
 #include "book/book.h"
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "core/winning_line.h"
 
 namespace zellmar {

@@ -7,7 +7,7 @@
 
 #include "book/book.h"
 #include "book/book_line.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 
 // The book's source text: one book line per text line, the moves from
 // Black's H8 on, e.g. "h8 i9 j10" (points as in move lists: column letter

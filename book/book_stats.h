@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "book/book.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 
 // Figures of a book tree, for the command-line tools.
 namespace zellmar {

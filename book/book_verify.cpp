@@ -6,7 +6,6 @@
 #include "book/orientation.h"
 #include "book/prover_lines.h"
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/position.h"
 #include "prover/board.h"
 

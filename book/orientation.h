@@ -1,7 +1,7 @@
 #pragma once
 
 #include "book/book.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 
 // The eight symmetries of the board under which the book is kept.
 namespace zellmar {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "search/pn_tree.h"
 
 namespace zellmar {

@@ -3,7 +3,6 @@
 
 #include "cli/commands.h"
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/line_analysis.h"
 #include "core/point_text.h"
 #include "core/report.h"
@@ -12,9 +11,9 @@
 namespace zellmar {
 
 int cmdAnalyse(const Options& o) {
-    if (!loadPosition(o)) return kExitBadInput;
-    Position& pos = _5.position;
-    pos.forbiddenMoves = o.flags.count("--forbid") != 0;
+    std::vector<Point> moves;
+    if (!loadMoves(o, moves)) return kExitBadInput;
+    const Position pos = positionAfter(moves, o.flags.count("--forbid") != 0);
     std::string out;
     out.reserve(450 * 96);
     for (int x = 0; x < kBoardSize; ++x) {

@@ -5,14 +5,11 @@
 
 #include "cli/commands.h"
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "engine/bench_positions.h"
-#include "engine/compute.h"
-#include "engine/job_frame.h"
+#include "engine/engine.h"
 #include "prover/prover.h"
 #include "search/move_policy.h"
 #include "search/proof_number_search.h"
@@ -91,29 +88,24 @@ int cmdBench(const Options& o) {
         std::vector<Point> points;
         std::string error;
         parseMoveList(position.moves, points, error);
-        initGameRecord();
-        setUpPosition(points);
-        const int turn = _5.position.turn;
+        Engine engine;
+        engine.game().setUp(points);
+        Position& pos = engine.game().position;
+        const int turn = pos.turn;
 
         int32_t wx = -1, wy = -1;
         int win = 0;
         const auto t0 = Clock::now();
-        runOnJobStack([&] {
-            win = MovePolicy(_5.position, gameStopSignals())
-                      .winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy);
-        });
+        runOnJobStack([&] { win = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy); });
         const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
         // The proof-number search as for a computer move, bounded by nodes, not time.
-        ProofNumberSearch search(_5.position);
-        ProofSearchRun run = gameProofRun(true);
+        ProofNumberSearch& search = engine.proofSearch();
+        ProofSearchRun run = engine.searchRun(true);
         run.nodeLimit = static_cast<uint32_t>(nodes);
         int result = kUnsettled;
         const auto t1 = Clock::now();
-        runOnJobStack([&] {
-            const JobFrame job(WM_USER_PLAY);
-            result = search.solve(turn, run);
-        });
+        engine.run(kJobComputerMove, {}, [&] { result = search.solve(turn, run); });
         const double pnMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
         const uint32_t treeNodes = search.treeNodes();
         const uint64_t evals = search.evaluations();

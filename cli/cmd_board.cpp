@@ -4,7 +4,6 @@
 #include "cli/diagram.h"
 #include "cli/picture_file.h"
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/point_text.h"
 
 namespace zellmar {
@@ -12,8 +11,7 @@ namespace zellmar {
 namespace {
 
 // The position on the board, its moves in the title.
-BoardPicture positionPicture() {
-    const Position& pos = _5.position;
+BoardPicture positionPicture(const Position& pos) {
     BoardPicture picture;
     std::string title;
     for (const Point& p : pos.playedPoints()) {
@@ -27,9 +25,11 @@ BoardPicture positionPicture() {
 } // namespace
 
 int cmdBoard(const Options& o) {
-    if (!loadPosition(o)) return kExitBadInput;
-    if (o.has("--svg")) return writePicture(o.value("--svg"), positionPicture());
-    std::fputs(boardDiagram().c_str(), stdout);
+    std::vector<Point> moves;
+    if (!loadMoves(o, moves)) return kExitBadInput;
+    const Position pos = positionAfter(moves);
+    if (o.has("--svg")) return writePicture(o.value("--svg"), positionPicture(pos));
+    std::fputs(boardDiagram(pos).c_str(), stdout);
     return 0;
 }
 

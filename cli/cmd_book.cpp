@@ -12,7 +12,6 @@
 #include "book/book_stats.h"
 #include "cli/commands.h"
 #include "cli/picture_file.h"
-#include "core/game_record.h"
 #include "core/point_text.h"
 #include "core/report.h"
 #include "picture/book_eighth.h"
@@ -89,8 +88,7 @@ std::string statusLine(const AnswerStatus& s) {
                   answerProofName(s.proof), s.provedBelow, s.openBelow);
 }
 
-int printAnswers() {
-    const Position& pos = _5.position;
+int printAnswers(const Position& pos) {
     const BookNode* answers = book_lookup(pos);
     for (const BookNode* a = answers; a; a = a->right)
         std::printf("%s %d\n", pointText(a->x, a->y).c_str(), tree_size(a->child));
@@ -112,9 +110,10 @@ int cmdBook(const Options& o) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
     if (o.has("--svg") && !o.has("--stats")) return fail("--svg draws the figures of --stats");
     std::string sourceText;
-    if (!loadPosition(o)) return kExitBadInput;
+    std::vector<Point> moves;
+    if (!loadMoves(o, moves)) return kExitBadInput;
     if (!loadBook(o, sourceText)) return kExitBadInput;
-    if (!o.has("--stats")) return printAnswers();
+    if (!o.has("--stats")) return printAnswers(positionAfter(moves));
     // The picture alone on standard output, the figures otherwise.
     const bool figures = o.value("--svg") != "-";
     if (figures) printStats();

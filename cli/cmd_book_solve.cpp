@@ -11,13 +11,9 @@
 #include "cli/commands.h"
 #include "cli/progress_line.h"
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
 #include "core/line_analysis.h"
 #include "core/report.h"
-#include "engine/compute.h"
-#include "engine/deadline.h"
-#include "engine/job_frame.h"
+#include "engine/engine.h"
 #include "prover/prover.h"
 #include "search/move_policy.h"
 #include "search/proof_number_search.h"
@@ -38,50 +34,37 @@ Point intoOctant(Point p) {
 }
 
 // Whether the last stone made five: the game is over there.
-bool endsWithFive() {
-    Position& pos = _5.position;
+bool endsWithFive(Position pos) {
     const MoveRecord& last = pos.lastMove();
-    const uint8_t stone = pos.cell(last.x, last.y);
     pos.cell(last.x, last.y) = 0;
-    const bool five =
-        analysePoint(pos, last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
-    pos.cell(last.x, last.y) = stone;
-    return five;
-}
-
-Line gameMoves() {
-    return _5.position.playedPoints();
+    return analysePoint(pos, last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
 }
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
-void search(ProofNumberSearch& search, const Budget& budget, uint64_t memory) {
-    const int turn = _5.position.turn;
+void search(Engine& engine, const Budget& budget, uint64_t memory) {
+    ProofNumberSearch& search = engine.proofSearch();
+    const int turn = engine.game().position.turn;
     search.nodes().setBudget(
         std::min<uint64_t>(kSolveNodeCap, std::max<uint64_t>(1, memory / kBytesPerNode)));
-    ProofSearchRun run = gameProofRun(true);
+    ProofSearchRun run = engine.searchRun(true);
     run.nodeLimit = budget.kind == Budget::Nodes ? budget.amount : 0;
-    const JobFrame job(WM_USER_PLAY);
-    std::optional<Deadline> clock;
-    if (budget.kind == Budget::Seconds)
-        clock.emplace(std::chrono::seconds(budget.amount), [] { _5.stop = 1; });
-    runOnJobStack([&] { search.solve(turn, run); });
+    JobLimits limits;
+    if (budget.kind == Budget::Seconds) limits.stopAfterMs = budget.amount * 1000LL;
+    engine.run(kJobComputerMove, limits, [&] { search.solve(turn, run); });
 }
 
 // A game over, or a threat win of the side to move, settles the position
 // without a search: the engine finds that win again in play.
-bool settledAtOnce(SolveResult& r) {
-    const int turn = _5.position.turn;
+bool settledAtOnce(Position& pos, SolveResult& r) {
+    const int turn = pos.turn;
     bool blackWins = false;
-    if (endsWithFive()) {
+    if (endsWithFive(pos)) {
         blackWins = turn == whitechess;
     } else {
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] {
-            wins = MovePolicy(_5.position, gameStopSignals())
-                       .winSearch(turn, OPPOSE(turn), kWinCheck, x, y);
-        });
+        runOnJobStack([&] { wins = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }
@@ -162,25 +145,25 @@ int cmdBookSolve(const Options& o) {
     Budget budget;
     int threads = 1;
     uint64_t memory = 0;
-    if (!budgetOption(o, budget) || !intOption(o, "--threads", 1, 64, threads) ||
-        !memoryOption(o, memory) || !loadPosition(o))
-        return kExitBadInput;
     SolveResult r;
-    r.moves = gameMoves();
+    if (!budgetOption(o, budget) || !intOption(o, "--threads", 1, 64, threads) ||
+        !memoryOption(o, memory) || !loadMoves(o, r.moves))
+        return kExitBadInput;
     r.budget = budget;
     const std::string problem = bookLineProblem(r.moves);
     if (!problem.empty()) return fail("not a book line: " + problem);
 
-    if (settledAtOnce(r)) {
+    Engine engine;
+    engine.game().setUp(r.moves);
+    if (settledAtOnce(engine.game().position, r)) {
         // a five or a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
         proverSearch(budget, threads, memory, r);
     } else {
-        ProofNumberSearch pn(_5.position);
-        search(pn, budget, memory);
-        const PNNode* root = pn.keptRoot();
-        const BestChild& best = pn.best();
-        r.tree = pn.treeNodes();
+        search(engine, budget, memory);
+        const PNNode* root = engine.proofSearch().keptRoot();
+        const BestChild& best = engine.proofSearch().best();
+        r.tree = engine.proofSearch().treeNodes();
         if (root && root->proof == 0) {
             r.verdict = Verdict::Proved;
             r.lines = proofLines(root, r.moves);

@@ -10,7 +10,7 @@
 #include "cli/engine_process.h"
 #include "cli/match.h"
 #include "core/point_text.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "core/winning_line.h"
 
 namespace zellmar {

@@ -12,13 +12,11 @@
 #include "cli/console_reporter.h"
 #include "cli/diagram.h"
 #include "cli/line_queue.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
 #include "core/point_text.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "core/text_file.h"
 #include "engine/commands.h"
-#include "engine/compute.h"
+#include "engine/engine.h"
 #include "engine/second_ticker.h"
 #include "search/move_policy.h"
 
@@ -113,8 +111,8 @@ bool isQuit(const std::string& cmd) {
     return cmd == "quit" || cmd == "exit" || cmd == "q";
 }
 
-void showBoard() {
-    std::printf("\n%s> ", boardDiagram().c_str()), std::fflush(stdout);
+void showBoard(const Position& pos) {
+    std::printf("\n%s> ", boardDiagram(pos).c_str()), std::fflush(stdout);
 }
 
 } // namespace
@@ -122,15 +120,18 @@ void showBoard() {
 int cmdPlay(const Options& o) {
     uint64_t memory = 0;
     if (!memoryOption(o, memory)) return kExitBadInput;
-    gameProofSearch().nodes().setMemory(memory);
+    // The process ends with std::_Exit, so the engine's destructor never waits
+    // for a job that quit has cut short.
+    Engine engine;
+    engine.proofSearch().nodes().setMemory(memory);
     TerminalReporter terminal;
     setReporter(&terminal);
     iniqp();
     TerminalWindow window;
-    SecondTicker ticker;
+    SecondTicker ticker(engine);
     InputQueue input;
     std::printf("Zellmar: you play White against the computer. Commands:\n%s", kPlayHelp);
-    onCommand(window, ID_NEW, kSkipNewGameDialog);
+    onCommand(engine, window, ID_NEW, kSkipNewGameDialog);
 
     std::deque<std::string> pending; // commands waiting for the computer to finish
     bool wasBusy = true;
@@ -138,15 +139,15 @@ int cmdPlay(const Options& o) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point thinkingSince = Clock::now(); // the last command given, or the quit
     while (!window.ended) {
-        const bool busy = jobsInFlight() > 0;
-        if (wasBusy && !busy) showBoard();
+        const bool busy = engine.jobsInFlight() > 0;
+        if (wasBusy && !busy) showBoard(engine.game().position);
         wasBusy = busy;
 
         std::string line;
         if (input.pop(line, std::chrono::milliseconds(quitting ? 5 : 50))) {
             line = trim(line);
             if (line == "stop") {
-                onCommand(window, ID_STOP_COMPUTER);
+                onCommand(engine, window, ID_STOP_COMPUTER);
                 continue;
             }
             if (!line.empty()) pending.push_back(line);
@@ -157,52 +158,52 @@ int cmdPlay(const Options& o) {
         }
         // quit waits for the commands typed before it, but not for the computer.
         if (!pending.empty() && isQuit(pending.front())) {
-            onCommand(window, ID_STOP_COMPUTER);
-            onCommand(window, ID_EXIT);
+            onCommand(engine, window, ID_STOP_COMPUTER);
+            onCommand(engine, window, ID_EXIT);
             continue;
         }
         // Meanwhile what they set the computer thinking about is cut short
         // once it takes long, the threat searches too; quick answers (the
         // book, the threat ladder) come as they would.
         if (quitting && busy && Clock::now() - thinkingSince > kThinkingBeforeQuit) {
-            _5.stop = 1;
-            abortThreatSearch = true;
+            engine.stop();
+            engine.threatCutOff() = true;
         }
         if (pending.empty() || busy) continue;
 
-        abortThreatSearch = false;
+        engine.threatCutOff() = false;
         thinkingSince = std::max(thinkingSince, Clock::now());
         const std::string cmd = pending.front();
         pending.pop_front();
         wasBusy = true; // show the board once this command has settled
         if (cmd == "new") {
-            onCommand(window, ID_NEW, kSkipNewGameDialog);
+            onCommand(engine, window, ID_NEW, kSkipNewGameDialog);
         } else if (cmd == "back") {
-            onCommand(window, ID_PRE);
+            onCommand(engine, window, ID_PRE);
         } else if (cmd == "forward") {
-            onCommand(window, ID_FORW);
+            onCommand(engine, window, ID_FORW);
         } else if (cmd == "solve") {
-            onCommand(window, ID_VCFVCT_SOLVE);
+            onCommand(engine, window, ID_VCFVCT_SOLVE);
         } else if (cmd == "go") {
-            onCommand(window, ID_PLAY);
+            onCommand(engine, window, ID_PLAY);
         } else if (cmd == "board") {
         } else if (cmd == "help") {
-            onCommand(window, ID_HELP);
+            onCommand(engine, window, ID_HELP);
         } else {
             std::vector<Point> points;
             std::string error;
             if (!parseMoveList(cmd, points, error) || points.size() != 1) {
                 std::printf("not a point or command: %s (help lists the commands)\n",
                             shortQuote(cmd).c_str());
-            } else if (_5.position.cell(points[0].x, points[0].y) != 0) {
+            } else if (engine.game().position.cell(points[0].x, points[0].y) != 0) {
                 std::printf("%s is taken\n", pointText(points[0].x, points[0].y).c_str());
             } else {
-                onBoardLeftClick(points[0].x, points[0].y);
+                onBoardLeftClick(engine, points[0].x, points[0].y);
             }
         }
     }
     // Give a stopped search a moment to end; the process ends either way.
-    for (int i = 0; i < 100 && jobsInFlight() > 0; ++i)
+    for (int i = 0; i < 100 && engine.jobsInFlight() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     setReporter(nullptr);
     std::fflush(stdout);

@@ -10,7 +10,7 @@
 #include "cli/progress_line.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
 
@@ -25,7 +25,7 @@ using prover::Colour;
 // printing the error.
 bool readBoard(const Options& o, Board& board) {
     std::vector<Point> moves;
-    if (!readPositionMoves(o, moves)) return false;
+    if (!loadMoves(o, moves)) return false;
     for (const Point& p : moves) {
         const int cell = prover::cellOf(p.x, p.y);
         if (!board.empty(cell)) {

@@ -1,13 +1,11 @@
 #include "cli/diagram.h"
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/point_text.h"
 
 namespace zellmar {
 
-std::string boardDiagram() {
-    const Position& pos = _5.position;
+std::string boardDiagram(const Position& pos) {
     const int n = pos.moveCount;
     const int lastX = n > 0 ? pos.moves[n].x : -1;
     const int lastY = n > 0 ? pos.moves[n].y : -1;

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "core/position.h"
+
 namespace zellmar {
 
-// Text diagram of the live Board with the board's own labels (columns A..O,
+// Text diagram of the position with the board's own labels (columns A..O,
 // rows f..1), X for Black, O for White, the last move in brackets.
-std::string boardDiagram();
+std::string boardDiagram(const Position& pos);
 
 } // namespace zellmar

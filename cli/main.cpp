@@ -5,7 +5,6 @@
 
 #include "cli/commands.h"
 #include "cli/console_reporter.h"
-#include "core/game_record.h"
 #include "core/report.h"
 #include "core/text_file.h"
 
@@ -347,7 +346,6 @@ int main(int argc, char** argv) {
 
     ConsoleReporter console;
     setReporter(&console);
-    initGameRecord();
     const int status = sub->run(opts);
     setReporter(nullptr);
     // Output that never arrived (a full disk, a closed pipe) is no success.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/engine_process.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 
 // Games between two pbrain engines, refereed here: the time limit, legality
 // of every move, fives (five or more in a row wins, free style), full board.

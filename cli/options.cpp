@@ -7,7 +7,7 @@
 #include "core/game_files.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "core/text_file.h"
 #include "core/winning_line.h"
 #include "search/pn_tree.h"
@@ -66,7 +66,7 @@ bool readInputFile(const std::string& what, const std::string& path, size_t limi
     return false;
 }
 
-bool readPositionMoves(const Options& o, std::vector<Point>& moves) {
+bool loadMoves(const Options& o, std::vector<Point>& moves) {
     moves.clear();
     if (o.values.count("--psq")) {
         if (o.values.count("--moves")) {
@@ -100,13 +100,6 @@ bool readPositionMoves(const Options& o, std::vector<Point>& moves) {
                     five + 2, pointText(p.x, p.y).c_str(), five + 1));
         return false;
     }
-    return true;
-}
-
-bool loadPosition(const Options& o) {
-    std::vector<Point> moves;
-    if (!readPositionMoves(o, moves)) return false;
-    setUpPosition(moves);
     return true;
 }
 

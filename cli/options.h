@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/position.h"
+
 namespace zellmar {
 
 // Exit status for bad input on the command line or in a move list.
@@ -49,14 +51,9 @@ bool memoryOption(const Options& o, uint64_t& bytes);
 bool readInputFile(const std::string& what, const std::string& path, size_t limit,
                    std::string& text);
 
-// Sets up the position of --moves (the move list, or standard input for "-")
-// or of --psq (a game record file). Without either the board is empty.
-// False after printing the error.
-bool loadPosition(const Options& o);
-
-struct Point;
-// The moves of --moves or --psq without setting them up. False after
-// printing the error.
-bool readPositionMoves(const Options& o, std::vector<Point>& moves);
+// The moves of --moves (the move list, or standard input for "-") or of
+// --psq (a game record file); without either none. False after printing the
+// error.
+bool loadMoves(const Options& o, std::vector<Point>& moves);
 
 } // namespace zellmar

@@ -6,14 +6,7 @@
 #include <chrono>
 #include <sstream>
 
-#include "core/game_record.h"
-#include "core/job_control.h"
-#include "core/moves.h"
 #include "core/text_file.h"
-#include "engine/compute.h"
-#include "engine/deadline.h"
-#include "engine/job_frame.h"
-#include "engine/second_ticker.h"
 #include "search/move_policy.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
@@ -57,13 +50,13 @@ bool parseInt64(const std::string& text, int64_t& v) {
 }
 
 // The first empty point by value, for the rare case that the search gives nothing usable.
-Point anyEmptyPoint(int colour) {
+Point anyEmptyPoint(const Position& pos, int colour) {
     Point best{-1, -1};
     int bestValue = -1;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y)
-            if (_5.position.cell(x, y) == 0) {
-                const int v = pointValue(_5.position, x, y, colour);
+            if (pos.cell(x, y) == 0) {
+                const int v = pointValue(pos, x, y, colour);
                 if (v > bestValue) bestValue = v, best = {x, y};
             }
     return best;
@@ -71,43 +64,37 @@ Point anyEmptyPoint(int colour) {
 
 } // namespace
 
-Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs) {
+Point PbrainSession::computerMove(const std::vector<Point>& moves, int64_t budgetMs) {
     // A search that ran out of its node budget leaves a full tree and the
     // memory flag down; the next move starts afresh instead of never searching again.
-    ProofNumberSearch& search = gameProofSearch();
+    ProofNumberSearch& search = engine_.proofSearch();
     if (!search.memoryOk()) {
         search.releaseTree();
         search.resetMemoryFlag();
     }
-    setUpPosition(moves);
-    const int before = _5.position.moveCount;
-    const int colour = _5.position.turn;
+    Game& game = engine_.game();
+    game.setUp(moves);
+    const int colour = game.position.turn;
     // The search's own clock ticks whole seconds; the deadline stops it in time
     // and leaves the rest of the budget for finishing the move.
-    _5.killTime =
-        static_cast<int32_t>(std::clamp<int64_t>(budgetMs / 1000 - 1, 0, kLongestTimeMs / 1000));
-    runOnJobStack([&] {
-        const JobFrame job(WM_USER_PLAY);
-        {
-            SecondTicker ticker;
-            // The search stops at half the budget; at three quarters every
-            // threat search still running is cut short too.
-            Deadline stopSearch(std::chrono::milliseconds(budgetMs / 2), [] { _5.stop = 1; });
-            Deadline cutThreats(std::chrono::milliseconds(budgetMs * 3 / 4),
-                                [] { abortThreatSearch = true; });
-            ComputerMove();
-        }
-        abortThreatSearch = false;
-    });
-    if (_5.position.moveCount > before) {
-        const MoveRecord& m = _5.position.lastMove();
-        return {m.x, m.y};
-    }
-    return anyEmptyPoint(colour);
+    engine_.setTimeOut(
+        static_cast<int32_t>(std::clamp<int64_t>(budgetMs / 1000 - 1, 0, kLongestTimeMs / 1000)));
+    // The search stops at half the budget; at three quarters every threat
+    // search still running is cut short too.
+    ComputerMoveResult move;
+    engine_.run(kJobComputerMove,
+                {.stopAfterMs = budgetMs / 2, .abortThreatsAfterMs = budgetMs * 3 / 4,
+                 .ownClock = true},
+                [&] { move = game.computerMove(engine_.searchSetUp(true)); });
+    if (move.placed) return move.point;
+    return anyEmptyPoint(game.position, colour);
 }
 
 PbrainSession::PbrainSession(std::function<void(const std::string&)> out)
-    : out_(std::move(out)), chooser_(computerMoveWithin) {}
+    : out_(std::move(out)),
+      chooser_([this](const std::vector<Point>& moves, int64_t budgetMs) {
+          return computerMove(moves, budgetMs);
+      }) {}
 
 void PbrainSession::reply(const std::string& line) {
     // Replies quote the manager's text; a line break in it would end the
@@ -162,8 +149,8 @@ void PbrainSession::hurry() {
 
 void PbrainSession::cutShort() {
     hurry_ = true;
-    _5.stop = 1;
-    abortThreatSearch = true;
+    engine_.stop();
+    engine_.threatCutOff() = true;
 }
 
 void PbrainSession::info(const std::string& key, const std::string& value) {
@@ -184,15 +171,15 @@ void PbrainSession::info(const std::string& key, const std::string& value) {
         constexpr uint64_t kFewestNodes = 1000;
         const uint64_t tree = v > 0 ? std::min(static_cast<uint64_t>(v) / 2, defaultTreeMemory())
                                     : defaultTreeMemory();
-        gameProofSearch().nodes().setMemory(std::max(tree, kFewestNodes * kBytesPerNode));
+        engine_.proofSearch().nodes().setMemory(std::max(tree, kFewestNodes * kBytesPerNode));
     } else if (k == "RULE" && number) {
         // The rule is a set of bits (1 exactly five, 2 continuous game, 4
         // renju, 8 caro); a value outside them means no rule we know, so it
         // never turns the renju bit on.
         constexpr int64_t kRuleBits = 15;
         rule_ = v >= 0 && v <= kRuleBits ? static_cast<int>(v) : 0;
-        _5.position.forbiddenMoves = (rule_ & 4) != 0;
-        _5.forbidNext = _5.position.forbiddenMoves ? 1 : 0;
+        engine_.game().position.forbiddenMoves = (rule_ & 4) != 0;
+        engine_.setForbidNext((rule_ & 4) ? 1 : 0);
         if (rule_ != v || (rule_ & ~4))
             reply("MESSAGE rule " + shortQuote(value) +
                   " is not supported: playing free style (five or more wins)" +

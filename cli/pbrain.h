@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/setup.h"
+#include "core/move_list.h"
+#include "engine/engine.h"
 
 // The Gomocup "pbrain" protocol: managers and tournaments talk to the engine
 // through lines on standard input and output. Coordinates are 0-based x,y,
@@ -52,6 +53,13 @@ class PbrainSession {
     using Chooser = std::function<Point(const std::vector<Point>& moves, int64_t budgetMs)>;
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
 
+    // The computer's move for the side to move after `moves`, chosen as in a
+    // game (book, threat ladder, proof-number search) on a job thread, the
+    // search stopped in time for the budget.
+    Point computerMove(const std::vector<Point>& moves, int64_t budgetMs);
+
+    Engine& engine() { return engine_; }
+
   private:
     void reply(const std::string& line);
     void error(const std::string& what) { reply("ERROR " + what); }
@@ -62,6 +70,7 @@ class PbrainSession {
     void info(const std::string& key, const std::string& value);
     void finishBoard();
 
+    Engine engine_;
     std::function<void(const std::string&)> out_;
     Chooser chooser_;
     std::atomic<bool> hurry_{false};
@@ -75,10 +84,5 @@ class PbrainSession {
     std::vector<Point> boardOwn_, boardOpponent_;
     bool boardBad_ = false;
 };
-
-// The computer's move for the side to move after `moves`, chosen as in a game
-// (book, threat ladder, proof-number search) on a job thread, the search
-// stopped in time for the budget.
-Point computerMoveWithin(const std::vector<Point>& moves, int64_t budgetMs);
 
 } // namespace zellmar

@@ -10,7 +10,6 @@
 #include "book/book.h"
 #include "cli/line_queue.h"
 #include "cli/pbrain.h"
-#include "core/game_record.h"
 #include "core/report.h"
 
 using namespace zellmar;
@@ -68,7 +67,6 @@ class ManagerReporter : public Reporter {
 int main() {
     ManagerReporter reporter;
     setReporter(&reporter);
-    initGameRecord();
     iniqp();
     PbrainSession session(sendLine);
     LineQueue lines;

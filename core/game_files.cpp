@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "core/game_record.h"
 #include "core/point_text.h"
 #include "core/report.h"
 #include "core/text_file.h"
@@ -179,18 +178,6 @@ RecordFormat recordFormatFor(const std::string& fileName) {
 
 std::string writeRecord(RecordFormat format, const std::vector<Point>& moves) {
     return format == RecordFormat::Psq ? writePsq(moves) : writeMoveText(moves);
-}
-
-std::vector<Point> viewMoves() {
-    const ViewSnapshot view = viewSnapshot();
-    std::vector<Point> moves;
-    for (int n = 1; n <= view.stepCount && n < kMoveListSize; ++n)
-        moves.push_back({view.steps[n].x, view.steps[n].y});
-    return moves;
-}
-
-std::vector<Point> currentMoves() {
-    return _5.position.playedPoints();
 }
 
 } // namespace zellmar

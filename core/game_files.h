@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setup.h"
+#include "core/move_list.h"
 
 // Game records on disk and on the clipboard: the Gomocup manager's ".psq"
 // (a header line "Piskvorky 15x15, …", then one "x,y,time" line per move,
@@ -33,10 +33,5 @@ enum class RecordFormat { Psq, MoveText };
 // every other name the move text.
 RecordFormat recordFormatFor(const std::string& fileName);
 std::string writeRecord(RecordFormat format, const std::vector<Point>& moves);
-
-// The moves of the current game, entries 1..stepCount.
-std::vector<Point> currentMoves();
-// The moves as the board view shows them: safe to read while a job plays.
-std::vector<Point> viewMoves();
 
 } // namespace zellmar

@@ -1,9 +1,8 @@
 #include "core/report.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <mutex>
 
 namespace zellmar {
 
@@ -20,9 +19,6 @@ class SilentReporter final : public Reporter {
 
 SilentReporter silent;
 std::atomic<Reporter*> current{&silent};
-
-std::mutex viewMutex;
-ViewSnapshot view;
 
 } // namespace
 
@@ -62,31 +58,6 @@ std::string format(const char* fmt, ...) {
     std::vsnprintf(out.data(), out.size() + 1, fmt, ap);
     va_end(ap);
     return out;
-}
-
-void RefreshBoardView() {
-    const Position& pos = _5.position;
-    {
-        std::lock_guard<std::mutex> lock(viewMutex);
-        for (int x = 0; x < kBoardSize; ++x)
-            std::memcpy(&view.board[cellIndex(x, 0)], &pos.board[cellIndex(x, 0)], kBoardSize);
-        view.stepCount = pos.moveCount;
-        std::memcpy(view.steps, pos.moves, sizeof view.steps);
-        view.turn = pos.turn;
-        view.forbiddenMoves = pos.forbiddenMoves;
-    }
-    reporter().repaintBoard();
-}
-
-ViewSnapshot viewSnapshot() {
-    std::lock_guard<std::mutex> lock(viewMutex);
-    return view;
-}
-
-void resetViewSnapshot() {
-    std::lock_guard<std::mutex> lock(viewMutex);
-    std::memset(&view, 0, sizeof view);
-    view.turn = blackchess;
 }
 
 } // namespace zellmar

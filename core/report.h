@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_record.h"
 
 // Everything the game core and the search say to the user goes through one
 // Reporter: the window, the command-line front end and the tests each provide
@@ -38,20 +37,5 @@ void beep();
 
 // printf-style formatting into a std::string, for log lines and boxes.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-// What the window shows: the board, the move list, the side to move and the
-// rule as of the last refresh.
-struct ViewSnapshot {
-    uint8_t board[kBoardBytes];
-    int32_t stepCount;
-    MoveRecord steps[kMoveListSize];
-    int32_t turn;
-    bool forbiddenMoves;
-};
-
-// Copies the game's position into the view and asks for a repaint.
-void RefreshBoardView();
-ViewSnapshot viewSnapshot();
-void resetViewSnapshot();
 
 } // namespace zellmar

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/report.h"
-#include "core/setup.h"
+#include "core/board_view.h"
+#include "core/move_list.h"
 
 // The stones of the five that ends a game, found on the board view, so that
 // the window can mark them without touching the live board.

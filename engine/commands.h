@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_files.h"
+#include "engine/engine.h"
 
 // The window's command handler: menu items, toolbar buttons and the
 // internal commands, identifiers 32771 to 32802, and the game-record menu.
@@ -81,16 +82,16 @@ class WindowServices {
 // While a job runs, or one has been started and waits for the job mutex, the
 // window may not change the game: true after the error box
 // "计算线程在运行中，无法完成<name>操作" with caption 1.
-bool refusedWhileBusy(const char* name);
+bool refusedWhileBusy(Engine& engine, const char* name);
 
 // Carries out one command; false for identifiers this handler does not know,
 // which the window then handles by default.
-bool onCommand(WindowServices& window, int32_t id, int32_t extra = 0);
+bool onCommand(Engine& engine, WindowServices& window, int32_t id, int32_t extra = 0);
 
 // The mouse on the board, once the click is known to be on point (x, y):
 // the player's move (left) and free placement (right). Both are refused
 // while a job runs and do nothing on an occupied point.
-void onBoardLeftClick(int x, int y);
-void onBoardRightClick(int x, int y);
+void onBoardLeftClick(Engine& engine, int x, int y);
+void onBoardRightClick(Engine& engine, int x, int y);
 
 } // namespace zellmar

@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "core/game_files.h"
-#include "core/job_control.h"
 #include "core/report.h"
-#include "core/setup.h"
-#include "engine/compute.h"
+#include "core/move_list.h"
 
 namespace zellmar {
 
@@ -30,7 +28,8 @@ std::string fileSource(const std::string& name) {
 
 } // namespace
 
-bool takeRecord(const std::string& text, const std::string& source, const char* command) {
+bool takeRecord(Engine& engine, const std::string& text, const std::string& source,
+                const char* command) {
     std::string refusal;
     std::vector<Point> moves;
     GameFileError error;
@@ -48,12 +47,12 @@ bool takeRecord(const std::string& text, const std::string& source, const char* 
         messageBox(refusal + "\n当前棋局未改变。", kCaption, true);
         return false;
     }
-    setUpPosition(moves);
+    engine.game().setUp(moves);
     return true;
 }
 
-void openRecordCommand(WindowServices& window) {
-    if (refusedWhileBusy(kOpenName)) return;
+void openRecordCommand(Engine& engine, WindowServices& window) {
+    if (refusedWhileBusy(engine, kOpenName)) return;
     const std::optional<RecordFile> file = window.readRecordFile();
     if (!file) return;
     if (!file->readError.empty()) {
@@ -61,16 +60,16 @@ void openRecordCommand(WindowServices& window) {
         return;
     }
     // Nothing should have started meanwhile, but the game must not change under a job.
-    if (refusedWhileBusy(kOpenName)) return;
-    if (!takeRecord(file->text, fileSource(file->name), kOpenName)) return;
+    if (refusedWhileBusy(engine, kOpenName)) return;
+    if (!takeRecord(engine, file->text, fileSource(file->name), kOpenName)) return;
     AppendLog(format("%s:打开棋谱“%s”,%d子\r\n", kOpenName, file->name.c_str(),
-                     static_cast<int>(_5.position.moveCount)));
+                     static_cast<int>(engine.game().position.moveCount)));
 }
 
-void saveRecordCommand(WindowServices& window) {
+void saveRecordCommand(Engine& engine, WindowServices& window) {
     const std::optional<RecordTarget> target = window.chooseRecordTarget();
     if (!target) return;
-    const std::vector<Point> moves = viewMoves();
+    const std::vector<Point> moves = engine.view().moves();
     const std::string failure =
         window.writeRecordFile(target->name, writeRecord(target->format, moves));
     if (!failure.empty()) {
@@ -82,16 +81,16 @@ void saveRecordCommand(WindowServices& window) {
                      static_cast<int>(moves.size())));
 }
 
-void copyRecordCommand(WindowServices& window) {
-    const std::vector<Point> moves = viewMoves();
+void copyRecordCommand(Engine& engine, WindowServices& window) {
+    const std::vector<Point> moves = engine.view().moves();
     window.setClipboardText(writeMoveText(moves));
     AppendLog(format("%s:复制棋谱,%d子\r\n", kCopyName, static_cast<int>(moves.size())));
 }
 
-void pasteRecordCommand(WindowServices& window) {
-    if (refusedWhileBusy(kPasteName)) return;
-    if (!takeRecord(window.clipboardText(), "剪贴板", kPasteName)) return;
-    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName, static_cast<int>(_5.position.moveCount)));
+void pasteRecordCommand(Engine& engine, WindowServices& window) {
+    if (refusedWhileBusy(engine, kPasteName)) return;
+    if (!takeRecord(engine, window.clipboardText(), "剪贴板", kPasteName)) return;
+    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName, static_cast<int>(engine.game().position.moveCount)));
 }
 
 } // namespace zellmar

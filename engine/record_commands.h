@@ -11,10 +11,10 @@
 // at any time.
 namespace zellmar {
 
-void openRecordCommand(WindowServices& window);  // WM_USER_OPEN_RECORD
-void saveRecordCommand(WindowServices& window);  // WM_USER_SAVE_RECORD
-void copyRecordCommand(WindowServices& window);  // WM_USER_COPY_RECORD
-void pasteRecordCommand(WindowServices& window); // WM_USER_PASTE_RECORD
+void openRecordCommand(Engine& engine, WindowServices& window);  // WM_USER_OPEN_RECORD
+void saveRecordCommand(Engine& engine, WindowServices& window);  // WM_USER_SAVE_RECORD
+void copyRecordCommand(Engine& engine, WindowServices& window);  // WM_USER_COPY_RECORD
+void pasteRecordCommand(Engine& engine, WindowServices& window); // WM_USER_PASTE_RECORD
 
 // Replaces the game by the record in `text` (a .psq or a move list in any
 // form the command line takes): its stones stand as if laid by hand, the
@@ -22,6 +22,7 @@ void pasteRecordCommand(WindowServices& window); // WM_USER_PASTE_RECORD
 // `source` names the text in messages, `command` in the log. A text that is
 // no record is refused with a box naming the faulty line, and the game stays
 // as it was. True when the game was replaced.
-bool takeRecord(const std::string& text, const std::string& source, const char* command);
+bool takeRecord(Engine& engine, const std::string& text, const std::string& source,
+                const char* command);
 
 } // namespace zellmar

@@ -2,19 +2,19 @@
 
 #include <chrono>
 
-#include "engine/clock.h"
+#include "engine/engine.h"
 
 namespace zellmar {
 
-SecondTicker::SecondTicker() {
-    thread_ = std::thread([this] {
+SecondTicker::SecondTicker(Engine& engine) {
+    thread_ = std::thread([this, &engine] {
         auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         std::unique_lock<std::mutex> lock(mutex_);
         // Woken at once when the ticker ends: a quick move must not wait for a tick.
         while (!wake_.wait_until(lock, next, [this] { return !running_; })) {
             next += std::chrono::seconds(1);
             lock.unlock();
-            secondTimerTick();
+            engine.tick();
             lock.lock();
         }
     });

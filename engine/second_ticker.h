@@ -6,11 +6,13 @@
 
 namespace zellmar {
 
-// A thread that runs secondTimerTick once a second while it lives, for
-// front ends without a window timer. It ends at once when destroyed.
+class Engine;
+
+// A thread that ticks an engine once a second while it lives, for front ends
+// without a window timer. It ends at once when destroyed.
 class SecondTicker {
   public:
-    SecondTicker();
+    explicit SecondTicker(Engine& engine);
     ~SecondTicker();
     SecondTicker(const SecondTicker&) = delete;
     SecondTicker& operator=(const SecondTicker&) = delete;

@@ -7,7 +7,6 @@
 #include "book/book_format.h"
 #include "book/book_walk.h"
 #include "book/orientation.h"
-#include "core/game_record.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace zellmar;
@@ -100,10 +99,10 @@ void checkSoundBook(std::span<const uint8_t> bytes) {
             std::vector<Point> line;
             for (const Point& p : moves) line.push_back(orient(p, type));
             for (const std::vector<Point>& order : {line, reordered(line)}) {
-                setUpPosition(order);
-                const BookNode* answers = book_lookup(_5.position);
+                const Position pos = positionAfter(order);
+                const BookNode* answers = book_lookup(pos);
                 require(answers != nullptr, "a position of the book finds its answers");
-                checkAnswers(_5.position, answers);
+                checkAnswers(pos, answers);
             }
         }
     }
@@ -122,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The loader itself meets only checked books, but it must survive any
     // bytes: at worst it reports them in a box.
-    initGameRecord();
     boxes.boxes = 0;
     useBookBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     iniqp();
@@ -137,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Lookups along the first lines of whatever was loaded stay on the board.
         for (const std::vector<Point>& line : answeredLines(bookRoot)) {
             if (!distinctOnBoard(line)) continue;
-            setUpPosition(line);
-            checkAnswers(_5.position, book_lookup(_5.position));
+            const Position pos = positionAfter(line);
+            checkAnswers(pos, book_lookup(pos));
         }
     }
     releaseBook();

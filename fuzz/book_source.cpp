@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Loaded and written back as source (book decompile), the book compiles
     // to the same bytes.
-    initGameRecord();
     boxes.boxes = 0;
     useBookBytes(bytes);
     iniqp();

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/report.h"
-#include "core/setup.h"
+#include "core/move_list.h"
+#include "core/position.h"
 
 // What every fuzz target shares: a property check that stops the run with a
 // reproducer, a reporter that counts consistency boxes, and point helpers.

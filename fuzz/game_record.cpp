@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Pasting (or opening) the text: the game becomes the record's moves, or,
     // refused, stays as it was.
-    initGameRecord();
+    Engine engine;
     const std::vector<Point> before{{7, 7}, {8, 6}};
-    setUpPosition(before);
+    engine.game().setUp(before);
     boxes.boxes = 0;
-    const bool taken = takeRecord(input, "fuzz", "FUZZ");
+    const bool taken = takeRecord(engine, input, "fuzz", "FUZZ");
     require(taken == (read && !blank(input)), "the paste path takes exactly the records read");
     require(boxes.boxes == (taken ? 0 : 1), "a refused paste shows one box, a taken one none");
-    require(samePoints(currentMoves(), taken ? moves : before),
+    require(samePoints(engine.game().position.playedPoints(), taken ? moves : before),
             "a taken record stands on the board, a refused one changes nothing");
     return 0;
 }

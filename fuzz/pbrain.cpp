@@ -5,9 +5,7 @@
 
 #include "book/book.h"
 #include "cli/pbrain.h"
-#include "core/game_record.h"
 #include "fuzz/fuzz_support.h"
-#include "search/move_policy.h"
 #include "search/proof_number_search.h"
 #include "search/pn_tree.h"
 
@@ -46,20 +44,15 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setReporter(&boxes);
-    initGameRecord();
     iniqp();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Each input a fresh engine: the tree a search kept goes first, since
-    // the new game record only forgets it.
-    gameProofSearch().releaseTree();
-    initGameRecord();
-    gameProofSearch().nodes().setBudget(kTreeNodes);
-
+    // Each input a fresh session with an engine of its own.
     std::vector<std::string> replies;
     PbrainSession session([&replies](const std::string& l) { replies.push_back(l); });
+    session.engine().proofSearch().nodes().setBudget(kTreeNodes);
     std::vector<Point> shown; // the game the chooser was given last
     int asked = 0;            // moves asked of the chooser during the current line
     int searches = 0;
@@ -69,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(budgetMs > 0, "the engine gets time for its move");
         shown = moves;
         ++asked;
-        if (searches++ < kSearches) return computerMoveWithin(moves, kSearchMs);
+        if (searches++ < kSearches) return session.computerMove(moves, kSearchMs);
         return Point{-1, -1}; // the session must find a legal move itself
     });
 

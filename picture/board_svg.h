@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setup.h"
+#include "core/move_list.h"
 
 // Pictures of the board as SVG documents that a browser shows: a position
 // with numbered stones, or points of the board filled with colours that say

@@ -4,8 +4,6 @@
 
 #include "book/book.h"
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
 #include "core/line_analysis.h"
 #include "core/report.h"
 #include "search/point_values.h"
@@ -70,26 +68,6 @@ void setOut(int32_t& x, int32_t& y, int i) {
 }
 
 } // namespace
-
-StopSignals gameStopSignals() {
-    return {&_5.stop, &abortThreatSearch};
-}
-
-ProofNumberSearch& gameProofSearch() {
-    static ProofNumberSearch search(_5.position);
-    return search;
-}
-
-ProofSearchRun gameProofRun(bool forMove) {
-    ProofSearchRun run;
-    run.stop = &_5.stop;
-    run.abortThreats = &abortThreatSearch;
-    run.forMove = forMove;
-    run.timeLimit = forMove ? _5.killTime.load() : -1;
-    run.clock = {&busySeconds, &secondTick};
-    run.width = _5.width;
-    return run;
-}
 
 int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& outX,
                        int32_t& outY) {
@@ -299,13 +277,13 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
 }
 
 int MovePolicy::winSearch(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
-    if (signals_.stopRequested()) return 0;
+    if (stops_.stopRequested()) return 0;
     if (choose(c1, c2, solveType, 10, x, y) > 0) return 1;
     return choose(c1, c2, solveType, 14, x, y) > 0 ? 1 : 0;
 }
 
 int MovePolicy::winSearchOnce(int c1, int c2, int solveType, int32_t& x, int32_t& y) {
-    if (signals_.stopRequested()) return 0;
+    if (stops_.stopRequested()) return 0;
     return choose(c1, c2, solveType, 10, x, y) > 0 ? 1 : 0;
 }
 

@@ -24,9 +24,9 @@ class MovePolicy {
   public:
     // The policy of the computer's move ends with a proof-number search, run
     // as `run` says; a policy without one answers from its threat ladder.
-    explicit MovePolicy(Position& pos, StopSignals signals = {},
+    explicit MovePolicy(Position& pos, StopSignals stops = {},
                         ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {})
-        : pos_(pos), signals_(signals), threats_(pos, signals), proofSearch_(proofSearch),
+        : pos_(pos), stops_(stops), threats_(pos, stops), proofSearch_(proofSearch),
           run_(run) {}
 
     // The move for color1 (to move) against color2, with threat searches to
@@ -43,18 +43,11 @@ class MovePolicy {
 
   private:
     Position& pos_;
-    StopSignals signals_;
+    StopSignals stops_;
     ThreatSearch threats_;
     ProofNumberSearch* proofSearch_;
     ProofSearchRun run_;
 };
 
-// The game's stop request and the protocol's cut-off of threat searches.
-StopSignals gameStopSignals();
-// The game's proof-number search, its tree kept from move to move.
-ProofNumberSearch& gameProofSearch();
-// A run of it in the game's job: for the computer's move with the game's
-// time-out, or without one for the solve command.
-ProofSearchRun gameProofRun(bool forMove);
 
 } // namespace zellmar

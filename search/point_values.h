@@ -35,6 +35,9 @@ bool forbiddenFor(const Position& pos, int x, int y, int c);
 // Local shape score over the eight neighbours, 0..32.
 int shapeScore(const Position& pos, int x, int y, int c);
 
+// The search width of a new engine.
+constexpr int kDefaultWidth = 30;
+
 struct Candidates {
     int count;
     uint8_t x[225];

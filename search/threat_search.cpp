@@ -27,7 +27,7 @@ void ThreatSearch::clearMarks() {
 }
 
 bool ThreatSearch::giveUp() const {
-    return signals_.threatsAborted() || (yieldsToStop_ && signals_.stopRequested());
+    return stops_.threatsAborted() || (yieldsToStop_ && stops_.stopRequested());
 }
 
 // Whether a stone of the attacker at (x, y) could make a threat that the

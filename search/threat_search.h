@@ -41,7 +41,7 @@ constexpr uint8_t kThreatHeld = 1;
 // and lifting them again.
 class ThreatSearch {
   public:
-    explicit ThreatSearch(Position& pos, StopSignals signals = {}) : pos_(pos), signals_(signals) {}
+    explicit ThreatSearch(Position& pos, StopSignals stops = {}) : pos_(pos), stops_(stops) {}
 
     int8_t allowedThreats() const { return allowed_; }
     void allowThreats(int8_t allowed) { allowed_ = allowed; }
@@ -75,7 +75,7 @@ class ThreatSearch {
     bool mayThreaten(int x, int y, int attacker) const;
 
     Position& pos_;
-    StopSignals signals_;
+    StopSignals stops_;
     int8_t allowed_ = kFoursOnly;
     int depthLimit_ = 10;
     bool marking_ = false;

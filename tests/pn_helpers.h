@@ -11,32 +11,31 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
+#include "engine/engine.h"
 #include "search/move_policy.h"
 #include "search/proof_number_search.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar::testing {
 
-// The game's proof-number search, which the tests drive step by step.
+// The proof-number search of the test's engine, which the tests drive step by step.
 inline ProofNumberSearch& pn() {
-    return gameProofSearch();
+    return engine().proofSearch();
 }
 
 // A run of the game's search for the computer's move (ranking, progress
 // lines, the time-out), or as the solve command runs it.
 inline void runForMove(bool forMove) {
-    pn().setRun(gameProofRun(forMove));
+    pn().setRun(engine().searchRun(forMove));
 }
 
 // Lifts the node budget and clears the run and the job's clock at the end of a test.
 struct SearchScope {
     ~SearchScope() {
         pn().nodes().setBudget(0);
-        pn().setRun(gameProofRun(false));
-        busySeconds = 0;
-        secondTick = 0;
+        pn().setRun(engine().searchRun(false));
+        engine().jobSeconds() = 0;
+        engine().progressRequest() = 0;
     }
 };
 
@@ -75,16 +74,16 @@ class StepLimiter : public RecordingReporter {
         RecordingReporter::setHint(text);
         if (text.empty()) return;
         if (++lines_ >= limit_)
-            _5.stop = 1;
+            engine().stopRequest() = 1;
         else
-            secondTick = 1;
+            engine().progressRequest() = 1;
     }
     // A new job: the tick armed, the stop cleared, the line count restarted.
     void startJob(int progressLines) {
         limit_ = progressLines;
         lines_ = 0;
-        _5.stop = 0;
-        secondTick = 1;
+        engine().stopRequest() = 0;
+        engine().progressRequest() = 1;
     }
 
   private:
@@ -139,7 +138,7 @@ inline uint32_t expectSoundTree(const PNNode* node) {
         EXPECT_EQ(c->parent, node);
         EXPECT_EQ(c->colour, OPPOSE(node->colour));
         EXPECT_EQ(c->type, node->type == kOrNode ? kAndNode : kOrNode);
-        EXPECT_EQ(_5.position.cell(c->x, c->y), 0) << "a child on an occupied point";
+        EXPECT_EQ(game().position.cell(c->x, c->y), 0) << "a child on an occupied point";
         count += expectSoundTree(c);
         minProof = std::min(minProof, c->proof);
         minDisproof = std::min(minDisproof, c->disproof);

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/game_record.h"
+#include "tests/recording_reporter.h"
 #include "core/position.h"
 
 namespace zellmar::testing {
@@ -11,9 +11,9 @@ namespace zellmar::testing {
 inline void put(Position& pos, int colour, std::initializer_list<Point> points) {
     for (const Point& p : points) pos.cell(p.x, p.y) = static_cast<uint8_t>(colour);
 }
-// The same on the game's position.
+// The same on the position of the test's game.
 inline void put(int colour, std::initializer_list<Point> points) {
-    put(_5.position, colour, points);
+    put(game().position, colour, points);
 }
 
 } // namespace zellmar::testing

@@ -1,7 +1,5 @@
 #include "tests/recording_reporter.h"
 
-#include "core/game_record.h"
-#include "search/move_policy.h"
 
 namespace zellmar::testing {
 
@@ -70,17 +68,33 @@ void RecordingReporter::clear() {
     repaints_ = beeps_ = 0;
 }
 
-// The game's proof-number search starts afresh, its tree released on both
-// sides; searches driven step by step run as the solve command runs them.
-ReporterScope::ReporterScope() {
+namespace {
+// The tests of one binary run one at a time, each in its own scopes.
+EngineScope* innermost = nullptr;
+} // namespace
+
+EngineScope::EngineScope() : outer_(innermost) {
+    engine.proofSearch().setRun(engine.searchRun(false));
+    innermost = this;
+}
+EngineScope::~EngineScope() {
+    engine.waitForJobs();
+    innermost = outer_;
+}
+
+ReporterScope::ReporterScope() : outer_(&zellmar::reporter()) {
     setReporter(&reporter);
-    gameProofSearch().reset();
-    initGameRecord();
-    gameProofSearch().setRun(gameProofRun(false));
 }
 ReporterScope::~ReporterScope() {
-    gameProofSearch().releaseTree();
-    setReporter(nullptr);
+    engine_.engine.waitForJobs();
+    setReporter(outer_);
+}
+
+Engine& engine() {
+    return innermost->engine;
+}
+Game& game() {
+    return innermost->engine.game();
 }
 
 } // namespace zellmar::testing

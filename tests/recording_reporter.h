@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/report.h"
+#include "engine/engine.h"
 
 namespace zellmar::testing {
 
@@ -40,13 +41,33 @@ class RecordingReporter : public Reporter {
     int beeps_ = 0;
 };
 
-// Installs a fresh RecordingReporter and the start-up game record for each
-// test, without a kept proof-number tree.
+// A fresh engine for the running test, which engine() and game() name while
+// the scope lasts; its proof-number searches driven step by step run as the
+// solve command runs them.
+class EngineScope {
+  public:
+    EngineScope();
+    ~EngineScope();
+    Engine engine;
+
+  private:
+    EngineScope* outer_;
+};
+
+// Installs a fresh RecordingReporter and a fresh engine for each test.
 class ReporterScope {
   public:
     ReporterScope();
     ~ReporterScope();
     RecordingReporter reporter;
+
+  private:
+    Reporter* outer_;
+    EngineScope engine_;
 };
+
+// The engine of the innermost scope of the running test, and its game.
+Engine& engine();
+Game& game();
 
 } // namespace zellmar::testing

@@ -6,7 +6,7 @@
 
 #include "book/book_builder.h"
 #include "book/orientation.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
@@ -138,8 +138,6 @@ bool contains(const std::vector<Line>& lines, const std::string& moves) {
 
 class BookFrontier : public ::testing::Test {
   protected:
-    void SetUp() override { initGameRecord(); }
-    void TearDown() override { initGameRecord(); }
     ReporterScope reporter;
     const Budget budget{Budget::Nodes, 20};
 };

@@ -8,12 +8,15 @@
 #include "book/orientation.h"
 #include "core/colour.h"
 #include "core/point_text.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::BookScope;
 using testing::compiled;
@@ -44,8 +47,8 @@ struct Finders {
 Finders finders() {
     Finders f;
     for (int t = 1; t <= 8; ++t) {
-        if (follow_moves(_5.position, bookTrees[t], 1)) f.byOrder.push_back(t);
-        if (find_position(_5.position, bookTrees[t], 1)) f.byStones.push_back(t);
+        if (follow_moves(game().position, bookTrees[t], 1)) f.byOrder.push_back(t);
+        if (find_position(game().position, bookTrees[t], 1)) f.byStones.push_back(t);
     }
     return f;
 }
@@ -75,11 +78,11 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
         ReporterScope scope;
         BookScope book;
         book.load(c.book);
-        setUpPosition(moves(c.game));
+        game().setUp(moves(c.game));
         const Finders f = finders();
         EXPECT_EQ(f.byOrder, c.byOrder) << c.what;
         EXPECT_EQ(f.byStones, c.byStones) << c.what;
-        EXPECT_EQ(answerText(book_lookup(_5.position)), c.answers) << c.what;
+        EXPECT_EQ(answerText(book_lookup(game().position)), c.answers) << c.what;
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.what;
     }
 }
@@ -87,11 +90,11 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
 TEST(BookLookup, WithoutABookNothingIsFound) {
     ReporterScope scope;
     BookScope book;
-    for (const char* game : {"", "h8", "h8 i9", "h8 i9 j10"}) {
-        setUpPosition(moves(game));
-        EXPECT_EQ(book_lookup(_5.position), nullptr) << game;
-        EXPECT_EQ(bookChoice(_5.position, book_lookup(_5.position), _5.position.turn), nullptr)
-            << game;
+    for (const char* line : {"", "h8", "h8 i9", "h8 i9 j10"}) {
+        game().setUp(moves(line));
+        const Position& pos = game().position;
+        EXPECT_EQ(book_lookup(pos), nullptr) << line;
+        EXPECT_EQ(bookChoice(pos, book_lookup(pos), pos.turn), nullptr) << line;
     }
 }
 
@@ -132,8 +135,8 @@ TEST(BookChoice, BlackTakesTheFirstWhiteTheMostMovesBelow) {
         pool.push_back({nullptr, second, below1, 6, 8, static_cast<int8_t>(c.colour)}); // G7
         const BookNode* answers = &pool.back();
         EXPECT_EQ(tree_size(answers), static_cast<int>(c.first + c.second + 2));
-        if (c.firstOccupied) _5.position.cell(6, 8) = whitechess;
-        const BookNode* choice = bookChoice(_5.position, answers, c.colour);
+        if (c.firstOccupied) game().position.cell(6, 8) = whitechess;
+        const BookNode* choice = bookChoice(game().position, answers, c.colour);
         ASSERT_NE(choice, nullptr) << c.what;
         EXPECT_EQ(pointText(choice->x, choice->y), c.choice) << c.what;
     }
@@ -176,10 +179,10 @@ TEST(BookLookup, EveryPositionInEveryOrientationAndMoveOrder) {
     BookScope book;
     book.load(compiled(source));
     int found = 0;
-    for (const auto& game : games) {
+    for (const auto& line : games) {
         for (int t = 1; t <= 8; ++t) {
             std::vector<Point> turned;
-            for (Point p : game) turned.push_back(orient(p, t));
+            for (Point p : line) turned.push_back(orient(p, t));
             // The same stones, Black's and White's each in reverse order.
             std::vector<Point> reordered = turned;
             for (int colour = 0; colour < 2; ++colour) {
@@ -209,9 +212,9 @@ TEST(BookLookup, EveryPositionInEveryOrientationAndMoveOrder) {
                 }
             }
             for (const auto& order : {turned, reordered}) {
-                setUpPosition(order);
-                EXPECT_EQ(answerText(book_lookup(_5.position)), expected)
-                    << "line of " << game.size() << " moves, orientation " << t;
+                game().setUp(order);
+                EXPECT_EQ(answerText(book_lookup(game().position)), expected)
+                    << "line of " << line.size() << " moves, orientation " << t;
             }
             found += !expected.empty();
         }

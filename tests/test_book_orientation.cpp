@@ -8,12 +8,15 @@
 #include "book/orientation.h"
 #include "core/colour.h"
 #include "core/point_text.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::BookScope;
 using testing::ReporterScope;
@@ -101,8 +104,8 @@ TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
         for (int dy = -2; dy <= 2; ++dy) {
             if (!dx && !dy) continue;
             const Point white{7 + dx, 7 + dy};
-            setUpPosition({{7, 7}, white});
-            const BookNode* answers = book_lookup(_5.position);
+            game().setUp({{7, 7}, white});
+            const BookNode* answers = book_lookup(game().position);
             // The expected answers: those of the first orientation that has this
             // White stone among the book's answers to H8.
             std::vector<std::string> expected;
@@ -118,7 +121,7 @@ TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
             }
             EXPECT_EQ(got, expected) << text(white);
             EXPECT_FALSE(got.empty()) << text(white);
-            const BookNode* choice = bookChoice(_5.position, answers, blackchess);
+            const BookNode* choice = bookChoice(game().position, answers, blackchess);
             ASSERT_NE(choice, nullptr) << text(white);
             EXPECT_EQ(text({choice->x, choice->y}), expected.front());
             answered += !got.empty();

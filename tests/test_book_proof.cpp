@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "book/book_proof.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 

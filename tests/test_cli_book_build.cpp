@@ -11,9 +11,8 @@
 #include "book/book_builder.h"
 #include "book/prover_lines.h"
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "core/line_analysis.h"
-#include "engine/compute.h"
 #include "picture/book_eighth.h"
 #include "search/move_policy.h"
 #include "search/point_values.h"
@@ -23,6 +22,9 @@
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::ReporterScope;
 using testing::runProcess;
@@ -71,32 +73,31 @@ void expectSoundProof(const SolveResult& r) {
             EXPECT_EQ(next.size(), 1u) << "Black's answers after " << position;
             continue;
         }
-        setUpPosition(moves);
+        game().setUp(moves);
         Candidates c;
-        selectCandidates(_5.position, whitechess, _5.width, c);
+        selectCandidates(game().position, whitechess, engine().width(), c);
         std::set<std::string> considered;
         for (int i = 0; i < c.count; ++i) considered.insert(sourceMoves({{c.x[i], c.y[i]}}));
         EXPECT_EQ(next, considered) << "White's replies after " << position;
     }
     for (const Line& line : r.lines) {
         if (line.size() % 2 == 1) {
-            setUpPosition(Line(line.begin(), line.end() - 1));
+            game().setUp(Line(line.begin(), line.end() - 1));
             EXPECT_EQ(
-                analysePoint(_5.position, line.back().x, line.back().y, blackchess, whitechess)
+                analysePoint(game().position, line.back().x, line.back().y, blackchess, whitechess)
                     .code,
                 kMakesFive)
                 << sourceMoves(line);
             continue;
         }
-        setUpPosition(line);
+        game().setUp(line);
         int32_t x = -1, y = -1;
         int wins = 0;
         runOnJobStack([&] {
-            wins = MovePolicy(_5.position).winSearch(blackchess, whitechess, kWinCheck, x, y);
+            wins = MovePolicy(game().position).winSearch(blackchess, whitechess, kWinCheck, x, y);
         });
         EXPECT_EQ(wins, 1) << "no threat win for Black at the end of " << sourceMoves(line);
     }
-    initGameRecord();
 }
 
 // Black wins all of them: White to move against a VCF in two; Black to move
@@ -172,7 +173,6 @@ TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
             EXPECT_TRUE(policyWins(line)) << "no policy win at the end of " << end;
         }
     }
-    initGameRecord();
 }
 
 TEST(CliBookSolve, GameOverAndThreatWinsAreSettledWithoutASearch) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "core/point_text.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::ReporterScope;
 
@@ -43,65 +46,65 @@ TEST(Colour, NamesAndOpposite) {
 
 TEST(GameRecord, StartUpValues) {
     ReporterScope scope;
-    EXPECT_EQ(_5.position.moves[0].x, 0xFF);
-    EXPECT_EQ(_5.position.moves[0].y, 0xFF);
-    EXPECT_EQ(_5.first, 'C');
-    EXPECT_EQ(_5.position.turn, blackchess);
-    EXPECT_EQ(_5.playerColor, whitechess);
-    EXPECT_EQ(_5.computerColor, blackchess);
-    EXPECT_EQ(_5.width, 30);
-    EXPECT_EQ(_5.killTime, 60);
+    EXPECT_EQ(game().position.moves[0].x, 0xFF);
+    EXPECT_EQ(game().position.moves[0].y, 0xFF);
+    EXPECT_EQ(game().first, 'C');
+    EXPECT_EQ(game().position.turn, blackchess);
+    EXPECT_EQ(game().playerColor, whitechess);
+    EXPECT_EQ(game().computerColor, blackchess);
+    EXPECT_EQ(engine().width(), 30);
+    EXPECT_EQ(engine().timeOut(), 60);
 }
 
 TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
     ReporterScope scope;
-    _5.position.cell(3, 4) = 1;
-    _5.position.moveCount = 5;
-    _5.position.replayCount = 7;
-    _5.position.moves[0] = {0xFF, 0xFF, 0};
-    _5.position.turn = whitechess;
-    _5.width = 40;
-    _5.forbidNext = 1;
+    game().position.cell(3, 4) = 1;
+    game().position.moveCount = 5;
+    game().position.replayCount = 7;
+    game().position.moves[0] = {0xFF, 0xFF, 0};
+    game().position.turn = whitechess;
+    engine().setWidth(40);
+    engine().setForbidNext(1);
 
-    _5.firstNext = 'P';
-    resetForNewGame();
-    EXPECT_EQ(_5.position.forbiddenMoves, 1);
-    EXPECT_EQ(_5.first, 'P');
-    EXPECT_EQ(_5.position.moveCount, 0);
-    EXPECT_EQ(_5.position.replayCount, 0);
-    EXPECT_EQ(_5.position.moves[0].x, 0);
-    EXPECT_EQ(_5.position.cell(3, 4), 0);
-    EXPECT_EQ(_5.position.turn, blackchess);
-    EXPECT_EQ(_5.playerColor, blackchess);
-    EXPECT_EQ(_5.computerColor, whitechess);
-    EXPECT_EQ(_5.width, 40) << "settings survive a new game";
+    engine().setFirstNext('P');
+    game().reset(engine().firstNext(), engine().forbidNext() != 0);
+    EXPECT_EQ(game().position.forbiddenMoves, 1);
+    EXPECT_EQ(game().first, 'P');
+    EXPECT_EQ(game().position.moveCount, 0);
+    EXPECT_EQ(game().position.replayCount, 0);
+    EXPECT_EQ(game().position.moves[0].x, 0);
+    EXPECT_EQ(game().position.cell(3, 4), 0);
+    EXPECT_EQ(game().position.turn, blackchess);
+    EXPECT_EQ(game().playerColor, blackchess);
+    EXPECT_EQ(game().computerColor, whitechess);
+    EXPECT_EQ(engine().width(), 40) << "settings survive a new game";
 
-    _5.firstNext = 'C';
-    resetForNewGame();
-    EXPECT_EQ(_5.playerColor, whitechess);
-    EXPECT_EQ(_5.computerColor, blackchess);
+    engine().setFirstNext('C');
+    game().reset(engine().firstNext(), engine().forbidNext() != 0);
+    EXPECT_EQ(game().playerColor, whitechess);
+    EXPECT_EQ(game().computerColor, blackchess);
     EXPECT_TRUE(scope.reporter.boxes().empty());
 }
 
 TEST(GameRecord, NewGameWithUnknownFirstKeepsRoles) {
     ReporterScope scope;
-    _5.playerColor = blackchess;
-    _5.computerColor = whitechess;
-    _5.firstNext = 'Q';
-    resetForNewGame();
+    game().playerColor = blackchess;
+    game().computerColor = whitechess;
+    engine().setFirstNext('Q');
+    game().reset(engine().firstNext(), engine().forbidNext() != 0);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, " _5.first!='C'|'P' ");
     EXPECT_EQ(boxes[0].caption, "X");
-    EXPECT_EQ(_5.playerColor, blackchess);
-    EXPECT_EQ(_5.computerColor, whitechess);
+    EXPECT_EQ(game().playerColor, blackchess);
+    EXPECT_EQ(game().computerColor, whitechess);
 }
 
 TEST(GameRecord, CellWritesNeverTouchTheSixteenthByte) {
     ReporterScope scope;
     for (int x = 0; x < 15; ++x)
-        for (int y = 0; y < 15; ++y) _5.position.cell(x, y) = 2;
-    for (int x = 0; x < 15; ++x) EXPECT_EQ(_5.position.board[x * 16 + 15], 0) << x;
+        for (int y = 0; y < 15; ++y) game().position.cell(x, y) = 2;
+    for (int x = 0; x < 15; ++x) EXPECT_EQ(game().position.board[x * 16 + 15], 0) << x;
 }
 
 } // namespace

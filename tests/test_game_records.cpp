@@ -9,15 +9,17 @@
 
 #include "core/colour.h"
 #include "core/game_files.h"
-#include "core/job_control.h"
 #include "core/report.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "engine/commands.h"
 #include "engine/record_commands.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 constexpr int B = blackchess, W = whitechess;
 
@@ -65,15 +67,15 @@ struct GameState {
 
     static GameState now() {
         GameState s{};
-        std::memcpy(s.board, _5.position.board, sizeof s.board);
-        s.stepCount = _5.position.moveCount;
-        s.replaySize = _5.position.replayCount;
-        s.turn = _5.position.turn;
-        s.playerColor = _5.playerColor;
-        s.computerColor = _5.computerColor;
-        s.begun = _5.begun;
-        s.steps.assign(_5.position.moves, _5.position.moves + kMoveListSize);
-        s.replay.assign(_5.position.replay, _5.position.replay + kMoveListSize);
+        std::memcpy(s.board, game().position.board, sizeof s.board);
+        s.stepCount = game().position.moveCount;
+        s.replaySize = game().position.replayCount;
+        s.turn = game().position.turn;
+        s.playerColor = game().playerColor;
+        s.computerColor = game().computerColor;
+        s.begun = game().begun;
+        s.steps.assign(game().position.moves, game().position.moves + kMoveListSize);
+        s.replay.assign(game().position.replay, game().position.replay + kMoveListSize);
         return s;
     }
     bool operator==(const GameState& o) const {
@@ -106,19 +108,19 @@ class GameRecords : public ::testing::Test {
     // the stones by hand.
     void expectSetUp(const std::vector<Point>& moves) {
         const int n = static_cast<int>(moves.size());
-        EXPECT_EQ(pairs(currentMoves()), pairs(moves));
-        EXPECT_EQ(_5.position.moveCount, n);
-        EXPECT_EQ(_5.position.replayCount, n);
+        EXPECT_EQ(pairs(game().position.playedPoints()), pairs(moves));
+        EXPECT_EQ(game().position.moveCount, n);
+        EXPECT_EQ(game().position.replayCount, n);
         int colour = B;
         for (int i = 1; i <= n; ++i, colour = OPPOSE(colour)) {
-            EXPECT_EQ(_5.position.moves[i].color, colour) << i;
-            EXPECT_TRUE(_5.position.replay[i] == _5.position.moves[i]) << i;
-            EXPECT_EQ(_5.position.cell(moves[i - 1].x, moves[i - 1].y), colour) << i;
+            EXPECT_EQ(game().position.moves[i].color, colour) << i;
+            EXPECT_TRUE(game().position.replay[i] == game().position.moves[i]) << i;
+            EXPECT_EQ(game().position.cell(moves[i - 1].x, moves[i - 1].y), colour) << i;
         }
-        EXPECT_EQ(_5.position.turn, colour);
-        EXPECT_EQ(_5.computerColor, colour);
-        EXPECT_EQ(_5.playerColor, OPPOSE(colour));
-        EXPECT_EQ(viewSnapshot().stepCount, n) << "the board view follows";
+        EXPECT_EQ(game().position.turn, colour);
+        EXPECT_EQ(game().computerColor, colour);
+        EXPECT_EQ(game().playerColor, OPPOSE(colour));
+        EXPECT_EQ(engine().view().stepCount, n) << "the board view follows";
     }
 };
 
@@ -161,12 +163,12 @@ TEST_F(GameRecords, PasteTakesEveryFormTheCommandLineTakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        setUpPosition({{3, 3}, {4, 4}, {5, 5}, {6, 6}});
+        game().setUp({{3, 3}, {4, 4}, {5, 5}, {6, 6}});
         reporter.clear();
         window.clipboard = c.text;
-        EXPECT_TRUE(onCommand(window, ID_PASTE_RECORD));
+        EXPECT_TRUE(onCommand(engine(), window, ID_PASTE_RECORD));
         expectSetUp(c.moves);
-        EXPECT_EQ(_5.begun, c.moves.empty() ? 0 : 1);
+        EXPECT_EQ(game().begun, c.moves.empty() ? 0 : 1);
         EXPECT_TRUE(reporter.boxes().empty());
         EXPECT_EQ(lastLog(),
                   "WM_USER_PASTE_RECORD:粘贴棋谱," + std::to_string(c.moves.size()) + "子\r\n");
@@ -195,12 +197,12 @@ TEST_F(GameRecords, RefusedTextsNameTheLineAndLeaveTheGame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        setUpPosition(kGame);
-        onCommand(window, ID_PRE); // a replay line ahead, which must survive too
+        game().setUp(kGame);
+        onCommand(engine(), window, ID_PRE); // a replay line ahead, which must survive too
         const GameState before = GameState::now();
         reporter.clear();
         window.clipboard = c.text;
-        onCommand(window, ID_PASTE_RECORD);
+        onCommand(engine(), window, ID_PASTE_RECORD);
         EXPECT_TRUE(GameState::now() == before);
         ASSERT_EQ(reporter.boxes().size(), 1u);
         const testing::Box box = reporter.boxes().front();
@@ -212,25 +214,25 @@ TEST_F(GameRecords, RefusedTextsNameTheLineAndLeaveTheGame) {
 }
 
 TEST_F(GameRecords, OpenedRecordIsWalkedWithBackAndForward) {
-    setUpPosition({{3, 3}});
+    game().setUp({{3, 3}});
     window.file = RecordFile{"game.psq", writePsq(kGame), {}};
-    onCommand(window, ID_OPEN_RECORD);
+    onCommand(engine(), window, ID_OPEN_RECORD);
     EXPECT_EQ(window.dialogs, 1);
     expectSetUp(kGame);
     EXPECT_EQ(lastLog(), "WM_USER_OPEN_RECORD:打开棋谱“game.psq”,6子\r\n");
 
     for (int n = 5; n >= 1; --n) {
-        onCommand(window, ID_PRE);
-        EXPECT_EQ(_5.position.moveCount, n);
+        onCommand(engine(), window, ID_PRE);
+        EXPECT_EQ(game().position.moveCount, n);
     }
-    onCommand(window, ID_PRE);
-    EXPECT_EQ(_5.position.moveCount, 1) << "the first stone stays";
+    onCommand(engine(), window, ID_PRE);
+    EXPECT_EQ(game().position.moveCount, 1) << "the first stone stays";
     for (int n = 2; n <= 6; ++n) {
-        onCommand(window, ID_FORW);
-        EXPECT_EQ(_5.position.moveCount, n);
+        onCommand(engine(), window, ID_FORW);
+        EXPECT_EQ(game().position.moveCount, n);
     }
     expectSetUp(kGame);
-    onCommand(window, ID_FORW);
+    onCommand(engine(), window, ID_FORW);
     EXPECT_EQ(lastLog(), "WM_USER_FORW:前面无子了\r\n");
     EXPECT_TRUE(reporter.boxes().empty());
 }
@@ -253,11 +255,11 @@ TEST_F(GameRecords, OpenRefusalsLeaveTheGame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        setUpPosition(kGame);
+        game().setUp(kGame);
         const GameState before = GameState::now();
         reporter.clear();
         window.file = c.file;
-        onCommand(window, ID_OPEN_RECORD);
+        onCommand(engine(), window, ID_OPEN_RECORD);
         EXPECT_TRUE(GameState::now() == before);
         if (!c.box) {
             EXPECT_TRUE(reporter.boxes().empty());
@@ -271,7 +273,7 @@ TEST_F(GameRecords, OpenRefusalsLeaveTheGame) {
 }
 
 TEST_F(GameRecords, SaveWritesTheChosenForm) {
-    setUpPosition(kGame);
+    game().setUp(kGame);
     struct Case {
         RecordTarget target;
         std::string text;
@@ -282,20 +284,20 @@ TEST_F(GameRecords, SaveWritesTheChosenForm) {
     };
     for (const auto& c : cases) {
         window.target = c.target;
-        onCommand(window, ID_SAVE_RECORD);
+        onCommand(engine(), window, ID_SAVE_RECORD);
         EXPECT_EQ(window.files[c.target.name], c.text);
         EXPECT_EQ(lastLog(), "WM_USER_SAVE_RECORD:保存棋谱“" + c.target.name + "”,6子\r\n");
         // What was saved opens to the same game.
-        initGameRecord();
+        game().setUp({});
         window.file = RecordFile{c.target.name, c.text, {}};
-        onCommand(window, ID_OPEN_RECORD);
+        onCommand(engine(), window, ID_OPEN_RECORD);
         expectSetUp(kGame);
     }
     EXPECT_TRUE(reporter.boxes().empty());
 
     window.target = RecordTarget{"/full/disk.psq", RecordFormat::Psq};
     window.writeFailure = "No space left on device";
-    onCommand(window, ID_SAVE_RECORD);
+    onCommand(engine(), window, ID_SAVE_RECORD);
     ASSERT_EQ(reporter.boxes().size(), 1u);
     EXPECT_EQ(reporter.boxes().front().text,
               "无法保存棋谱文件“/full/disk.psq”:\nNo space left on device");
@@ -304,7 +306,7 @@ TEST_F(GameRecords, SaveWritesTheChosenForm) {
     const int dialogs = window.dialogs;
     window.target.reset();
     reporter.clear();
-    onCommand(window, ID_SAVE_RECORD);
+    onCommand(engine(), window, ID_SAVE_RECORD);
     EXPECT_EQ(window.dialogs, dialogs + 1);
     EXPECT_TRUE(reporter.log().empty()) << "cancelled: nothing at all";
 }
@@ -312,14 +314,15 @@ TEST_F(GameRecords, SaveWritesTheChosenForm) {
 // A job may be playing on the live record while the user saves or copies:
 // both take the moves the board shows.
 TEST_F(GameRecords, SaveAndCopyWorkWhileAJobRunsFromTheBoardView) {
-    setUpPosition({{7, 7}, {8, 6}});
-    _5.position.moves[3] = {9, 5, B}; // a stone a job is laying, not yet shown
-    _5.position.moveCount = 3;
-    computing = 1;
-    onCommand(window, ID_COPY_RECORD);
-    window.target = RecordTarget{"now.psq", RecordFormat::Psq};
-    onCommand(window, ID_SAVE_RECORD);
-    computing = 0;
+    game().setUp({{7, 7}, {8, 6}});
+    game().position.moves[3] = {9, 5, B}; // a stone a job is laying, not yet shown
+    game().position.moveCount = 3;
+    {
+        const Engine::JobFrame job(engine(), kJobComputerMove);
+        onCommand(engine(), window, ID_COPY_RECORD);
+        window.target = RecordTarget{"now.psq", RecordFormat::Psq};
+        onCommand(engine(), window, ID_SAVE_RECORD);
+    }
     EXPECT_EQ(window.clipboard, "H8 I9\n");
     EXPECT_EQ(window.files["now.psq"], writePsq({{7, 7}, {8, 6}}));
     EXPECT_TRUE(reporter.boxes().empty());
@@ -329,14 +332,15 @@ TEST_F(GameRecords, SaveAndCopyWorkWhileAJobRunsFromTheBoardView) {
 }
 
 TEST_F(GameRecords, OpenAndPasteAreRefusedWhileAJobRuns) {
-    setUpPosition(kGame);
+    game().setUp(kGame);
     const GameState before = GameState::now();
     window.file = RecordFile{"game.psq", writePsq({{7, 7}}), {}};
     window.clipboard = "h8";
-    computing = 1;
-    onCommand(window, ID_OPEN_RECORD);
-    onCommand(window, ID_PASTE_RECORD);
-    computing = 0;
+    {
+        const Engine::JobFrame job(engine(), kJobComputerMove);
+        onCommand(engine(), window, ID_OPEN_RECORD);
+        onCommand(engine(), window, ID_PASTE_RECORD);
+    }
     EXPECT_EQ(window.dialogs, 0) << "refused before the file dialog";
     EXPECT_TRUE(GameState::now() == before);
     ASSERT_EQ(reporter.boxes().size(), 2u);

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::put;
 using testing::ReporterScope;
@@ -25,9 +28,9 @@ struct Outcome {
 };
 
 Outcome solve(int c1, int mode, int limit = 10) {
-    _5.position.turn = c1;
+    game().position.turn = c1;
     int32_t x = 99, y = 99;
-    const int r = MovePolicy(_5.position).choose(c1, OPPOSE(c1), mode, limit, x, y);
+    const int r = MovePolicy(game().position).choose(c1, OPPOSE(c1), mode, limit, x, y);
     return {r, x, y};
 }
 
@@ -51,7 +54,7 @@ TEST(Solver, ForbiddenOnlyBlockLosesForBlack) {
     ReporterScope scope;
     put(W, {{4, 7}, {5, 7}, {6, 7}, {7, 7}});
     put(B, {{3, 7}, {8, 5}, {8, 6}, {6, 5}, {7, 6}});
-    _5.position.forbiddenMoves = true;
+    game().position.forbiddenMoves = true;
     const Outcome o = solve(B, kComputerMove);
     EXPECT_EQ(o.result, kResultForbiddenBlock);
     EXPECT_EQ(o.x, 8);
@@ -124,7 +127,7 @@ TEST(Solver, QuietWinCheckStillBlocksFivesAndDoubleFours) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        for (const Point& p : c.white) _5.position.cell(p.x, p.y) = W;
+        for (const Point& p : c.white) game().position.cell(p.x, p.y) = W;
         put(B, {{10, 3}, {14, 7}, {0, 0}});
         const Outcome o = solve(B, kWinCheck);
         EXPECT_EQ(o.result, kResultMove) << c.name;
@@ -160,13 +163,13 @@ TEST(Solver, NothingToDoPlaysTheBestValuedPoint) {
     EXPECT_EQ(o.result, kResultMove);
     EXPECT_EQ(scope.reporter.log(),
               "Solver:all point is losed,黑子覆没\r\nSolver:computer faint,\r\n");
-    EXPECT_EQ(_5.position.cell(o.x, o.y), 0);
+    EXPECT_EQ(game().position.cell(o.x, o.y), 0);
 }
 
 TEST(Solver, BadColoursAreReported) {
     ReporterScope scope;
     int32_t x, y;
-    MovePolicy(_5.position).choose(3, 3, kWinCheck, 10, x, y);
+    MovePolicy(game().position).choose(3, 3, kWinCheck, 10, x, y);
     std::vector<std::string> texts;
     for (const auto& b : scope.reporter.boxes()) texts.push_back(b.text);
     EXPECT_EQ(texts[0], "Solver:color1!=blackchess&&color1!=whitechess");

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/moves.h"
+#include "engine/engine.h"
 #include "core/report.h"
-#include "engine/jobs.h"
 #include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::put;
 using testing::ReporterScope;
@@ -22,122 +23,122 @@ constexpr int B = blackchess, W = whitechess;
 
 // Plays a list of points by free placement, alternating from the side to move.
 void place(const std::vector<Point>& points) {
-    for (const Point& p : points) FreePlace(p.x, p.y);
+    for (const Point& p : points) game().freePlace(p.x, p.y);
 }
 
 TEST(PlayMove, LogsTheMoveAndItsAnalysis) {
     ReporterScope scope;
     put(B, {{5, 7}, {6, 7}});
-    _5.position.moveCount = 2;
-    PlayMove(B, 7, 7, "OnLButtonDown");
+    game().position.moveCount = 2;
+    game().play(B, 7, 7, "OnLButtonDown");
     const auto lines = scope.reporter.logLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "【黑3-H8】:OnLButtonDown\r\n");
     EXPECT_EQ(lines[1].rfind("RE:2,K6:0,KL4:0,K4:0,K3:1,KS3:0,K2:0 Value ", 0), 0u) << lines[1];
-    EXPECT_EQ(_5.position.cell(7, 7), B);
-    EXPECT_EQ(_5.position.turn, W);
-    EXPECT_EQ(viewSnapshot().board[cellIndex(7, 7)], B);
-    EXPECT_EQ(viewSnapshot().stepCount, 3);
+    EXPECT_EQ(game().position.cell(7, 7), B);
+    EXPECT_EQ(game().position.turn, W);
+    EXPECT_EQ(engine().view().board[cellIndex(7, 7)], B);
+    EXPECT_EQ(engine().view().stepCount, 3);
 }
 
 TEST(PlayMove, RefusesAnOccupiedPointAndChangesNothing) {
     ReporterScope scope;
-    PlayMove(B, 7, 7, "x");
+    game().play(B, 7, 7, "x");
     scope.reporter.clear();
-    PlayMove(W, 7, 7, "x");
-    PlayMove(W, 15, 2, "x");
-    EXPECT_EQ(_5.position.moveCount, 1);
-    EXPECT_EQ(_5.position.cell(7, 7), B);
-    EXPECT_EQ(_5.position.turn, W);
+    game().play(W, 7, 7, "x");
+    game().play(W, 15, 2, "x");
+    EXPECT_EQ(game().position.moveCount, 1);
+    EXPECT_EQ(game().position.cell(7, 7), B);
+    EXPECT_EQ(game().position.turn, W);
     EXPECT_TRUE(scope.reporter.log().empty());
     EXPECT_EQ(scope.reporter.boxes().size(), 2u);
 }
 
 TEST(NewGame, ComputerOpensOnH8) {
     ReporterScope scope;
-    jobNewGame();
+    engine().newGameJob();
     const auto lines = scope.reporter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "ComputeProc:WM_USER_NEW\r\n");
     EXPECT_EQ(lines[1], "ComputeProc:C_GO\r\n");
     EXPECT_EQ(lines[2], "【黑1-H8】:cgo,first stone\r\n");
-    EXPECT_EQ(_5.position.moveCount, 1);
-    EXPECT_EQ(_5.position.turn, W);
-    EXPECT_EQ(_5.computerColor, B);
-    EXPECT_EQ(_5.playerColor, W);
+    EXPECT_EQ(game().position.moveCount, 1);
+    EXPECT_EQ(game().position.turn, W);
+    EXPECT_EQ(game().computerColor, B);
+    EXPECT_EQ(game().playerColor, W);
     EXPECT_EQ(scope.reporter.beeps(), 1);
 }
 
 TEST(History, FirstStoneCannotBeTakenBack) {
     ReporterScope scope;
-    jobNewGame();
+    engine().newGameJob();
     scope.reporter.clear();
-    StepBack();
-    EXPECT_EQ(_5.position.moveCount, 1);
+    game().back();
+    EXPECT_EQ(game().position.moveCount, 1);
     EXPECT_TRUE(scope.reporter.log().empty());
 }
 
 TEST(History, TakeBackGivesTheMoveToTheSameSide) {
     ReporterScope scope;
     place({{7, 7}, {8, 8}, {9, 9}});
-    StepBack();
-    EXPECT_EQ(_5.position.turn, B);
-    EXPECT_EQ(_5.position.cell(9, 9), 0);
-    EXPECT_EQ(_5.position.moveCount, 2);
+    game().back();
+    EXPECT_EQ(game().position.turn, B);
+    EXPECT_EQ(game().position.cell(9, 9), 0);
+    EXPECT_EQ(game().position.moveCount, 2);
     EXPECT_TRUE(scope.reporter.logLines().back() == "WM_USER_PRE:后退\r\n");
 }
 
 TEST(History, ReplayingTheRecordedMoveKeepsTheLineAhead) {
     ReporterScope scope;
     place({{7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11}});
-    StepBack();
-    StepBack();
-    StepBack();
+    game().back();
+    game().back();
+    game().back();
     place({{9, 9}}); // the same stone again
-    StepForward();
-    StepForward();
-    EXPECT_EQ(_5.position.moveCount, 5);
-    EXPECT_EQ(_5.position.cell(11, 11), B);
-    EXPECT_EQ(_5.position.turn, W);
+    game().forward();
+    game().forward();
+    EXPECT_EQ(game().position.moveCount, 5);
+    EXPECT_EQ(game().position.cell(11, 11), B);
+    EXPECT_EQ(game().position.turn, W);
     EXPECT_EQ(scope.reporter.logLines().back(), "WM_USER_FORW:前进\r\n");
-    EXPECT_EQ(viewSnapshot().stepCount, 5);
+    EXPECT_EQ(engine().view().stepCount, 5);
 }
 
 TEST(History, ADifferentMoveCutsTheLineAhead) {
     ReporterScope scope;
     place({{7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11}});
-    StepBack();
-    StepBack();
-    StepBack();
+    game().back();
+    game().back();
+    game().back();
     place({{3, 3}});
-    StepForward();
-    EXPECT_EQ(_5.position.moveCount, 3);
+    game().forward();
+    EXPECT_EQ(game().position.moveCount, 3);
     EXPECT_EQ(scope.reporter.logLines().back(), "WM_USER_FORW:前面无子了\r\n");
 }
 
 TEST(GameOver, FiveOverlineAndMoveLimit) {
     ReporterScope scope;
-    EXPECT_EQ(GameOverCheck(), 0);
+    EXPECT_EQ(game().over(), 0);
     put(B, {{2, 7}, {3, 7}, {4, 7}, {6, 7}, {7, 7}, {5, 7}});
-    EXPECT_EQ(GameOverCheck(), 1) << "an overline ends the game while the rule is off";
+    EXPECT_EQ(game().over(), 1) << "an overline ends the game while the rule is off";
     ReporterScope limit;
-    _5.position.moveCount = 100;
-    EXPECT_EQ(GameOverCheck(), 100);
-    FreePlace(0, 0);
+    game().position.moveCount = 100;
+    EXPECT_EQ(game().over(), 100);
+    game().freePlace(0, 0);
     const auto boxes = limit.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "游戏已经结束!");
     EXPECT_EQ(boxes[0].caption, "GAME OVER");
-    EXPECT_EQ(_5.position.cell(0, 0), 0);
+    EXPECT_EQ(game().position.cell(0, 0), 0);
 }
 
 TEST(ComputerMove, ReportsAFive) {
     ReporterScope scope;
     place({{7, 7}, {0, 0}, {8, 7}, {0, 1}, {9, 7}, {0, 2}, {10, 7}, {14, 14}});
-    _5.begun = 1;
+    game().begun = 1;
     scope.reporter.clear();
-    EXPECT_EQ(ComputerMove(), 5);
-    EXPECT_EQ(GameOverCheck(), 1);
+    EXPECT_EQ(game().computerMove(engine().searchSetUp(true)).result, 5);
+    EXPECT_EQ(game().over(), 1);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "黑棋赢\r\n");
@@ -148,31 +149,31 @@ TEST(ComputerMove, ReportsAFive) {
 TEST(ComputerMove, ReportsASureWin) {
     ReporterScope scope;
     place({{7, 7}, {0, 0}, {8, 7}, {0, 2}, {9, 7}, {14, 14}});
-    _5.begun = 1;
-    EXPECT_EQ(ComputerMove(), 1);
+    game().begun = 1;
+    EXPECT_EQ(game().computerMove(engine().searchSetUp(true)).result, 1);
     EXPECT_EQ(scope.reporter.logLines().back(), "黑棋必胜\r\n");
 }
 
 TEST(Jobs, ComputerMoveRefusedAfterAFive) {
     ReporterScope scope;
     put(B, {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}});
-    _5.position.moveCount = 9;
-    jobComputerMove();
+    game().position.moveCount = 9;
+    engine().computerMoveJob();
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "C_GO:\n游戏已经结束!");
-    EXPECT_EQ(_5.position.moveCount, 9);
+    EXPECT_EQ(game().position.moveCount, 9);
 }
 
 TEST(Jobs, VcfVctSolvePlaysTheWinningStone) {
     ReporterScope scope;
     place({{7, 7}, {0, 0}, {8, 7}, {0, 2}, {9, 7}, {14, 14}});
     scope.reporter.clear();
-    jobVcfVctSolve();
-    EXPECT_EQ(_5.position.moveCount, 7);
+    engine().solveJob();
+    EXPECT_EQ(game().position.moveCount, 7);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    const MoveRecord m = _5.position.moves[7];
+    const MoveRecord m = game().position.moves[7];
     const std::string expected = std::string(" WM_USER_VCFVCT_SOLVE:\n求到黑棋的VCF、VCT解:黑7[") +
                                  static_cast<char>('A' + m.x) + "8]子!";
     EXPECT_EQ(boxes[0].text, expected);
@@ -187,7 +188,7 @@ class StopAtProofNumberSearch : public testing::RecordingReporter {
   public:
     void appendLog(std::string_view text) override {
         RecordingReporter::appendLog(text);
-        if (text == "NP..\r\n") _5.stop = 1;
+        if (text == "NP..\r\n") engine().stopRequest() = 1;
     }
 };
 
@@ -196,10 +197,10 @@ TEST(Jobs, VcfVctSolveWithoutAWinPlaysNothing) {
     place({{7, 7}, {8, 8}});
     StopAtProofNumberSearch user;
     setReporter(&user);
-    jobVcfVctSolve();
+    engine().solveJob();
     setReporter(&scope.reporter);
-    _5.stop = 0;
-    EXPECT_EQ(_5.position.moveCount, 2);
+    engine().stopRequest() = 0;
+    EXPECT_EQ(game().position.moveCount, 2);
     const auto boxes = user.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, " WM_USER_VCF_VCT_SOLVE:\n没有找到当前棋局黑棋的VCF/VCT解!\r\n");
@@ -208,8 +209,8 @@ TEST(Jobs, VcfVctSolveWithoutAWinPlaysNothing) {
 
 TEST(Jobs, VcfVctSolveRefusedAfterTheMoveLimit) {
     ReporterScope scope;
-    _5.position.moveCount = 100;
-    jobVcfVctSolve();
+    game().position.moveCount = 100;
+    engine().solveJob();
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!");
@@ -224,16 +225,16 @@ namespace {
 TEST(NewGame, AnotherRuleDropsTheKeptSearchTree) {
     ReporterScope scope;
     place({{7, 7}, {8, 6}, {6, 8}});
-    _5.stop = 1; // a search that ends at once still keeps its root
-    gameProofSearch().solve(_5.position.turn, gameProofRun(true));
-    _5.stop = 0;
-    ASSERT_NE(gameProofSearch().keptRoot(), nullptr);
-    jobNewGame();
-    EXPECT_NE(gameProofSearch().keptRoot(), nullptr)
+    engine().stopRequest() = 1; // a search that ends at once still keeps its root
+    engine().proofSearch().solve(game().position.turn, engine().searchRun(true));
+    engine().stopRequest() = 0;
+    ASSERT_NE(engine().proofSearch().keptRoot(), nullptr);
+    engine().newGameJob();
+    EXPECT_NE(engine().proofSearch().keptRoot(), nullptr)
         << "the same rule keeps the tree for a repeated line";
-    _5.forbidNext = 1;
-    jobNewGame();
-    EXPECT_EQ(gameProofSearch().keptRoot(), nullptr);
+    engine().setForbidNext(1);
+    engine().newGameJob();
+    EXPECT_EQ(engine().proofSearch().keptRoot(), nullptr);
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "cli/pbrain.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "tests/process.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::ReporterScope;
 
@@ -115,7 +118,7 @@ TEST(Pbrain, RuleSwitchesTheForbiddenMoves) {
     for (const auto& c : cases) {
         Session s;
         const auto out = s.feed({"START 15", std::string("INFO rule ") + c.rule});
-        EXPECT_EQ(_5.position.forbiddenMoves, c.forbid) << c.rule;
+        EXPECT_EQ(s.session.engine().game().position.forbiddenMoves, c.forbid) << c.rule;
         EXPECT_EQ(out.size() == 2 && out[1].rfind("MESSAGE rule ", 0) == 0, c.message) << c.rule;
     }
 }

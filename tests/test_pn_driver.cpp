@@ -4,16 +4,18 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
+#include "engine/engine.h"
 #include "core/point_text.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "search/pn_tree.h"
 #include "tests/pn_helpers.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::pn;
 using testing::runForMove;
@@ -44,8 +46,8 @@ bool logHasPrefix(const std::vector<std::string>& lines, const std::string& pref
 }
 
 void expectLastStoneRestored() {
-    const MoveRecord& m = _5.position.moves[_5.position.moveCount];
-    EXPECT_EQ(_5.position.cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
+    const MoveRecord& m = game().position.moves[game().position.moveCount];
+    EXPECT_EQ(game().position.cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
 }
 
 TEST(PNDriver, ProvedAndDisprovedRoots) {
@@ -71,9 +73,9 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        setUpPosition(c.moves);
+        game().setUp(c.moves);
         scope.reporter.clear();
-        EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(true)), c.result) << c.what;
+        EXPECT_EQ(pn().solve(game().position.turn, engine().searchRun(true)), c.result) << c.what;
         const auto lines = scope.reporter.logLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line) << c.what;
@@ -86,8 +88,8 @@ TEST(PNDriver, ProvedAndDisprovedRoots) {
             // Black to move reads bestDisproof, White bestProof: a proved
             // root offers a winning child, a disproved one none.
             const int usable =
-                _5.position.turn == blackchess ? pn().best().disproof : pn().best().proof;
-            EXPECT_EQ(usable != 0, (c.result == kBlackWins) == (_5.position.turn == blackchess))
+                game().position.turn == blackchess ? pn().best().disproof : pn().best().proof;
+            EXPECT_EQ(usable != 0, (c.result == kBlackWins) == (game().position.turn == blackchess))
                 << c.what;
         }
     }
@@ -99,9 +101,9 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
     StepLimiter limiter(0);
     setReporter(&limiter);
     const uint64_t before = pn().nodes().live();
-    setUpPosition(kOpening);
+    game().setUp(kOpening);
     limiter.startJob(3);
-    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(true)), kUnsettled);
+    EXPECT_EQ(pn().solve(game().position.turn, engine().searchRun(true)), kUnsettled);
     EXPECT_TRUE(logHas(limiter.logLines(), "PNSolveInc: ROOT[(I,9)-or]  \n"));
     const PNNode* root = pn().keptRoot();
     ASSERT_NE(root, nullptr);
@@ -111,7 +113,7 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
 
     limiter.clear();
     limiter.startJob(5);
-    pn().solve(_5.position.turn, gameProofRun(true));
+    pn().solve(game().position.turn, engine().searchRun(true));
     const auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -128,9 +130,9 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
 
 // Grows a tree on the opening and gives a child of the root that has children.
 PNNode* grownChild(StepLimiter& limiter) {
-    setUpPosition(kOpening);
+    game().setUp(kOpening);
     limiter.startJob(4);
-    pn().solve(_5.position.turn, gameProofRun(true));
+    pn().solve(game().position.turn, engine().searchRun(true));
     for (PNNode* c : children(pn().keptRoot()))
         if (c->child) return c;
     return nullptr;
@@ -149,10 +151,10 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
     const uint32_t kept = answer->subtreeSize;
     const std::string replyLine = findrootLine(3, reply), answerLine = findrootLine(4, answer);
 
-    setUpPosition({kOpening[0], kOpening[1], {reply->x, reply->y}, {answer->x, answer->y}});
+    game().setUp({kOpening[0], kOpening[1], {reply->x, reply->y}, {answer->x, answer->y}});
     limiter.clear();
     limiter.startJob(3);
-    pn().solve(_5.position.turn, gameProofRun(true));
+    pn().solve(game().position.turn, engine().searchRun(true));
     const auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -187,16 +189,16 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     Point deviation{-1, -1};
     for (int x = 0; x < 15 && deviation.x < 0; ++x)
         for (int y = 0; y < 15 && deviation.x < 0; ++y) {
-            bool inTree = _5.position.cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
+            bool inTree = game().position.cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
             for (PNNode* c : children(reply)) inTree |= c->x == x && c->y == y;
             if (!inTree) deviation = {x, y};
         }
     ASSERT_GE(deviation.x, 0);
 
-    setUpPosition({kOpening[0], kOpening[1], replyPoint, deviation});
+    game().setUp({kOpening[0], kOpening[1], replyPoint, deviation});
     limiter.clear();
     limiter.startJob(2);
-    pn().solve(_5.position.turn, gameProofRun(true));
+    pn().solve(game().position.turn, engine().searchRun(true));
     auto lines = limiter.logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "findroot:2 [I9-白] \r\n");
@@ -209,10 +211,10 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     expectLastStoneRestored();
 
     // Taking moves back below the root's move: the reuse test fails at once.
-    setUpPosition({kOpening[0]});
+    game().setUp({kOpening[0]});
     limiter.clear();
     limiter.startJob(2);
-    pn().solve(_5.position.turn, gameProofRun(true));
+    pn().solve(game().position.turn, engine().searchRun(true));
     lines = limiter.logLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "PNSolveInc: ROOT[(H,8)-and]  \n");
@@ -230,10 +232,10 @@ std::vector<std::string> boxTexts(const testing::RecordingReporter& r) {
 TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
     ReporterScope scope;
     SearchScope search;
-    setUpPosition(kOpening);
+    game().setUp(kOpening);
     scope.reporter.clear();
     pn().nodes().setBudget(pn().nodes().live() + 5); // the root and too few children
-    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(false)), kUnsettled);
+    EXPECT_EQ(pn().solve(game().position.turn, engine().searchRun(false)), kUnsettled);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" AddChildNode malloc rightT is NULL ,内存用完",
                                         " GenerateAllChildren  node->expanded!=_bool_true",
@@ -251,7 +253,7 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
 
     pn().nodes().setBudget(0);
     scope.reporter.clear();
-    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(false)), kUnsettled);
+    EXPECT_EQ(pn().solve(game().position.turn, engine().searchRun(false)), kUnsettled);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" PN_for_black_solution    内存资源用完"}));
     EXPECT_EQ(scope.reporter.logLines(),
@@ -266,12 +268,12 @@ TEST(PNDriver, ExhaustedMemoryStopsThisAndEveryLaterSearch) {
 TEST(PNDriver, RootThatCannotBeAllocated) {
     ReporterScope scope;
     SearchScope search;
-    setUpPosition(kOpening);
+    game().setUp(kOpening);
     PNNode* hold = pn().nodes().allocate();
     pn().nodes().setBudget(pn().nodes().live());
     pn().clearBest();
     scope.reporter.clear();
-    EXPECT_EQ(pn().solve(_5.position.turn, gameProofRun(false)), kUnsettled);
+    EXPECT_EQ(pn().solve(game().position.turn, engine().searchRun(false)), kUnsettled);
     EXPECT_EQ(boxTexts(scope.reporter),
               (std::vector<std::string>{" PN_for_black_solution    内存开辟失败。。  "}));
     EXPECT_EQ(scope.reporter.log(), "");
@@ -286,7 +288,7 @@ TEST(PNDriver, RootThatCannotBeAllocated) {
 TEST(PNDriver, NoMoveOnTheBoardNoSearch) {
     ReporterScope scope;
     SearchScope search;
-    EXPECT_EQ(pn().solve(blackchess, gameProofRun(false)), kUnsettled);
+    EXPECT_EQ(pn().solve(blackchess, engine().searchRun(false)), kUnsettled);
     EXPECT_EQ(pn().keptRoot(), nullptr);
     EXPECT_EQ(scope.reporter.log(), "");
     EXPECT_TRUE(scope.reporter.boxes().empty());
@@ -297,11 +299,11 @@ TEST(PNDriver, ColourNotFittingTheLastMoveLeavesItsStone) {
     for (int colour : colours) {
         ReporterScope scope;
         SearchScope search;
-        setUpPosition(kOpening);
-        _5.stop = 1; // only the root is made and judged
-        pn().solve(colour, gameProofRun(false));
+        game().setUp(kOpening);
+        engine().stopRequest() = 1; // only the root is made and judged
+        pn().solve(colour, engine().searchRun(false));
         EXPECT_FALSE(scope.reporter.boxes().empty()) << colour;
-        EXPECT_EQ(_5.position.cell(8, 6), whitechess) << colour;
+        EXPECT_EQ(game().position.cell(8, 6), whitechess) << colour;
     }
 }
 

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
-#include "core/setup.h"
+#include "engine/engine.h"
+#include "core/move_list.h"
 #include "search/pn_tree.h"
 #include "tests/pn_helpers.h"
 #include "tests/positions.h"
@@ -15,6 +14,9 @@
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::pn;
 using testing::runForMove;
@@ -30,7 +32,7 @@ using testing::TempCurrentDirectory;
 
 // A fresh root for the last move, as the driver makes it.
 PNNode* rootOfLastMove() {
-    const MoveRecord& m = _5.position.moves[_5.position.moveCount];
+    const MoveRecord& m = game().position.moves[game().position.moveCount];
     PNNode* root = makeNode(nullptr, m.x, m.y, m.color, 0, 0);
     root->evaluated = 0;
     root->value = 0;
@@ -109,9 +111,9 @@ TEST(PNSelect, MostProvingChildRules) {
         PNNode* chosen = pn().selectMostProving(root);
         ASSERT_NE(chosen, nullptr) << c.what;
         EXPECT_EQ(chosen, children(root)[c.chosen]) << c.what;
-        EXPECT_EQ(_5.position.cell(7, 7), c.rootColour) << c.what;
+        EXPECT_EQ(game().position.cell(7, 7), c.rootColour) << c.what;
         for (int x = 0; x < static_cast<int>(c.kids.size()); ++x)
-            EXPECT_EQ(_5.position.cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
+            EXPECT_EQ(game().position.cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
         const auto boxes = scope.reporter.boxes();
         if (c.box) {
             ASSERT_FALSE(boxes.empty()) << c.what;
@@ -131,11 +133,11 @@ TEST(PNSelect, DescendsToAnUnexpandedNodeWithThePathOnTheBoard) {
     PNNode* b = makeNode(mid, 4, 4, whitechess, 1, 2);
     a->subtreeSize = 2;
     EXPECT_EQ(pn().selectMostProving(root), b);
-    EXPECT_EQ(_5.position.cell(7, 7), whitechess);
-    EXPECT_EQ(_5.position.cell(1, 0), blackchess);
-    EXPECT_EQ(_5.position.cell(4, 4), whitechess);
-    EXPECT_EQ(_5.position.cell(3, 3), 0);
-    EXPECT_EQ(_5.position.cell(0, 0), 0);
+    EXPECT_EQ(game().position.cell(7, 7), whitechess);
+    EXPECT_EQ(game().position.cell(1, 0), blackchess);
+    EXPECT_EQ(game().position.cell(4, 4), whitechess);
+    EXPECT_EQ(game().position.cell(3, 3), 0);
+    EXPECT_EQ(game().position.cell(0, 0), 0);
     pn().nodes().releaseTree(root);
 }
 
@@ -156,8 +158,8 @@ TEST(PNSelect, NoQualifyingChildIsDumpedAndLeavesTheBoardClean) {
                               "\n(0,0),and,2,3-2 ||(3,3),or,4,1-2-> (4,4),or,4,1-2-> "
                               "\n(7,7),or,2,3-2 ||(0,0),and,2,3-2-> "
                               "\n==]");
-    EXPECT_EQ(_5.position.cell(7, 7), 0) << "the stones of the descent are lifted again";
-    EXPECT_EQ(_5.position.cell(0, 0), 0);
+    EXPECT_EQ(game().position.cell(7, 7), 0) << "the stones of the descent are lifted again";
+    EXPECT_EQ(game().position.cell(0, 0), 0);
     pn().nodes().releaseTree(root);
 }
 
@@ -180,14 +182,14 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        _5.position.turn = c.turn;
+        game().position.turn = c.turn;
         PNNode* root = rankingTree(OPPOSE(c.turn));
-        _5.killTime = 60;
+        engine().setTimeOut(60);
         runForMove(true);
         pn().setRootNumbers(2, 7);
         pn().setTreeNodes(5);
-        busySeconds = 5;
-        secondTick = 1;
+        engine().jobSeconds() = 5;
+        engine().progressRequest() = 1;
         pn().reportProgress(root, false);
         EXPECT_EQ(pn().best().key, c.bestKey);
         EXPECT_EQ(pn().best().proof, c.bestProof);
@@ -198,7 +200,7 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
             scope.reporter.hint(),
             std::string("[提示]:计算机在思考中，，P 2 D 7，用时5/60秒，产生节点数5，\r\n当前") +
                 colourName(c.turn) + "棋的最佳下子列表:" + c.list + "  ");
-        EXPECT_EQ(secondTick, 0);
+        EXPECT_EQ(engine().progressRequest(), 0);
         EXPECT_EQ(scope.reporter.log(), "") << "no BEST POINTS line during the search";
 
         pn().reportProgress(root, true);
@@ -207,7 +209,7 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
                                             "):" + c.list + ",the best is " +
                                             (c.bestX == 1 ? "Bf" : "Cf") + "\r\n");
         EXPECT_TRUE(scope.reporter.boxes().empty());
-        EXPECT_EQ(_5.stop, 0);
+        EXPECT_EQ(engine().stopRequest(), 0);
         pn().nodes().releaseTree(root);
     }
 }
@@ -215,9 +217,9 @@ TEST(PNReport, RankingBestChildAndProgressLine) {
 TEST(PNReport, OutsideTheComputersMoveOnlyTheFinalRankingAndNothingWithoutChildren) {
     ReporterScope scope;
     SearchScope search;
-    _5.position.turn = blackchess;
-    secondTick = 1;
-    busySeconds = 100;
+    game().position.turn = blackchess;
+    engine().progressRequest() = 1;
+    engine().jobSeconds() = 100;
     pn().clearBest();
     PNNode* root = rankingTree(whitechess);
     runForMove(false); // the VCF/VCT solve
@@ -233,8 +235,8 @@ TEST(PNReport, OutsideTheComputersMoveOnlyTheFinalRankingAndNothingWithoutChildr
     EXPECT_EQ(pn().best().x, -1);
     EXPECT_EQ(scope.reporter.log(), "");
     EXPECT_EQ(scope.reporter.hint(), "");
-    EXPECT_EQ(secondTick, 1);
-    EXPECT_EQ(_5.stop, 0) << "no time-out without a time limit or without children";
+    EXPECT_EQ(engine().progressRequest(), 1);
+    EXPECT_EQ(engine().stopRequest(), 0) << "no time-out without a time limit or without children";
     pn().nodes().releaseTree(root);
     pn().nodes().releaseTree(leaf);
 }
@@ -247,13 +249,13 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
     for (const auto& c : cases) {
         ReporterScope scope;
         SearchScope search;
-        _5.position.turn = blackchess;
-        _5.killTime = 60;
-        busySeconds = c.busy;
+        game().position.turn = blackchess;
+        engine().setTimeOut(60);
+        engine().jobSeconds() = c.busy;
         runForMove(true);
         PNNode* root = rankingTree(whitechess);
         pn().reportProgress(root, false);
-        EXPECT_EQ(_5.stop, c.stop) << c.busy;
+        EXPECT_EQ(engine().stopRequest(), c.stop) << c.busy;
         pn().nodes().releaseTree(root);
     }
 }
@@ -261,16 +263,16 @@ TEST(PNReport, TimeOutOnlyAfterKillTimeIsPassed) {
 TEST(PNSearch, SettledRootMakesNoStepButIsRanked) {
     ReporterScope scope;
     SearchScope search;
-    _5.position.turn = blackchess;
+    game().position.turn = blackchess;
     runForMove(true);
-    busySeconds = 7;
+    engine().jobSeconds() = 7;
     PNNode* root = treeOf(whitechess, 0, 10000, {{3, 1, 1}, {0, 10000, 1}});
     root->subtreeSize = 3;
     const uint64_t before = pn().nodes().live();
     pn().search(root);
     EXPECT_EQ(pn().nodes().live(), before);
     EXPECT_EQ(root->value, kBlackWins);
-    EXPECT_EQ(busySeconds, 0);
+    EXPECT_EQ(engine().jobSeconds(), 0);
     EXPECT_EQ(scope.reporter.log(), "NP..\r\nBEST POINTS(黑):Bf[黑胜] Af[1] ,the best is Bf\r\n");
     pn().nodes().releaseTree(root);
 }
@@ -285,24 +287,24 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
         SearchScope search;
         StepLimiter limiter(4); // bounds the run that does not time out
         setReporter(&limiter);
-        setUpPosition({{7, 7}, {8, 6}});
-        _5.killTime = 1;
+        game().setUp({{7, 7}, {8, 6}});
+        engine().setTimeOut(1);
         runForMove(true);
         limiter.startJob(4);
-        busySeconds = c.busy;
+        engine().jobSeconds() = c.busy;
         PNNode* root = rootOfLastMove();
         pn().search(root);
         ASSERT_NE(root->child, nullptr);
         if (c.oneStep) {
             EXPECT_EQ(expandedNodes(root), 1);
-            EXPECT_EQ(_5.stop, 1);
+            EXPECT_EQ(engine().stopRequest(), 1);
         } else {
             EXPECT_EQ(expandedNodes(root), 4);
         }
-        EXPECT_EQ(busySeconds, 0);
+        EXPECT_EQ(engine().jobSeconds(), 0);
         EXPECT_EQ(pn().treeNodes(), root->subtreeSize);
-        EXPECT_EQ(_5.position.cell(8, 6), 0) << "the root's stone is left to the driver";
-        _5.position.cell(8, 6) = whitechess;
+        EXPECT_EQ(game().position.cell(8, 6), 0) << "the root's stone is left to the driver";
+        game().position.cell(8, 6) = whitechess;
         expectSoundTree(root);
         EXPECT_EQ(root->value, kUnsettled);
         EXPECT_TRUE(limiter.boxes().empty());
@@ -314,8 +316,8 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
 TEST(PNSearch, StopBeforeTheFirstStep) {
     ReporterScope scope;
     SearchScope search;
-    setUpPosition({{7, 7}, {8, 6}});
-    _5.stop = 1;
+    game().setUp({{7, 7}, {8, 6}});
+    engine().stopRequest() = 1;
     PNNode* root = rootOfLastMove();
     pn().search(root);
     EXPECT_EQ(root->child, nullptr);
@@ -331,12 +333,12 @@ TEST(PNSearch, SolveJobIsQuietAndRanksTheRootAtItsEnd) {
     ReporterScope scope;
     SearchScope search;
     // White's open four, Black to move: every Black move loses.
-    setUpPosition({{7, 7}, {3, 3}, {9, 11}, {4, 3}, {12, 1}, {5, 3}, {1, 12}, {6, 3}});
+    game().setUp({{7, 7}, {3, 3}, {9, 11}, {4, 3}, {12, 1}, {5, 3}, {1, 12}, {6, 3}});
     runForMove(false);
-    secondTick = 1;
+    engine().progressRequest() = 1;
     pn().clearBest();
     uint8_t board[kBoardBytes];
-    std::memcpy(board, _5.position.board, sizeof board);
+    std::memcpy(board, game().position.board, sizeof board);
     PNNode* root = rootOfLastMove();
     pn().search(root);
     EXPECT_EQ(root->value, kBlackLoses);
@@ -346,9 +348,9 @@ TEST(PNSearch, SolveJobIsQuietAndRanksTheRootAtItsEnd) {
     EXPECT_EQ(scope.reporter.hint(), "");
     EXPECT_EQ(scope.reporter.log().find("BEST POINTS"), std::string::npos);
     board[cellIndex(6, 3)] = 0;
-    EXPECT_EQ(std::memcmp(board, _5.position.board, sizeof board), 0)
+    EXPECT_EQ(std::memcmp(board, game().position.board, sizeof board), 0)
         << "only the root's stone is lifted";
-    _5.position.cell(6, 3) = whitechess;
+    game().position.cell(6, 3) = whitechess;
     expectSoundTree(root);
     pn().nodes().releaseTree(root);
 }
@@ -359,9 +361,9 @@ TEST(PNSearch, NodeWithoutMovesGivesUpAfterMoreFailuresThanNodes) {
     // A full board without a five.
     for (int x = 0; x < 15; ++x)
         for (int y = 0; y < 15; ++y)
-            _5.position.cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
-    _5.position.turn = OPPOSE(_5.position.cell(7, 7));
-    PNNode* root = makeNode(nullptr, 7, 7, _5.position.cell(7, 7), 0, 0);
+            game().position.cell(x, y) = static_cast<uint8_t>(((x / 2 + y) % 2) + 1);
+    game().position.turn = OPPOSE(game().position.cell(7, 7));
+    PNNode* root = makeNode(nullptr, 7, 7, game().position.cell(7, 7), 0, 0);
     root->evaluated = 0;
     pn().setTreeNodes(0);
     pn().search(root);

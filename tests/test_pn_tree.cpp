@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "engine/engine.h"
+#include "core/move_list.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
 #include "tests/pn_helpers.h"
@@ -18,6 +18,9 @@
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::pn;
 using testing::runForMove;
@@ -190,8 +193,8 @@ TEST(PNAddChild, ColourTypeAndLinks) {
     ReporterScope scope;
     SearchScope search;
     // Roles as in a game the computer plays White.
-    _5.computerColor = whitechess;
-    _5.playerColor = blackchess;
+    game().computerColor = whitechess;
+    game().playerColor = blackchess;
     PNNode* root = makeNode(nullptr, 7, 7, whitechess);
     root->expanded = 0;
     pn().setTreeNodes(1);
@@ -299,7 +302,7 @@ TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
         const int other = OPPOSE(c.colour);
         put(c.colour, {{3, 3}, {4, 3}, {5, 3}, {6, 3}});
         put(other, {{3, 10}, {4, 10}, {5, 10}, {6, 10}});
-        _5.position.turn = c.colour;
+        game().position.turn = c.colour;
         PNNode* node = makeNode(nullptr, 7, 3, c.colour, 0, 0);
         node->evaluated = 0;
         node->value = 0;
@@ -308,7 +311,7 @@ TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
         EXPECT_EQ(node->value, c.value) << c.what;
         EXPECT_EQ(node->evaluated, 1);
         EXPECT_EQ(node->subtreeSize, 1u);
-        EXPECT_EQ(_5.position.cell(7, 3), 0) << "the stone is not left on the board";
+        EXPECT_EQ(game().position.cell(7, 3), 0) << "the stone is not left on the board";
         setProofNumbers(node);
         EXPECT_EQ(node->proof, c.value == kBlackWins ? 0 : kInfinity) << c.what;
         pn().nodes().releaseTree(node);
@@ -333,7 +336,7 @@ TEST(PNEvaluate, WinOfTheSideToMoveAfterTheStone) {
         node->evaluated = 0;
         pn().evaluate(node);
         EXPECT_EQ(node->value, c.value) << c.what;
-        EXPECT_EQ(_5.position.cell(7, 7), 0) << c.what;
+        EXPECT_EQ(game().position.cell(7, 7), 0) << c.what;
         pn().nodes().releaseTree(node);
     }
 }
@@ -341,7 +344,7 @@ TEST(PNEvaluate, WinOfTheSideToMoveAfterTheStone) {
 TEST(PNGenerate, ChildrenAreTheCandidatesInOrder) {
     ReporterScope scope;
     SearchScope search;
-    setUpPosition({{7, 7}, {8, 6}, {6, 8}, {9, 9}, {8, 8}, {2, 2}});
+    game().setUp({{7, 7}, {8, 6}, {6, 8}, {9, 9}, {8, 8}, {2, 2}});
     // White's three far away: its four points are candidates by shape only.
     put(whitechess, {{0, 10}, {0, 11}, {0, 12}});
     PNNode* node = makeNode(nullptr, 2, 2, whitechess);
@@ -349,7 +352,7 @@ TEST(PNGenerate, ChildrenAreTheCandidatesInOrder) {
     pn().setTreeNodes(1);
     pn().generateChildren(node);
     Candidates expected;
-    selectCandidates(_5.position, blackchess, _5.width, expected);
+    selectCandidates(game().position, blackchess, engine().width(), expected);
     const auto kids = children(node);
     ASSERT_EQ(static_cast<int>(kids.size()), expected.count);
     for (int i = 0; i < expected.count; ++i) {
@@ -386,7 +389,7 @@ TEST(PNGenerate, SettledNodeIsDumpedAndNotExpanded) {
 TEST(PNGenerate, ExhaustedMemoryLeavesTheNodeUnexpanded) {
     ReporterScope scope;
     SearchScope search;
-    setUpPosition({{7, 7}, {8, 6}});
+    game().setUp({{7, 7}, {8, 6}});
     PNNode* node = makeNode(nullptr, 8, 6, whitechess);
     node->expanded = 0;
     pn().setTreeNodes(1);
@@ -413,6 +416,7 @@ TEST(PNTreeMemory, ABoundInBytesIsABoundInNodes) {
                               static_cast<uint64_t>(sysconf(_SC_PAGE_SIZE));
     EXPECT_GT(defaultTreeMemory(), 0u);
     EXPECT_LE(defaultTreeMemory(), physical / 4);
+    ReporterScope scope;
     SearchScope search;
     const uint64_t before = pn().nodes().live();
     pn().nodes().setMemory((before + 3) * kBytesPerNode + kBytesPerNode - 1);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "core/line_analysis.h"
 #include "search/point_values.h"
 #include "tests/positions.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "prover/board.h"
 #include "prover/proof_table.h"
 #include "prover/proof_walk.h"

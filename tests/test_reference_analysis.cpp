@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "core/line_analysis.h"
 #include "search/point_values.h"
 #include "tests/recording_reporter.h"

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/setup.h"
+#include "engine/engine.h"
+#include "core/move_list.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 using testing::ReporterScope;
 
@@ -58,17 +61,17 @@ TEST(MoveList, RefusedFormsSayWhatAndWhere) {
 
 TEST(SetUpPosition, AlternatesColoursAndFillsBothLists) {
     ReporterScope scope;
-    setUpPosition({{7, 7}, {8, 6}, {9, 5}});
-    EXPECT_EQ(_5.position.moveCount, 3);
-    EXPECT_EQ(_5.position.replayCount, 3);
-    EXPECT_EQ(_5.position.cell(7, 7), blackchess);
-    EXPECT_EQ(_5.position.cell(8, 6), whitechess);
-    EXPECT_EQ(_5.position.cell(9, 5), blackchess);
-    EXPECT_EQ(_5.position.moves[2].color, whitechess);
-    EXPECT_TRUE(_5.position.replay[3] == _5.position.moves[3]);
-    EXPECT_EQ(_5.position.turn, whitechess);
-    EXPECT_EQ(_5.begun, 1);
-    EXPECT_EQ(viewSnapshot().board[cellIndex(8, 6)], whitechess);
+    game().setUp({{7, 7}, {8, 6}, {9, 5}});
+    EXPECT_EQ(game().position.moveCount, 3);
+    EXPECT_EQ(game().position.replayCount, 3);
+    EXPECT_EQ(game().position.cell(7, 7), blackchess);
+    EXPECT_EQ(game().position.cell(8, 6), whitechess);
+    EXPECT_EQ(game().position.cell(9, 5), blackchess);
+    EXPECT_EQ(game().position.moves[2].color, whitechess);
+    EXPECT_TRUE(game().position.replay[3] == game().position.moves[3]);
+    EXPECT_EQ(game().position.turn, whitechess);
+    EXPECT_EQ(game().begun, 1);
+    EXPECT_EQ(engine().view().board[cellIndex(8, 6)], whitechess);
     EXPECT_TRUE(scope.reporter.log().empty());
 }
 

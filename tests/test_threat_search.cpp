@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "core/line_analysis.h"
 #include "search/threat_search.h"
 #include "tests/positions.h"
@@ -35,7 +35,7 @@ uint8_t testedAttack(ThreatSearch& search, Position& pos, int x, int y, int kind
     return r;
 }
 
-// A position and a threat search on it, without stop signals.
+// A position and a threat search on it, without stop stops.
 struct Fixture {
     Position pos;
     ThreatSearch search{pos};

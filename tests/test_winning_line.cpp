@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/game_record.h"
-#include "core/moves.h"
+#include "engine/engine.h"
 #include "core/report.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "core/winning_line.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
 namespace {
+
+using testing::engine;
+using testing::game;
 
 constexpr int B = blackchess, W = whitechess;
 
@@ -60,15 +62,15 @@ TEST(WinningLine, FindsTheFiveThatEndsTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ReporterScope scope;
-        _5.position.forbiddenMoves = c.forbid;
+        game().position.forbiddenMoves = c.forbid;
         for (const Stones& s : c.stones)
             for (const Point& p : s.points)
-                _5.position.cell(p.x, p.y) = static_cast<uint8_t>(s.colour);
-        RefreshBoardView();
+                game().position.cell(p.x, p.y) = static_cast<uint8_t>(s.colour);
+        game().publish();
 
-        const std::optional<WinningLine> found = winningLine(viewSnapshot());
+        const std::optional<WinningLine> found = winningLine(engine().view());
         ASSERT_EQ(found.has_value(), c.line.has_value());
-        EXPECT_EQ(GameOverCheck(), found ? 1 : 0);
+        EXPECT_EQ(game().over(), found ? 1 : 0);
         if (!found) continue;
         EXPECT_EQ(found->x, c.line->x);
         EXPECT_EQ(found->y, c.line->y);
@@ -82,11 +84,11 @@ TEST(WinningLine, FindsTheFiveThatEndsTheGame) {
 // has shown yet is not marked.
 TEST(WinningLine, ReadsTheViewNotTheLiveBoard) {
     testing::ReporterScope scope;
-    RefreshBoardView();
-    for (const Point& p : run(3, 7, 1, 0, 5)) _5.position.cell(p.x, p.y) = B;
-    EXPECT_FALSE(winningLine(viewSnapshot()));
-    RefreshBoardView();
-    EXPECT_TRUE(winningLine(viewSnapshot()));
+    game().publish();
+    for (const Point& p : run(3, 7, 1, 0, 5)) game().position.cell(p.x, p.y) = B;
+    EXPECT_FALSE(winningLine(engine().view()));
+    game().publish();
+    EXPECT_TRUE(winningLine(engine().view()));
 }
 
 } // namespace

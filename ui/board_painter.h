@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "core/report.h"
+#include "core/board_view.h"
 
 class QPainter;
 

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "ui/dialog_units.h"
 #include "ui/icons.h"
 #include "ui/new_game_settings.h"
@@ -124,16 +124,16 @@ std::optional<int> scanNumber(const QString& text) {
     return value;
 }
 
-NewGameDialog::NewGameDialog(QWidget* parent, ErrorBoxFn errorBox)
-    : QDialog(parent), errorBox_(std::move(errorBox)) {
+NewGameDialog::NewGameDialog(Engine& engine, QWidget* parent, ErrorBoxFn errorBox)
+    : QDialog(parent), engine_(engine), errorBox_(std::move(errorBox)) {
     const DialogUnits u = applyTemplate(*this, kNewGameTemplate);
     text(this, u, 12, 16, 197, 8, QT_TRANSLATE_NOOP("Dialog", "五子棋乃黑棋先行"));
     text(this, u, 11, 27, 220, 8,
          QT_TRANSLATE_NOOP("Dialog", "玩家在程序中使用右击下子或回退可自行布子和选择黑白"));
-    width_ = digitsEdit(this, u, 11, 47, 20, 12, _5.width);
+    width_ = digitsEdit(this, u, 11, 47, 20, 12, engine.width());
     text(this, u, 34, 49, 191, 8,
          QT_TRANSLATE_NOOP("Dialog", "计算宽度15～50（宽度小计算快，宽度大计算准确）"));
-    killTime_ = digitsEdit(this, u, 11, 63, 19, 12, _5.killTime);
+    killTime_ = digitsEdit(this, u, 11, 63, 19, 12, engine.timeOut());
     text(this, u, 33, 64, 195, 8,
          QT_TRANSLATE_NOOP("Dialog", "超时杀子时间30～300秒（时间越长计算准确）"));
     placeEtchedLine(this, u, 5, 79, 235);
@@ -143,10 +143,11 @@ NewGameDialog::NewGameDialog(QWidget* parent, ErrorBoxFn errorBox)
     std::tie(computerFirst_, playerFirst_) =
         choicePair(this, u, 111, QT_TRANSLATE_NOOP("Dialog", "执黑先行:"),
                    QT_TRANSLATE_NOOP("Dialog", "计算机"), QT_TRANSLATE_NOOP("Dialog", "玩家"),
-                   _5.firstNext != 'P');
+                   engine.firstNext() != 'P');
     std::tie(ruleOff_, ruleOn_) = choicePair(this, u, 125, QT_TRANSLATE_NOOP("Dialog", "黑棋禁手:"),
                                              QT_TRANSLATE_NOOP("Dialog", "关"),
-                                             QT_TRANSLATE_NOOP("Dialog", "开"), _5.forbidNext == 0);
+                                             QT_TRANSLATE_NOOP("Dialog", "开"),
+                                             engine.forbidNext() == 0);
     connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &NewGameDialog::reject);
 }
@@ -165,11 +166,11 @@ void NewGameDialog::accept() {
                   dialogText(QT_TRANSLATE_NOOP("Dialog", "错误")));
         return;
     }
-    _5.width = *width;
-    _5.killTime = *killTime;
-    _5.firstNext = playerFirst_->isChecked() ? 'P' : 'C';
-    _5.forbidNext = ruleOn_->isChecked() ? 1 : 0;
-    saveNewGameChoices();
+    engine_.setWidth(*width);
+    engine_.setTimeOut(*killTime);
+    engine_.setFirstNext(playerFirst_->isChecked() ? 'P' : 'C');
+    engine_.setForbidNext(ruleOn_->isChecked() ? 1 : 0);
+    saveNewGameChoices(engine_);
     done(kOk);
 }
 

@@ -13,6 +13,10 @@ class QPushButton;
 class QRadioButton;
 
 // The three small modal dialogs of the main window: new game, help, about.
+namespace zellmar {
+class Engine;
+}
+
 namespace zellmar::ui {
 
 // How a dialog shows its error boxes (text, caption, OK, error icon); tests
@@ -37,7 +41,8 @@ class NewGameDialog : public QDialog {
     static constexpr int kMinWidth = 15, kMaxWidth = 50;
     static constexpr int kMinKillTime = 30, kMaxKillTime = 300;
 
-    explicit NewGameDialog(QWidget* parent = nullptr, ErrorBoxFn errorBox = showErrorBox);
+    explicit NewGameDialog(Engine& engine, QWidget* parent = nullptr,
+                           ErrorBoxFn errorBox = showErrorBox);
 
     QLineEdit* widthEdit() const { return width_; }
     QLineEdit* killTimeEdit() const { return killTime_; }
@@ -52,6 +57,7 @@ class NewGameDialog : public QDialog {
     void reject() override { done(kCancel); }
 
   private:
+    Engine& engine_;
     ErrorBoxFn errorBox_;
     QLineEdit* width_;
     QLineEdit* killTime_;

@@ -18,11 +18,8 @@
 #include <QToolBar>
 
 #include "book/book.h"
-#include "core/game_record.h"
-#include "core/job_control.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "engine/clock.h"
 #include "engine/record_commands.h"
 #include "ui/board_geometry.h"
 #include "ui/board_painter.h"
@@ -145,14 +142,8 @@ void MainWindow::buildControls() {
 }
 
 bool MainWindow::OnInitDialog() {
-    // Everything of a previous game goes; the start-up record also holds
-    // width 30, time-out 60, computer 'C' first as Black, Black to move.
-    initGameRecord();
-    computing = 0;
-    computeCommand = 0;
-    busySeconds = 0;
-    secondTick = 0;
-
+    // The window's engine starts with width 30, time-out 60, the computer
+    // first as Black, Black to move; the stored choices may change that.
     move(0, 0);
     timer_.start();
     gameSeconds = 1;
@@ -161,8 +152,7 @@ bool MainWindow::OnInitDialog() {
     appendLog(QString::fromUtf8(kGreeting));
 
     iniqp();
-    _5.firstNext = 'C';
-    loadNewGameChoices();
+    loadNewGameChoices(engine_);
 
     UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }};
     if (!updateHooks().start(context)) return false;
@@ -177,7 +167,7 @@ QWidget* MainWindow::clientArea() const {
 }
 
 void MainWindow::command(int32_t id, int32_t extra) {
-    onCommand(*this, id, extra);
+    onCommand(engine_, *this, id, extra);
 }
 
 void MainWindow::postCommand(int32_t id, int32_t extra) {
@@ -193,14 +183,14 @@ void MainWindow::bringToFront() {
 
 void MainWindow::timerTick() {
     ++gameSeconds;
-    const ViewSnapshot view = viewSnapshot();
+    const ViewSnapshot view = engine_.view();
     status1_->setText(reportText(utf8(turnStatusText(view.turn, view.stepCount, gameSeconds))));
     status2_->setText(reportText(utf8(infoStatusText(view.forbiddenMoves ? 1 : 0))));
-    secondTimerTick();
+    engine_.tick();
 }
 
 bool MainWindow::newGameDialog() {
-    NewGameDialog dialog(this);
+    NewGameDialog dialog(engine_, this);
     return dialog.exec() == NewGameDialog::kOk;
 }
 
@@ -337,7 +327,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::paintClient(QPainter& painter) {
-    paintBoard(painter, viewSnapshot(), boardFont_);
+    paintBoard(painter, engine_.view(), boardFont_);
     updateHooks().showFundHint(hintLabel_);
 }
 
@@ -346,9 +336,9 @@ void MainWindow::boardPress(Qt::MouseButton button, QPoint pos) {
     const std::optional<BoardPoint> point = clickPoint(pos.x(), pos.y());
     if (!point) return;
     if (button == Qt::LeftButton)
-        onBoardLeftClick(point->x, point->y);
+        onBoardLeftClick(engine_, point->x, point->y);
     else
-        onBoardRightClick(point->x, point->y);
+        onBoardRightClick(engine_, point->x, point->y);
 }
 
 void MainWindow::mouseOverBoard(QPoint pos) {

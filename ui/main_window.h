@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/commands.h"
+#include "engine/engine.h"
 #include "ui/dialog_units.h"
 #include "ui/link_label.h"
 #include "ui/qt_reporter.h"
@@ -97,6 +98,7 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     QToolBar* toolBar() const { return toolBar_; }
     DialogUnits units() const { return units_; }
     QtReporter& qtReporter() { return reporter_; }
+    Engine& engine() { return engine_; }
 
     // Seconds of the current game; the status line shows them.
     int32_t gameSeconds = 0;
@@ -127,6 +129,9 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     LinkLabel hintLabel_; // its link comes from the update server
     QTimer timer_;
     QtReporter reporter_;
+    // After the reporter, so that jobs still running report to a live window
+    // while the engine waits for them.
+    Engine engine_;
     MessageBoxFn messageBoxFn_ = showMessageBox;
     FileDialogFn fileDialogFn_ = showFileDialog;
     QString recordFilter_; // the file type chosen last

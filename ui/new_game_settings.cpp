@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "core/report.h"
 #include "ui/dialogs.h"
 
@@ -23,34 +23,35 @@ QSettings openSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
 }
 
-// Field is a plain or an atomic 32-bit integer of the game record.
-template <typename Field>
-void readNumber(const QSettings& settings, const char* key, int lo, int hi, Field& field) {
+// The stored number, when there is one within [lo, hi].
+template <typename Set>
+void readNumber(const QSettings& settings, const char* key, int lo, int hi, Set set) {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
-    if (ok && value >= lo && value <= hi) field = value;
+    if (ok && value >= lo && value <= hi) set(value);
 }
 
 } // namespace
 
-void loadNewGameChoices() {
+void loadNewGameChoices(Engine& engine) {
     const QSettings settings = openSettings();
     const QString first = settings.value(kFirstKey).toString();
-    if (first == QLatin1String(kComputerFirst)) _5.firstNext = 'C';
-    if (first == QLatin1String(kPlayerFirst)) _5.firstNext = 'P';
-    readNumber(settings, kForbidKey, 0, 1, _5.forbidNext);
-    readNumber(settings, kWidthKey, NewGameDialog::kMinWidth, NewGameDialog::kMaxWidth, _5.width);
+    if (first == QLatin1String(kComputerFirst)) engine.setFirstNext('C');
+    if (first == QLatin1String(kPlayerFirst)) engine.setFirstNext('P');
+    readNumber(settings, kForbidKey, 0, 1, [&](int v) { engine.setForbidNext(v); });
+    readNumber(settings, kWidthKey, NewGameDialog::kMinWidth, NewGameDialog::kMaxWidth,
+               [&](int v) { engine.setWidth(v); });
     readNumber(settings, kKillTimeKey, NewGameDialog::kMinKillTime, NewGameDialog::kMaxKillTime,
-               _5.killTime);
+               [&](int v) { engine.setTimeOut(v); });
 }
 
-void saveNewGameChoices() {
+void saveNewGameChoices(const Engine& engine) {
     QSettings settings = openSettings();
     settings.setValue(kFirstKey,
-                      QLatin1String(_5.firstNext == 'P' ? kPlayerFirst : kComputerFirst));
-    settings.setValue(kForbidKey, _5.forbidNext != 0 ? 1 : 0);
-    settings.setValue(kWidthKey, _5.width.load());
-    settings.setValue(kKillTimeKey, _5.killTime.load());
+                      QLatin1String(engine.firstNext() == 'P' ? kPlayerFirst : kComputerFirst));
+    settings.setValue(kForbidKey, engine.forbidNext() != 0 ? 1 : 0);
+    settings.setValue(kWidthKey, engine.width());
+    settings.setValue(kKillTimeKey, engine.timeOut());
     settings.sync();
     if (settings.status() != QSettings::NoError) AppendLog("NewGameDialog:新局设置未能保存\r\n");
 }

@@ -4,14 +4,18 @@
 // moves first, the forbidden-move rule, the search width and the time-out.
 // They live in the user's settings file, ~/.config/zellmar/zellmar.conf
 // (the one the update also uses), under their own group "newGame".
+namespace zellmar {
+class Engine;
+}
+
 namespace zellmar::ui {
 
-// Takes the stored choices into the next-game fields, the width and the
-// time-out of the game record. A missing or unusable value leaves its field
+// Takes the stored choices into the engine's choices for the next game, its
+// width and its time-out. A missing or unusable value leaves its field
 // as it is, so a damaged settings file cannot start a game out of range.
-void loadNewGameChoices();
+void loadNewGameChoices(Engine& engine);
 
-// Stores the next-game fields, the width and the time-out of the game record.
-void saveNewGameChoices();
+// Stores the engine's choices for the next game, its width and its time-out.
+void saveNewGameChoices(const Engine& engine);
 
 } // namespace zellmar::ui

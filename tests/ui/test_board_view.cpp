@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "core/moves.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/board_geometry.h"
@@ -45,6 +44,8 @@ class BoardViewTest : public QObject {
 
   private:
     MainWindow* window_ = nullptr;
+    Engine& engine() { return window_->engine(); }
+    Game& game() { return window_->engine().game(); }
 
     QImage board() { return grabImage(window_->clientArea()); }
     QRgb background() { return window_->clientArea()->palette().color(QPalette::Window).rgb(); }
@@ -55,12 +56,12 @@ class BoardViewTest : public QObject {
         window_->setMessageBoxFn([](QWidget*, const QString& text, const QString&, bool) {
             QFAIL(qPrintable(QStringLiteral("unexpected box: ") + text));
         });
-        freshGame();
+        freshGame(engine());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
     void cleanup() {
-        QVERIFY(waitForIdleJobs());
+        QVERIFY(waitForIdleJobs(engine()));
         delete window_;
         window_ = nullptr;
     }
@@ -116,38 +117,38 @@ class BoardViewTest : public QObject {
                               {{338, 332}, 14, 14},
                               {{339, 333}, -1, -1}};
         for (const Case& c : cases) {
-            freshGame();
+            freshGame(engine());
             click(window_->clientArea(), c.pixel, Qt::RightButton);
             if (c.x < 0) {
-                QCOMPARE(int(_5.position.moveCount), 0);
+                QCOMPARE(int(engine().game().position.moveCount), 0);
                 continue;
             }
-            QCOMPARE(int(_5.position.moveCount), 1);
-            QCOMPARE(int(_5.position.cell(c.x, c.y)), B);
+            QCOMPARE(int(engine().game().position.moveCount), 1);
+            QCOMPARE(int(engine().game().position.cell(c.x, c.y)), B);
         }
     }
 
     void twoRightClicksThenALeftClickGetTheComputersAnswer() {
         click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::RightButton);
         click(window_->clientArea(), {intersectionX(8), intersectionY(6)}, Qt::RightButton);
-        QCOMPARE(int(_5.position.cell(7, 7)), B);
-        QCOMPARE(int(_5.position.cell(8, 6)), W);
-        QCOMPARE(jobsInFlight(), 0);
-        QCOMPARE(int(_5.position.turn), B);
+        QCOMPARE(int(engine().game().position.cell(7, 7)), B);
+        QCOMPARE(int(engine().game().position.cell(8, 6)), W);
+        QCOMPARE(engine().jobsInFlight(), 0);
+        QCOMPARE(int(engine().game().position.turn), B);
 
         // The window's clock, a second every 100 ms, with a time-out of one
         // second: a search that cannot settle the move ends soon.
-        _5.killTime = 1;
+        engine().setTimeOut(1);
         QTimer clock;
         connect(&clock, &QTimer::timeout, window_, &MainWindow::timerTick);
         clock.start(100);
 
         click(window_->clientArea(), {intersectionX(6), intersectionY(8)}, Qt::LeftButton);
-        QCOMPARE(int(_5.position.cell(6, 8)), B);
-        QCOMPARE(_5.playerColor, B);
-        QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.position.moveCount), 4);
-        QCOMPARE(int(_5.position.moves[4].color), W);
+        QCOMPARE(int(engine().game().position.cell(6, 8)), B);
+        QCOMPARE(engine().game().playerColor, B);
+        QVERIFY(waitForIdleJobs(engine()));
+        QCOMPARE(int(engine().game().position.moveCount), 4);
+        QCOMPARE(int(engine().game().position.moves[4].color), W);
     }
 
     // On an occupied point a click changes nothing, even once the game is
@@ -174,15 +175,15 @@ class BoardViewTest : public QObject {
         for (const Case& c : cases) {
             boxes.clear();
             if (c.gameOver) // Black's five on row 8, White's stones on row 9
-                setUpPosition(
+                engine().game().setUp(
                     {{3, 7}, {3, 6}, {4, 7}, {4, 6}, {5, 7}, {5, 6}, {6, 7}, {8, 6}, {7, 7}});
             else
-                setUpPosition({{7, 7}, {8, 6}});
-            const int steps = _5.position.moveCount;
+                engine().game().setUp({{7, 7}, {8, 6}});
+            const int steps = engine().game().position.moveCount;
             click(window_->clientArea(), {intersectionX(c.point.x()), intersectionY(c.point.y())},
                   c.button);
-            QCOMPARE(int(_5.position.moveCount), steps);
-            QCOMPARE(jobsInFlight(), 0);
+            QCOMPARE(int(engine().game().position.moveCount), steps);
+            QCOMPARE(engine().jobsInFlight(), 0);
             QCOMPARE(boxes, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
         }
     }
@@ -192,14 +193,15 @@ class BoardViewTest : public QObject {
         window_->setMessageBoxFn([&](QWidget*, const QString& text, const QString& caption, bool) {
             boxes << caption + "|" + text;
         });
-        computing = 1;
-        click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::LeftButton);
-        click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::RightButton);
-        computing = 0;
+        {
+            const Engine::JobFrame job(engine(), kJobComputerMove);
+            click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::LeftButton);
+            click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::RightButton);
+        }
         QCOMPARE(boxes,
                  QStringList({QString::fromUtf8("1|计算线程在运行中，无法完成OnLButtonDown操作"),
                               QString::fromUtf8("1|计算线程在运行中，无法完成OnRButtonDown操作")}));
-        QCOMPARE(int(_5.position.moveCount), 0);
+        QCOMPARE(int(engine().game().position.moveCount), 0);
     }
 
     void theReadoutNamesThePointUnderTheMouse() {
@@ -217,7 +219,7 @@ class BoardViewTest : public QObject {
     }
 
     void stonesAreFilledEllipsesOf21PixelsWithAnOutline() {
-        setUpPosition({{7, 7}, {8, 6}});
+        engine().game().setUp({{7, 7}, {8, 6}});
         const QImage img = board();
         const QRgb bg = background();
         struct Stone {
@@ -269,7 +271,7 @@ class BoardViewTest : public QObject {
         QFETCH(QList<QPoint>, ringed);
         std::vector<Point> list;
         for (const QPoint& m : moves) list.push_back({m.x(), m.y()});
-        setUpPosition(list);
+        engine().game().setUp(list);
         const QImage img = board();
         const QRgb red = rgb(kWinningRing);
         for (const QPoint& m : moves) {
@@ -309,7 +311,7 @@ class BoardViewTest : public QObject {
     }
 
     void onlyTheLastMoveCarriesTheOliveMarkAndItFollowsATakeBack() {
-        setUpPosition({{7, 7}, {8, 6}, {6, 8}});
+        engine().game().setUp({{7, 7}, {8, 6}, {6, 8}});
         const QFont font = boardFont();
         const QRgb olive = rgb(kLastMoveBackground);
         struct Mark {
@@ -328,7 +330,7 @@ class BoardViewTest : public QObject {
         QVERIFY(countColour(img, numberBox(font, 7, 7, 1), rgb(kNumberOnBlack)) > 0);
         QVERIFY(countColour(img, numberBox(font, 8, 6, 2), rgb(kNumberOnWhite)) > 0);
 
-        StepBack();
+        engine().game().back();
         img = board();
         QCOMPARE(olivePixels(img, marks[2]), 0);
         QVERIFY(olivePixels(img, marks[1]) > 20);
@@ -341,7 +343,7 @@ class BoardViewTest : public QObject {
         std::vector<Point> moves;
         for (int x = 0; x < kBoardSize && moves.size() < 102; ++x)
             for (int y = 0; y < kBoardSize && moves.size() < 102; ++y) moves.push_back({x, y});
-        setUpPosition(moves);
+        engine().game().setUp(moves);
         const QImage img = board();
         auto firstTextColumn = [&](int k) {
             const Point p = moves[k - 1];
@@ -360,8 +362,8 @@ class BoardViewTest : public QObject {
     }
 
     void moveNumbersComeFromTheFirstMatchingEntry() {
-        setUpPosition({{7, 7}, {8, 6}});
-        ViewSnapshot v = viewSnapshot();
+        engine().game().setUp({{7, 7}, {8, 6}});
+        ViewSnapshot v = engine().view();
         QCOMPARE(moveNumberAt(v, 7, 7), 1);
         QCOMPARE(moveNumberAt(v, 8, 6), 2);
         QCOMPARE(moveNumberAt(v, 0, 0), 3); // a stone the list does not know
@@ -373,12 +375,12 @@ class BoardViewTest : public QObject {
     void onlyTheViewSnapshotIsPainted() {
         const QRgb bg = background();
         const int cx = kCellPitch * 2 + kStoneLeft + 9, cy = kCellPitch * 2 + kStoneTop + 2;
-        _5.position.cell(2, 2) = B;
+        engine().game().position.cell(2, 2) = B;
         window_->clientArea()->repaint();
         QCOMPARE(board().pixel(cx, cy), bg);
-        _5.position.moveCount = 1;
-        _5.position.moves[1] = {2, 2, B};
-        RefreshBoardView();
+        engine().game().position.moveCount = 1;
+        engine().game().position.moves[1] = {2, 2, B};
+        engine().game().publish();
         QCOMPARE(board().pixel(cx, cy), rgb(kBlackStone));
     }
 };

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/dialog_units.h"
@@ -41,14 +43,18 @@ template <class Dialog, class Act> int runModal(Dialog& dialog, Act act) {
 class DialogTest : public QObject {
     Q_OBJECT
 
+  private:
+    std::unique_ptr<Engine> engine_;
+    Engine& engine() { return *engine_; }
+
   private slots:
     void init() {
-        freshGame();
+        engine_ = std::make_unique<Engine>();
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar").clear();
     }
 
     void newGameShowsTheSettingsAndTheChoices() {
-        NewGameDialog d;
+        NewGameDialog d(engine());
         QCOMPARE(d.windowTitle(), QString::fromUtf8("新局"));
         QCOMPARE(d.widthEdit()->text(), QStringLiteral("30"));
         QCOMPARE(d.killTimeEdit()->text(), QStringLiteral("60"));
@@ -72,9 +78,9 @@ class DialogTest : public QObject {
             QVERIFY(d.rect().contains(w->geometry()));
         }
 
-        _5.firstNext = 'P';
-        _5.forbidNext = 1;
-        NewGameDialog shown;
+        engine().setFirstNext('P');
+        engine().setForbidNext(1);
+        NewGameDialog shown(engine());
         QVERIFY(shown.playerFirstButton()->isChecked());
         QVERIFY(!shown.computerFirstButton()->isChecked());
         QVERIFY(shown.ruleOnButton()->isChecked());
@@ -87,7 +93,7 @@ class DialogTest : public QObject {
         QVERIFY(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/"));
         settings.clear();
 
-        NewGameDialog d;
+        NewGameDialog d(engine());
         d.playerFirstButton()->click();
         d.ruleOnButton()->click();
         d.widthEdit()->setText(QStringLiteral("20"));
@@ -96,35 +102,35 @@ class DialogTest : public QObject {
                  NewGameDialog::kCancel);
         settings.sync();
         QVERIFY(settings.allKeys().isEmpty());
-        QCOMPARE(int(_5.firstNext), int('C'));
+        QCOMPARE(int(engine().firstNext()), int('C'));
 
         QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.okButton(), Qt::LeftButton); }),
                  NewGameDialog::kOk);
-        QCOMPARE(int(_5.firstNext), int('P'));
-        QCOMPARE(_5.forbidNext, 1);
-        QCOMPARE(int(_5.first), int('C')); // the game under way keeps its own
-        QCOMPARE(int(_5.position.forbiddenMoves), 0);
+        QCOMPARE(int(engine().firstNext()), int('P'));
+        QCOMPARE(engine().forbidNext(), 1);
+        QCOMPARE(int(engine().game().first), int('C')); // the game under way keeps its own
+        QCOMPARE(int(engine().game().position.forbiddenMoves), 0);
         settings.sync();
         QCOMPARE(settings.value("newGame/first").toString(), QStringLiteral("player"));
 
-        initGameRecord(); // as at the next start
-        loadNewGameChoices();
-        QCOMPARE(int(_5.firstNext), int('P'));
-        QCOMPARE(_5.forbidNext, 1);
-        QCOMPARE(_5.width, 20);
-        QCOMPARE(_5.killTime, 100);
+        engine_ = std::make_unique<Engine>(); // as at the next start
+        loadNewGameChoices(engine());
+        QCOMPARE(int(engine().firstNext()), int('P'));
+        QCOMPARE(engine().forbidNext(), 1);
+        QCOMPARE(engine().width(), 20);
+        QCOMPARE(engine().timeOut(), 100);
 
-        NewGameDialog back;
+        NewGameDialog back(engine());
         back.computerFirstButton()->click();
         back.ruleOffButton()->click();
         QCOMPARE(runModal(back, [&] { QTest::keyClick(&back, Qt::Key_Return); }),
                  NewGameDialog::kOk);
-        initGameRecord();
-        _5.firstNext = 'P';
-        _5.forbidNext = 1;
-        loadNewGameChoices();
-        QCOMPARE(int(_5.firstNext), int('C'));
-        QCOMPARE(_5.forbidNext, 0);
+        engine_ = std::make_unique<Engine>();
+        engine().setFirstNext('P');
+        engine().setForbidNext(1);
+        loadNewGameChoices(engine());
+        QCOMPARE(int(engine().firstNext()), int('C'));
+        QCOMPARE(engine().forbidNext(), 0);
         settings.clear();
     }
 
@@ -147,12 +153,12 @@ class DialogTest : public QObject {
         settings.clear();
         settings.setValue("newGame/" + key, value);
         settings.sync();
-        loadNewGameChoices();
+        loadNewGameChoices(engine());
         settings.clear();
-        QCOMPARE(int(_5.firstNext), int('C'));
-        QCOMPARE(_5.forbidNext, 0);
-        QCOMPARE(_5.width, 30);
-        QCOMPARE(_5.killTime, 60);
+        QCOMPARE(int(engine().firstNext()), int('C'));
+        QCOMPARE(engine().forbidNext(), 0);
+        QCOMPARE(engine().width(), 30);
+        QCOMPARE(engine().timeOut(), 60);
     }
 
     void newGameRangeChecks_data() {
@@ -187,7 +193,7 @@ class DialogTest : public QObject {
         QFETCH(QString, killTime);
         QFETCH(QString, box);
         QStringList boxes;
-        NewGameDialog d(nullptr, [&](QWidget* parent, const QString& text, const QString& caption) {
+        NewGameDialog d(engine(), nullptr, [&](QWidget* parent, const QString& text, const QString& caption) {
             QCOMPARE(parent, static_cast<QWidget*>(&d));
             QCOMPARE(caption, QString::fromUtf8("错误"));
             boxes << text;
@@ -198,27 +204,27 @@ class DialogTest : public QObject {
         if (box.isEmpty()) {
             QVERIFY(boxes.isEmpty());
             QCOMPARE(result, NewGameDialog::kOk);
-            QCOMPARE(_5.width, width.toInt());
-            QCOMPARE(_5.killTime, killTime.toInt());
+            QCOMPARE(engine().width(), width.toInt());
+            QCOMPARE(engine().timeOut(), killTime.toInt());
         } else {
             QCOMPARE(boxes, QStringList{box});
             QCOMPARE(result, -1); // still open after OK
-            QCOMPARE(_5.width, 30);
-            QCOMPARE(_5.killTime, 60);
+            QCOMPARE(engine().width(), 30);
+            QCOMPARE(engine().timeOut(), 60);
         }
     }
 
     void newGameStoresOnlyOnOk() {
-        NewGameDialog d;
+        NewGameDialog d(engine());
         d.widthEdit()->setText(QStringLiteral("20"));
         QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.cancelButton(), Qt::LeftButton); }),
                  NewGameDialog::kCancel);
-        QCOMPARE(_5.width, 30);
+        QCOMPARE(engine().width(), 30);
         QCOMPARE(runModal(d, [&] { d.close(); }), NewGameDialog::kCancel);
         QCOMPARE(runModal(d, [&] { QTest::keyClick(&d, Qt::Key_Escape); }), NewGameDialog::kCancel);
-        QCOMPARE(_5.width, 30);
+        QCOMPARE(engine().width(), 30);
         QCOMPARE(runModal(d, [&] { QTest::keyClick(&d, Qt::Key_Return); }), NewGameDialog::kOk);
-        QCOMPARE(_5.width, 20);
+        QCOMPARE(engine().width(), 20);
     }
 
     void helpDialog() {

@@ -13,7 +13,7 @@
 
 #include "core/colour.h"
 #include "core/game_files.h"
-#include "core/setup.h"
+#include "core/move_list.h"
 #include "engine/commands.h"
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
@@ -52,6 +52,8 @@ class GameRecordsTest : public QObject {
 
   private:
     MainWindow* window_ = nullptr;
+    Engine& engine() { return window_->engine(); }
+    Game& game() { return window_->engine().game(); }
     QStringList boxes_;
     std::unique_ptr<QTemporaryDir> dir_; // a new one for each test
     struct DialogCall {
@@ -76,7 +78,6 @@ class GameRecordsTest : public QObject {
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        freshGame();
         boxes_.clear();
         dialogs_.clear();
         answerPath_.clear();
@@ -91,7 +92,7 @@ class GameRecordsTest : public QObject {
         });
     }
     void cleanup() {
-        QVERIFY(waitForIdleJobs());
+        QVERIFY(waitForIdleJobs(engine()));
         delete window_;
     }
 
@@ -114,7 +115,7 @@ class GameRecordsTest : public QObject {
         QFETCH(QString, filter);
         QFETCH(QString, saved);
         QFETCH(QByteArray, content);
-        setUpPosition(kGame);
+        engine().game().setUp(kGame);
         answerPath_ = dir_->filePath(chosen);
         answerFilter_ = filter;
         trigger(ID_SAVE_RECORD);
@@ -123,34 +124,34 @@ class GameRecordsTest : public QObject {
         QVERIFY(dialogs_[0].save);
         QCOMPARE(fileBytes(dir_->filePath(saved)), content);
 
-        freshGame();
+        freshGame(engine());
         answerPath_ = dir_->filePath(saved);
         trigger(ID_OPEN_RECORD);
         QCOMPARE(dialogs_.size(), 2);
         QVERIFY(!dialogs_[1].save);
         QCOMPARE(dialogs_[1].offeredFilter, filter); // the type chosen last is offered again
-        QCOMPARE(qpoints(currentMoves()), qpoints(kGame));
-        QCOMPARE(qpoints(viewMoves()), qpoints(kGame));
+        QCOMPARE(qpoints(engine().game().position.playedPoints()), qpoints(kGame));
+        QCOMPARE(qpoints(engine().view().moves()), qpoints(kGame));
         QVERIFY(boxes_.isEmpty());
 
         // Back and forward walk the opened game.
         trigger(ID_PRE);
         trigger(ID_PRE);
-        QCOMPARE(int(_5.position.moveCount), 4);
-        QCOMPARE(int(viewSnapshot().board[cellIndex(14, 14)]), 0);
+        QCOMPARE(int(engine().game().position.moveCount), 4);
+        QCOMPARE(int(engine().view().board[cellIndex(14, 14)]), 0);
         trigger(ID_FORW);
         trigger(ID_FORW);
-        QCOMPARE(int(_5.position.moveCount), 6);
-        QCOMPARE(int(viewSnapshot().board[cellIndex(6, 9)]), int(whitechess));
+        QCOMPARE(int(engine().game().position.moveCount), 6);
+        QCOMPARE(int(engine().view().board[cellIndex(6, 9)]), int(whitechess));
     }
 
     void cancelledDialogsDoNothing() {
-        setUpPosition(kGame);
+        engine().game().setUp(kGame);
         trigger(ID_SAVE_RECORD);
         trigger(ID_OPEN_RECORD);
         QCOMPARE(dialogs_.size(), 2);
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
-        QCOMPARE(qpoints(currentMoves()), qpoints(kGame));
+        QCOMPARE(qpoints(engine().game().position.playedPoints()), qpoints(kGame));
         QVERIFY(boxes_.isEmpty());
     }
 
@@ -173,22 +174,22 @@ class GameRecordsTest : public QObject {
         const QString file = path("bad.psq");
         QFile::remove(file);
         if (!bytes.isEmpty()) writeFile(file, bytes);
-        setUpPosition(kGame);
+        engine().game().setUp(kGame);
         trigger(ID_PRE);
-        const int replaySize = _5.position.replayCount;
+        const int replaySize = engine().game().position.replayCount;
         answerPath_ = file;
         trigger(ID_OPEN_RECORD);
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_[0].startsWith(QString::fromUtf8("提示:|")), qPrintable(boxes_[0]));
         QVERIFY2(boxes_[0].contains(box), qPrintable(boxes_[0]));
         QVERIFY2(boxes_[0].contains(QDir::toNativeSeparators(file)), qPrintable(boxes_[0]));
-        QCOMPARE(int(_5.position.moveCount), 5);
-        QCOMPARE(int(_5.position.replayCount), replaySize);
-        QCOMPARE(qpoints(viewMoves()), qpoints({kGame.begin(), kGame.end() - 1}));
+        QCOMPARE(int(engine().game().position.moveCount), 5);
+        QCOMPARE(int(engine().game().position.replayCount), replaySize);
+        QCOMPARE(qpoints(engine().view().moves()), qpoints({kGame.begin(), kGame.end() - 1}));
     }
 
     void saveFailureIsTold() {
-        setUpPosition(kGame);
+        engine().game().setUp(kGame);
         answerPath_ = path("no/such/dir/game.psq");
         trigger(ID_SAVE_RECORD);
         QCOMPARE(boxes_.size(), 1);
@@ -210,38 +211,39 @@ class GameRecordsTest : public QObject {
     void pasteTakesEveryForm() {
         QFETCH(QString, clipboard);
         QFETCH(int, moves);
-        setUpPosition({{1, 1}});
+        engine().game().setUp({{1, 1}});
         QGuiApplication::clipboard()->setText(clipboard);
         trigger(ID_PASTE_RECORD);
         QVERIFY(boxes_.isEmpty());
-        QCOMPARE(qpoints(viewMoves()), qpoints({kGame.begin(), kGame.begin() + moves}));
-        QCOMPARE(int(_5.position.replayCount), moves);
+        QCOMPARE(qpoints(engine().view().moves()), qpoints({kGame.begin(), kGame.begin() + moves}));
+        QCOMPARE(int(engine().game().position.replayCount), moves);
     }
 
     void copyThenPaste() {
-        setUpPosition(kGame);
+        engine().game().setUp(kGame);
         trigger(ID_COPY_RECORD);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("H8 I9 Ja Af O1 G6\n"));
-        freshGame();
+        freshGame(engine());
         trigger(ID_PASTE_RECORD);
-        QCOMPARE(qpoints(currentMoves()), qpoints(kGame));
-        QCOMPARE(int(_5.position.turn), int(blackchess));
+        QCOMPARE(qpoints(engine().game().position.playedPoints()), qpoints(kGame));
+        QCOMPARE(int(engine().game().position.turn), int(blackchess));
     }
 
     void openAndPasteAreRefusedWhileAJobRuns() {
-        setUpPosition(kGame);
+        engine().game().setUp(kGame);
         QGuiApplication::clipboard()->setText(QStringLiteral("h8"));
         answerPath_ = path("any.psq");
-        computing = 1;
-        trigger(ID_OPEN_RECORD);
-        trigger(ID_PASTE_RECORD);
-        computing = 0;
+        {
+            const Engine::JobFrame job(engine(), kJobComputerMove);
+            trigger(ID_OPEN_RECORD);
+            trigger(ID_PASTE_RECORD);
+        }
         QVERIFY(dialogs_.isEmpty());
         QCOMPARE(boxes_,
                  QStringList(
                      {QString::fromUtf8("1|计算线程在运行中，无法完成WM_USER_OPEN_RECORD操作"),
                       QString::fromUtf8("1|计算线程在运行中，无法完成WM_USER_PASTE_RECORD操作")}));
-        QCOMPARE(qpoints(currentMoves()), qpoints(kGame));
+        QCOMPARE(qpoints(engine().game().position.playedPoints()), qpoints(kGame));
     }
 };
 

@@ -67,7 +67,6 @@ class LanguageTest : public QObject {
 
     void englishWindow() {
         QVERIFY(installTranslation(*qApp, Language::English));
-        freshGame();
         {
             MainWindow window;
             QStringList titles;
@@ -81,7 +80,7 @@ class LanguageTest : public QObject {
                 QVERIFY2(!hasChinese(a->toolTip()), qPrintable(a->toolTip()));
             QCOMPARE(MainWindow::psqFilter(), QStringLiteral("Gomocup records (*.psq)"));
 
-            NewGameDialog newGame(&window);
+            NewGameDialog newGame(window.engine(), &window);
             HelpDialog help(&window);
             AboutDialog about(&window);
             for (QWidget* dialog : {static_cast<QWidget*>(&newGame), static_cast<QWidget*>(&help),

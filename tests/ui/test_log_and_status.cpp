@@ -100,45 +100,43 @@ class LogAndStatusTest : public QObject {
     }
 
     void ticksWriteTheStatusLinesAndTheClock() {
-        freshGame();
         MainWindow w;
         QCOMPARE(w.firstStatusLine()->text(), QStringLiteral("Static"));
         QCOMPARE(w.secondStatusLine()->text(), QStringLiteral("Static"));
-        _5.position.turn = whitechess;
-        _5.position.moveCount = 1;
-        RefreshBoardView(); // the status lines show the game as the board view has it
+        Game& game = w.engine().game();
+        game.position.turn = whitechess;
+        game.position.moveCount = 1;
+        game.publish(); // the status lines show the game as the board view has it
         w.gameSeconds = 0;
         w.timerTick();
         QCOMPARE(w.firstStatusLine()->text(), QString::fromUtf8("TURN白2,00:00:01"));
         QCOMPARE(w.secondStatusLine()->text(), QStringLiteral("INFO:free,,,,"));
         QCOMPARE(w.gameSeconds, 1);
-        _5.position.forbiddenMoves = true;
-        RefreshBoardView();
+        game.position.forbiddenMoves = true;
+        game.publish();
         w.gameSeconds = 3724;
         w.timerTick();
         QCOMPARE(w.firstStatusLine()->text(), QString::fromUtf8("TURN白2,01:02:05"));
         QCOMPARE(w.secondStatusLine()->text(), QString::fromUtf8("INFO:禁,,,,"));
-        _5.position.forbiddenMoves = false;
     }
 
     void ticksCountBusySecondsOrShowTheIdleHint() {
-        freshGame();
         MainWindow w;
-        computing = 1;
+        {
+            const Engine::JobFrame job(w.engine(), kJobComputerMove);
+            w.timerTick();
+            w.timerTick();
+            QCOMPARE(int(w.engine().jobSeconds()), 2);
+            QCOMPARE(int(w.engine().progressRequest()), 1);
+            QVERIFY(w.hintBox()->toPlainText().isEmpty());
+        }
         w.timerTick();
-        w.timerTick();
-        QCOMPARE(int(busySeconds), 2);
-        QCOMPARE(int(secondTick), 1);
-        QVERIFY(w.hintBox()->toPlainText().isEmpty());
-        computing = 0;
-        w.timerTick();
-        QCOMPARE(int(busySeconds), 0);
+        QCOMPARE(int(w.engine().jobSeconds()), 0);
         QCOMPARE(w.hintBox()->toPlainText(),
                  QString::fromUtf8("[提示]轮到玩家下子或者执行命令，，"));
     }
 
     void theHintBoxTakesTheWholeText() {
-        freshGame();
         MainWindow w;
         setHint("first\r\nsecond");
         setHint("PN: 1/2");

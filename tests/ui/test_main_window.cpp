@@ -91,13 +91,14 @@ class MainWindowTest : public QObject {
     RecordingHooks hooks_;
     MainWindow* window_ = nullptr;
     QStringList boxes_;
+    Engine& engine() { return window_->engine(); }
+    Game& game() { return window_->engine().game(); }
 
   private slots:
     void init() {
         hooks_ = RecordingHooks{};
         setUpdateHooks(&hooks_);
         boxes_.clear();
-        freshGame();
         window_ = new MainWindow;
         window_->setMessageBoxFn(
             [this](QWidget* owner, const QString& text, const QString& caption, bool) {
@@ -106,7 +107,7 @@ class MainWindowTest : public QObject {
             });
     }
     void cleanup() {
-        QVERIFY(waitForIdleJobs());
+        QVERIFY(waitForIdleJobs(engine()));
         delete window_;
         setUpdateHooks(nullptr);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar").clear();
@@ -194,7 +195,7 @@ class MainWindowTest : public QObject {
     void menuAndToolbarDeliverCommands() {
         QAction* stop = window_->toolBar()->actions()[5];
         stop->trigger();
-        QCOMPARE(int(_5.stop), 1);
+        QCOMPARE(int(engine().stopRequest()), 1);
         QVERIFY(window_->logView()->toPlainText().contains(
             QString::fromUtf8("WM_USER_STOP_COMPUTER:停止计算\n")));
         for (QAction* a : window_->menuBar()->actions()[1]->menu()->actions())
@@ -221,11 +222,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(hooks_.starts, 1);
         QVERIFY(!hooks_.labelAttachedAtStart);
         QCOMPARE(window_->hintLabel().control(), window_->hintLabelControl());
-        QVERIFY(waitForIdleJobs());
+        QVERIFY(waitForIdleJobs(engine()));
 
-        QCOMPARE(int(_5.position.moveCount), 1);
-        QCOMPARE(int(_5.position.cell(7, 7)), blackchess);
-        QCOMPARE(int(viewSnapshot().board[cellIndex(7, 7)]), blackchess);
+        QCOMPARE(int(engine().game().position.moveCount), 1);
+        QCOMPARE(int(engine().game().position.cell(7, 7)), blackchess);
+        QCOMPARE(int(engine().view().board[cellIndex(7, 7)]), blackchess);
         const QString log = window_->logView()->toPlainText();
         QVERIFY2(log.startsWith(QStringLiteral("\n^_^\n")), qPrintable(log));
         QVERIFY(log.contains(QString::fromUtf8("WM_USER_NEW:重新开局\n")));
@@ -249,24 +250,24 @@ class MainWindowTest : public QObject {
     void theUpdateCanEndStartUp() {
         hooks_.startAnswer = false;
         QVERIFY(!window_->OnInitDialog());
-        QCOMPARE(jobsInFlight(), 0);
-        QCOMPARE(int(_5.position.moveCount), 0);
+        QCOMPARE(engine().jobsInFlight(), 0);
+        QCOMPARE(int(engine().game().position.moveCount), 0);
         QCOMPARE(window_->hintLabel().control(), nullptr);
     }
 
     void commandsPostedFromAnotherThreadRunOnTheWindowThread() {
         QVERIFY(window_->OnInitDialog());
-        QVERIFY(waitForIdleJobs());
+        QVERIFY(waitForIdleJobs(engine()));
         std::thread update([&] { hooks_.postCommand(ID_STOP_COMPUTER); });
         update.join();
-        QVERIFY(spinUntil([] { return _5.stop == 1; }, 5000));
+        QVERIFY(spinUntil([this] { return engine().stopRequest() == 1; }, 5000));
     }
 
     // Through the window: the new-game dialog's choices reach the game, the
     // player takes Black and the computer answers with White.
     void playerFirstThroughTheNewGameDialog() {
         QVERIFY(window_->OnInitDialog());
-        QVERIFY(waitForIdleJobs());
+        QVERIFY(waitForIdleJobs(engine()));
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         bool answered = false;
@@ -280,46 +281,46 @@ class MainWindowTest : public QObject {
         });
         window_->command(ID_NEW);
         QVERIFY(answered);
-        QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.first), int('P'));
-        QCOMPARE(int(_5.position.forbiddenMoves), 1);
-        QCOMPARE(int(_5.position.moveCount), 0);
+        QVERIFY(waitForIdleJobs(engine()));
+        QCOMPARE(int(engine().game().first), int('P'));
+        QCOMPARE(int(engine().game().position.forbiddenMoves), 1);
+        QCOMPARE(int(engine().game().position.moveCount), 0);
         window_->timerTick();
         QCOMPARE(window_->firstStatusLine()->text(), QString::fromUtf8("TURN黑1,00:00:01"));
         QCOMPARE(window_->secondStatusLine()->text(), QString::fromUtf8("INFO:禁,,,,"));
 
         // The window's clock, a second every 100 ms, with a time-out of one
         // second: a search that cannot settle the move ends soon.
-        _5.killTime = 1;
+        engine().setTimeOut(1);
         QTimer clock;
         connect(&clock, &QTimer::timeout, window_, &MainWindow::timerTick);
         clock.start(100);
         click(window_->clientArea(), {intersectionX(7), intersectionY(7)}, Qt::LeftButton);
-        QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.position.moveCount), 2);
-        QCOMPARE(int(_5.position.moves[1].color), blackchess);
-        QCOMPARE(int(_5.position.moves[2].color), whitechess);
+        QVERIFY(waitForIdleJobs(engine()));
+        QCOMPARE(int(engine().game().position.moveCount), 2);
+        QCOMPARE(int(engine().game().position.moves[1].color), blackchess);
+        QCOMPARE(int(engine().game().position.moves[2].color), whitechess);
         QCOMPARE(
-            int(viewSnapshot().board[cellIndex(_5.position.moves[2].x, _5.position.moves[2].y)]),
+            int(engine().view().board[cellIndex(engine().game().position.moves[2].x, engine().game().position.moves[2].y)]),
             whitechess);
         QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join('\n')));
     }
 
     // What the dialog stored starts the first game of the next run.
     void storedChoicesStartTheFirstGame() {
-        _5.firstNext = 'P';
-        _5.forbidNext = 1;
-        _5.width = 20;
-        _5.killTime = 40;
-        saveNewGameChoices();
-        freshGame();
+        engine().setFirstNext('P');
+        engine().setForbidNext(1);
+        engine().setWidth(20);
+        engine().setTimeOut(40);
+        saveNewGameChoices(engine());
+        freshGame(engine());
         QVERIFY(window_->OnInitDialog());
-        QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.first), int('P'));
-        QCOMPARE(int(_5.position.forbiddenMoves), 1);
-        QCOMPARE(_5.width, 20);
-        QCOMPARE(_5.killTime, 40);
-        QCOMPARE(int(_5.position.moveCount), 0);
+        QVERIFY(waitForIdleJobs(engine()));
+        QCOMPARE(int(engine().game().first), int('P'));
+        QCOMPARE(int(engine().game().position.forbiddenMoves), 1);
+        QCOMPARE(engine().width(), 20);
+        QCOMPARE(engine().timeOut(), 40);
+        QCOMPARE(int(engine().game().position.moveCount), 0);
         QVERIFY(!window_->logView()->toPlainText().contains(QStringLiteral("C_GO")));
     }
 
@@ -333,9 +334,10 @@ class MainWindowTest : public QObject {
     }
 
     void engineBoxesGoToTheWindow() {
-        computing = 1;
-        window_->command(ID_PRE);
-        computing = 0;
+        {
+            const Engine::JobFrame job(engine(), kJobComputerMove);
+            window_->command(ID_PRE);
+        }
         QCOMPARE(boxes_,
                  QStringList{QString::fromUtf8("1|计算线程在运行中，无法完成WM_USER_PRE操作")});
     }

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "core/colour.h"
-#include "core/game_record.h"
+#include "engine/engine.h"
 #include "engine/commands.h"
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
@@ -72,7 +72,6 @@ class WindowWithUpdate {
                                           "<md5_crc_size>null</md5_crc_size>"
                                           "<message>桥接</message></KOTA_UPDATA>"});
         setUpdateHooks(&bridge);
-        freshGame();
         window = new MainWindow;
         window->setMessageBoxFn([this](QWidget*, const QString& text, const QString& caption,
                                        bool) { boxes << caption + "|" + text; });
@@ -238,8 +237,8 @@ class UpdateWithoutBufferTest : public QObject {
         refuseManifestBuffer = false;
         QVERIFY(started);
         QVERIFY2(boxed, qPrintable(app_.boxes.join('\n')));
-        QVERIFY(waitForIdleJobs());
-        QCOMPARE(int(_5.position.cell(7, 7)), blackchess);
+        QVERIFY(waitForIdleJobs(app_.window->engine()));
+        QCOMPARE(int(app_.window->engine().game().position.cell(7, 7)), blackchess);
 
         QVERIFY(spinUntil([&] { return app_.log().count(kFetchFailed) == 1; }, 10000));
         app_.window->command(ID_UPDATE);

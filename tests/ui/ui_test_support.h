@@ -9,10 +9,8 @@
 
 #include <functional>
 
-#include "core/game_record.h"
-#include "core/job_control.h"
 #include "core/report.h"
-#include "engine/compute.h"
+#include "engine/engine.h"
 
 // Helpers shared by the window tests.
 namespace zellmar::ui::testing {
@@ -30,18 +28,21 @@ inline bool spinUntil(const std::function<bool()>& condition, int ms = 20000) {
 
 // Jobs report through the window thread, so their end is awaited while it
 // keeps handling events.
-inline bool waitForIdleJobs() {
-    return spinUntil([] { return jobsInFlight() == 0 && computing == 0; });
+inline bool waitForIdleJobs(Engine& engine) {
+    return spinUntil([&] { return engine.jobsInFlight() == 0 && !engine.computing(); });
 }
 
-// The start-up game record with an empty view, without starting a job.
-inline void freshGame() {
-    initGameRecord();
-    computing = 0;
-    computeCommand = 0;
-    busySeconds = 0;
-    secondTick = 0;
-    RefreshBoardView();
+// The start-up game with an empty view, without starting a job: the computer
+// first as Black, the rule off, width 30 and time-out 60.
+inline void freshGame(Engine& engine) {
+    engine.setWidth(30);
+    engine.setTimeOut(60);
+    engine.setFirstNext('C');
+    engine.setForbidNext(0);
+    engine.jobSeconds() = 0;
+    engine.progressRequest() = 0;
+    engine.game().reset('C', false);
+    engine.game().publish();
 }
 
 // A mouse event delivered straight to the widget, as the window system

@@ -6,6 +6,7 @@
 
 #include "core/report.h"
 #include "engine/commands.h"
+#include "engine/engine.h"
 #include "tests/update/loopback_server.h"
 #include "tests/update/update_test_support.h"
 #include "update/addresses.h"
@@ -103,7 +104,8 @@ TEST_F(UpdateCheck, StartedTwiceOnOneDayFetchesOnceAndAgainAfterTheUpdateCommand
         void forceUpdateCheck() override { requestUpdateCheck(); }
         void resetGameClock() override {}
     } services;
-    onCommand(services, ID_UPDATE);
+    Engine engine;
+    onCommand(engine, services, ID_UPDATE);
     clearLog();
     updateCycle(thread, window);
     EXPECT_EQ(server.hits(kManifest), 2);

@@ -3,16 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_record.h"
+#include "core/position.h"
 
-// Laying out a position without playing it: used by the command-line front
-// end, the engine protocol and game records.
+// Move lists as the command line, the book and game records write them.
 namespace zellmar {
-
-// Replaces the game by the position after the given moves (positionAfter,
-// under the rule in force); the computer takes the side to move. Nothing is
-// logged. The points must be distinct and on the board.
-void setUpPosition(const std::vector<Point>& moves);
 
 // Parses a move list: tokens separated by blanks or commas, each a column
 // letter a..o (any case) and a row, decimal 1..15 or the single row

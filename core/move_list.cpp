@@ -1,4 +1,4 @@
-#include "core/setup.h"
+#include "core/move_list.h"
 
 #include <cctype>
 #include <cstring>
@@ -9,15 +9,6 @@
 #include "core/text_file.h"
 
 namespace zellmar {
-
-void setUpPosition(const std::vector<Point>& moves) {
-    Position& pos = _5.position;
-    pos = positionAfter(moves, pos.forbiddenMoves);
-    _5.begun = pos.moveCount > 0 ? 1 : 0;
-    _5.computerColor = pos.turn;
-    _5.playerColor = OPPOSE(pos.turn);
-    RefreshBoardView();
-}
 
 namespace {
 

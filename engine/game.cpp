@@ -1,7 +1,6 @@
-#include "core/moves.h"
+#include "engine/game.h"
 
 #include "core/colour.h"
-#include "core/game_record.h"
 #include "core/line_analysis.h"
 #include "core/point_text.h"
 #include "core/report.h"
@@ -10,19 +9,23 @@
 
 namespace zellmar {
 
-uint8_t PlayMove(int colour, int x, int y, const char* label) {
-    Position& pos = _5.position;
+Game::Game(BoardView& view) : view_(view) {
+    position.moves[0] = {0xFF, 0xFF, 0};
+}
+
+PlacedStone Game::play(int colour, int x, int y, const char* label) {
+    Position& pos = position;
     if (!onBoard(x, y)) {
         errorBox(format("PlayMove: x y  %d  %d 不在棋盘上", x, y), 1);
-        return kMakesNothing;
+        return {};
     }
     if (pos.cell(x, y) != 0) {
         errorBox(format("PlayMove: %s 已有棋子", pointText(x, y).c_str()), 1);
-        return kMakesNothing;
+        return {};
     }
     if (pos.moveCount + 1 >= kMoveListSize) {
         errorBox("PlayMove: 棋步记录已满", pos.moveCount);
-        return kMakesNothing;
+        return {};
     }
     // The value is the side to move's, which is the mover in every game.
     const PointValuation valued = valuePoint(pos, x, y, pos.turn);
@@ -42,12 +45,12 @@ uint8_t PlayMove(int colour, int x, int y, const char* label) {
     }
     pos.cell(x, y) = static_cast<uint8_t>(colour);
     pos.turn = OPPOSE(colour);
-    RefreshBoardView();
-    return made.code;
+    publish();
+    return {true, made.code};
 }
 
-int GameOverCheck() {
-    Position& pos = _5.position;
+int Game::over() {
+    Position& pos = position;
     if (pos.moveCount > kMoveLimit - 1) return kMoveLimit;
     for (int x = 0; x < kBoardSize; ++x) {
         for (int y = 0; y < kBoardSize; ++y) {
@@ -56,10 +59,10 @@ int GameOverCheck() {
             if (s == 0) continue;
             c = 0;
             int r = 0;
-            if (s == _5.computerColor)
-                r = analysePoint(pos, x, y, _5.computerColor, _5.playerColor).code;
-            else if (s == _5.playerColor)
-                r = analysePoint(pos, x, y, _5.playerColor, _5.computerColor).code;
+            if (s == computerColor)
+                r = analysePoint(pos, x, y, computerColor, playerColor).code;
+            else if (s == playerColor)
+                r = analysePoint(pos, x, y, playerColor, computerColor).code;
             c = static_cast<uint8_t>(s);
             if (r == kMakesFive) return 1;
         }
@@ -67,19 +70,19 @@ int GameOverCheck() {
     return 0;
 }
 
-void StepBack() {
-    Position& pos = _5.position;
+void Game::back() {
+    Position& pos = position;
     if (pos.moveCount < 2) return;
     AppendLog("WM_USER_PRE:后退\r\n");
     const MoveRecord e = pos.moves[pos.moveCount];
     pos.turn = e.color;
     pos.cell(e.x, e.y) = 0;
     --pos.moveCount;
-    RefreshBoardView();
+    publish();
 }
 
-void StepForward() {
-    Position& pos = _5.position;
+void Game::forward() {
+    Position& pos = position;
     if (pos.replayCount <= pos.moveCount) {
         AppendLog("WM_USER_FORW:前面无子了\r\n");
         return;
@@ -90,13 +93,13 @@ void StepForward() {
     pos.turn = OPPOSE(e.color);
     pos.cell(e.x, e.y) = static_cast<uint8_t>(e.color);
     pos.moves[n] = e;
-    RefreshBoardView();
+    publish();
 }
 
-int ComputerMove() {
-    Position& pos = _5.position;
-    _5.computerColor = pos.turn;
-    _5.playerColor = OPPOSE(pos.turn);
+ComputerMoveResult Game::computerMove(const SearchSetUp& search) {
+    Position& pos = position;
+    computerColor = pos.turn;
+    playerColor = OPPOSE(pos.turn);
     int r;
     int colour;
     const char* label;
@@ -104,43 +107,92 @@ int ComputerMove() {
     // The opening stone goes on the empty board only: in a game whose first
     // stones the player laid (player first, free placement) H8 may be taken
     // and Black may not be the side to move, so the move policy answers.
-    if (_5.begun == 0 && pos.moveCount == 0) {
-        _5.begun = 1;
+    if (begun == 0 && pos.moveCount == 0) {
+        begun = 1;
         x = y = 7;
         r = 0;
         colour = pos.turn; // Black on the empty board
         label = "cgo,first stone";
     } else {
-        _5.begun = 1;
+        begun = 1;
         const int turn = pos.turn;
-        MovePolicy policy(pos, gameStopSignals(), &gameProofSearch(), gameProofRun(true));
+        MovePolicy policy(pos, search.stops, search.proofSearch, search.run);
         r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
         if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
         colour = turn;
         label = "leafSolve";
     }
-    PlayMove(colour, x, y, label);
+    const bool placed = play(colour, x, y, label).placed;
     beep();
     if (r == kResultForbiddenBlock) {
         messageBox("计算机输(禁手)!", "GAME OVER", false);
     } else if (r == kResultSureWin) {
-        AppendLog(format("%s棋必胜\r\n", colourName(_5.computerColor)));
+        AppendLog(format("%s棋必胜\r\n", colourName(computerColor)));
     } else if (r == kResultFive) {
-        const std::string text = format("%s棋赢\r\n", colourName(_5.computerColor));
+        const std::string text = format("%s棋赢\r\n", colourName(computerColor));
         AppendLog(text);
         messageBox(text, "GAME OVER!", true);
     }
-    return r;
+    return {r, placed, {x, y}};
 }
 
-void FreePlace(int x, int y) {
-    if (GameOverCheck() != 0) {
+void Game::freePlace(int x, int y) {
+    if (over() != 0) {
         messageBox("游戏已经结束!", "GAME OVER", false);
         return;
     }
     AppendLog("\r\n");
-    PlayMove(_5.position.turn, x, y, "OnRButtonDown");
+    play(position.turn, x, y, "OnRButtonDown");
     beep();
+}
+
+bool Game::playerMove(int x, int y) {
+    if (over() != 0) {
+        messageBox("游戏已经结束!!", "GAME OVER", false);
+        return false;
+    }
+    AppendLog("\r\n");
+    const int turn = position.turn;
+    begun = 1;
+    playerColor = turn;
+    computerColor = OPPOSE(turn);
+    const int r = static_cast<int8_t>(play(turn, x, y, "OnLButtonDown").made);
+    if (r == -1 || r == 1) {
+        const std::string text =
+            format(r == -1 ? "%s棋输(禁手)" : "%s棋赢", colourName(playerColor));
+        AppendLog(text);
+        messageBox(text, "GAME OVER!", true);
+        return false;
+    }
+    return true;
+}
+
+void Game::setUp(const std::vector<Point>& moves) {
+    position = positionAfter(moves, position.forbiddenMoves);
+    begun = position.moveCount > 0 ? 1 : 0;
+    computerColor = position.turn;
+    playerColor = OPPOSE(position.turn);
+    publish();
+}
+
+void Game::reset(int32_t firstMover, bool forbiddenMoves) {
+    position = Position{};
+    position.forbiddenMoves = forbiddenMoves;
+    first = firstMover;
+    begun = 0;
+    if (first == 'P') {
+        playerColor = blackchess;
+        computerColor = whitechess;
+    } else if (first == 'C') {
+        playerColor = whitechess;
+        computerColor = blackchess;
+    } else {
+        messageBox(" _5.first!='C'|'P' ", "X", false);
+    }
+}
+
+void Game::publish() {
+    view_.publish(position);
 }
 
 } // namespace zellmar

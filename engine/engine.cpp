@@ -1,0 +1,223 @@
+#include "engine/engine.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "core/colour.h"
+#include "core/point_text.h"
+#include "core/report.h"
+#include "engine/second_ticker.h"
+#include "engine/deadline.h"
+#include "search/move_policy.h"
+
+namespace zellmar {
+
+namespace {
+
+// Lowers the calling thread to the idle policy; false when the read-back differs.
+bool lowerToIdlePriority() {
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+    int policy = -1;
+    return pthread_getschedparam(pthread_self(), &policy, &param) == 0 && policy == SCHED_IDLE;
+}
+
+struct JobStart {
+    Engine* engine;
+    int32_t code;
+};
+
+} // namespace
+
+Engine::JobFrame::JobFrame(Engine& engine, int32_t code) : engine_(engine) {
+    engine_.computing_ = 1;
+    engine_.stop_ = 0;
+    engine_.jobCode_ = code;
+}
+
+Engine::JobFrame::~JobFrame() {
+    engine_.computing_ = 0;
+    engine_.jobCode_ = 0;
+    engine_.stop_ = 0;
+}
+
+Engine::~Engine() {
+    waitForJobs();
+}
+
+void Engine::tick() {
+    if (computing_) {
+        ++seconds_;
+        progressDue_ = 1;
+    } else {
+        seconds_ = 0;
+        setHint("[提示]轮到玩家下子或者执行命令，，");
+    }
+}
+
+int Engine::jobsInFlight() const {
+    std::lock_guard<std::mutex> lock(flightMutex_);
+    return inFlight_;
+}
+
+void Engine::waitForJobs() {
+    std::unique_lock<std::mutex> lock(flightMutex_);
+    flightDone_.wait(lock, [this] { return inFlight_ == 0; });
+}
+
+void Engine::jobThreadEnds() {
+    std::lock_guard<std::mutex> lock(flightMutex_);
+    if (--inFlight_ == 0) flightDone_.notify_all();
+}
+
+void Engine::startJob(int32_t code) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return;
+    pthread_attr_setstacksize(&attr, kJobStackBytes);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    {
+        std::lock_guard<std::mutex> lock(flightMutex_);
+        ++inFlight_;
+    }
+    auto* start = new JobStart{this, code};
+    auto body = [](void* arg) -> void* {
+        const JobStart job = *static_cast<JobStart*>(arg);
+        delete static_cast<JobStart*>(arg);
+        job.engine->runJob(job.code);
+        job.engine->jobThreadEnds();
+        return nullptr;
+    };
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, body, start) != 0) {
+        delete start;
+        jobThreadEnds();
+    }
+    pthread_attr_destroy(&attr);
+}
+
+void Engine::runJob(int32_t code) {
+    AppendLog("\r\n");
+    std::lock_guard<std::mutex> job(jobMutex_);
+    const JobFrame frame(*this, code); // ends before the mutex is released
+    if (!lowerToIdlePriority()) errorBox("Thread_test   priority!=THREAD_PRIORITY_IDLE  ", 4);
+
+    switch (code) {
+    case kJobComputerMove: computerMoveJob(); break;
+    case kJobNewGame: newGameJob(); break;
+    case kJobSolve: solveJob(); break;
+    case kJobProve: proveJob(); break;
+    default: AppendLog("命令无法识别或者被禁用\r\n"); break;
+    }
+}
+
+void Engine::playerMove(int x, int y) {
+    if (game_.playerMove(x, y)) startJob(kJobComputerMove);
+}
+
+ComputerMoveResult Engine::computerMoveJob() {
+    AppendLog("ComputeProc:C_GO\r\n");
+    if (game_.over() == 1) {
+        messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
+        return {};
+    }
+    return game_.computerMove(searchSetUp(true));
+}
+
+void Engine::newGameJob() {
+    AppendLog("ComputeProc:WM_USER_NEW\r\n");
+    const bool previousRule = game_.position.forbiddenMoves;
+    game_.reset(firstNext_, forbidNext_ != 0);
+    // A kept search tree may serve the new game when it repeats the moves,
+    // but not under another rule: its proofs would be the old rule's.
+    if (game_.position.forbiddenMoves != previousRule) search_.releaseTree();
+    if (game_.first == 'C') {
+        computerMoveJob();
+    } else {
+        game_.publish(); // otherwise the old game's stones stay painted
+    }
+}
+
+std::optional<Point> Engine::solveJob() {
+    AppendLog("ComputeProc:WM_USER_VCFVCT_SOLVE\r\n");
+    if (game_.over() != 0) {
+        messageBox("WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER", true);
+        return std::nullopt;
+    }
+    Position& pos = game_.position;
+    const int turn = pos.turn;
+    const char* name = colourName(turn);
+    int32_t x = 0, y = 0;
+    const SearchSetUp search = searchSetUp(false);
+    MovePolicy policy(pos, search.stops, search.proofSearch, search.run);
+    if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
+        const std::string text = format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!",
+                                        name, name, pos.moveCount + 1,
+                                        columnLetter(static_cast<int8_t>(x)),
+                                        rowChar(static_cast<int8_t>(y)));
+        const bool placed = game_.play(turn, x, y, "WM_USER_VCFVCT_SOLVE命令").placed;
+        reporter().repaintBoard();
+        messageBox(text, "GAME OVER", true);
+        if (placed) return Point{x, y};
+        return std::nullopt;
+    }
+    messageBox(std::string(" WM_USER_VCF_VCT_SOLVE:\n") + "没有找到当前棋局" + name +
+                   "棋的VCF/VCT解!\r\n",
+               "提示:", true);
+    return std::nullopt;
+}
+
+void Engine::run(int32_t code, const JobLimits& limits, const std::function<void()>& work) {
+    runOnJobStack([&] {
+        const JobFrame frame(*this, code);
+        {
+            std::optional<SecondTicker> clock;
+            if (limits.ownClock) clock.emplace(*this);
+            std::optional<Deadline> stopSearch, cutThreats;
+            if (limits.stopAfterMs >= 0)
+                stopSearch.emplace(std::chrono::milliseconds(limits.stopAfterMs),
+                                   [this] { stop_ = 1; });
+            if (limits.abortThreatsAfterMs >= 0)
+                cutThreats.emplace(std::chrono::milliseconds(limits.abortThreatsAfterMs),
+                                   [this] { abortThreats_ = true; });
+            work();
+        }
+        abortThreats_ = false;
+    });
+}
+
+ProofSearchRun Engine::searchRun(bool forMove) {
+    ProofSearchRun run;
+    run.stop = &stop_;
+    run.abortThreats = &abortThreats_;
+    run.forMove = forMove;
+    run.timeLimit = forMove ? timeOut_.load() : -1;
+    run.clock = {&seconds_, &progressDue_};
+    run.width = width_;
+    return run;
+}
+
+SearchSetUp Engine::searchSetUp(bool forMove) {
+    return {stopSignals(), &search_, searchRun(forMove)};
+}
+
+void runOnJobStack(const std::function<void()>& fn) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kJobStackBytes);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&fn)) == 0)
+        pthread_join(thread, nullptr);
+    else
+        fn(); // no thread to be had: run on the caller's own stack
+    pthread_attr_destroy(&attr);
+}
+
+} // namespace zellmar
