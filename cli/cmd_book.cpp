@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "book/book.h"
-#include "book/book_builder.h"
 #include "book/book_format.h"
 #include "book/book_loader.h"
-#include "book/book_proof.h"
 #include "book/book_source.h"
 #include "book/book_stats.h"
+#include "builder/book_builder.h"
+#include "builder/book_proof.h"
 #include "cli/commands.h"
 #include "cli/picture_file.h"
 #include "core/point_text.h"

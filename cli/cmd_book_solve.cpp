@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "book/orientation.h"
-#include "book/proof_tree.h"
-#include "book/solve_result.h"
+#include "builder/proof_tree.h"
+#include "builder/solve_result.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
 #include "core/colour.h"
@@ -57,7 +57,8 @@ bool settledAtOnce(Position& pos, SolveResult& r) {
     } else {
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
+        runOnJobStack(
+            [&] { wins = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }

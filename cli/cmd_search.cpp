@@ -49,8 +49,7 @@ int cmdSolve(const Options& o) {
     engine.proofSearch().nodes().setMemory(memory);
     iniqp();
     std::optional<Point> solution;
-    engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL},
-               [&] { solution = engine.solveJob(); });
+    engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL}, [&] { solution = engine.solveJob(); });
     if (solution)
         std::printf("solution: %s\n", pointText(solution->x, solution->y).c_str());
     else

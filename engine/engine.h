@@ -21,16 +21,16 @@ namespace zellmar {
 constexpr size_t kJobStackBytes = 1024 * 1024;
 
 // Job codes, as the log and the window's refusals name them.
-constexpr int32_t kJobNewGame = 32771;       // WM_USER_NEW
-constexpr int32_t kJobSolve = 32782;         // WM_USER_VCFVCT_SOLVE
-constexpr int32_t kJobSettleGame = 32784;    // WM_USER_PN_SOLVE, not available
-constexpr int32_t kJobComputerMove = 1026;   // WM_USER_PLAY, the computer's move (C_GO)
+constexpr int32_t kJobNewGame = 32771;     // WM_USER_NEW
+constexpr int32_t kJobSolve = 32782;       // WM_USER_VCFVCT_SOLVE
+constexpr int32_t kJobSettleGame = 32784;  // WM_USER_PN_SOLVE, not available
+constexpr int32_t kJobComputerMove = 1026; // WM_USER_PLAY, the computer's move (C_GO)
 
 // What a front end that runs a computation itself gives it besides its work.
 struct JobLimits {
-    int64_t stopAfterMs = -1;          // requests stop then, as the user's STOP would
-    int64_t abortThreatsAfterMs = -1;  // then every threat search still running gives up
-    bool ownClock = false;             // a clock of its own that ticks every second
+    int64_t stopAfterMs = -1;         // requests stop then, as the user's STOP would
+    int64_t abortThreatsAfterMs = -1; // then every threat search still running gives up
+    bool ownClock = false;            // a clock of its own that ticks every second
 };
 
 class Engine {
@@ -100,7 +100,6 @@ class Engine {
     // the job's stack at normal priority, in the job's frame (its code, stop
     // cleared before and after), within the limits; returns when it is done.
     void run(int32_t code, const JobLimits& limits, const std::function<void()>& work);
-
 
     // How a search of the running job is to run: for the computer's move
     // (ranking, progress, the time-out) or as the solve command runs it.

@@ -44,7 +44,7 @@ class Game {
     explicit Game(BoardView& view);
 
     Position position;
-    int32_t begun = 0; // the computer has moved, or a stone was set up
+    int32_t begun = 0;   // the computer has moved, or a stone was set up
     int32_t first = 'C'; // 'C' the computer moves first, 'P' the player
     int32_t playerColor = whitechess;
     int32_t computerColor = blackchess;

@@ -6,8 +6,8 @@
 #include "book/book.h"
 #include "cli/pbrain.h"
 #include "fuzz/fuzz_support.h"
-#include "search/proof_number_search.h"
 #include "search/pn_tree.h"
+#include "search/proof_number_search.h"
 
 using namespace zellmar;
 using namespace zellmar::fuzz;

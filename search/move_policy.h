@@ -26,8 +26,7 @@ class MovePolicy {
     // as `run` says; a policy without one answers from its threat ladder.
     explicit MovePolicy(Position& pos, StopSignals stops = {},
                         ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {})
-        : pos_(pos), stops_(stops), threats_(pos, stops), proofSearch_(proofSearch),
-          run_(run) {}
+        : pos_(pos), stops_(stops), threats_(pos, stops), proofSearch_(proofSearch), run_(run) {}
 
     // The move for color1 (to move) against color2, with threat searches to
     // `depthLimit`; the point goes to (x, y).
@@ -48,6 +47,5 @@ class MovePolicy {
     ProofNumberSearch* proofSearch_;
     ProofSearchRun run_;
 };
-
 
 } // namespace zellmar

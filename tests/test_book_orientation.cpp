@@ -7,8 +7,8 @@
 #include "book/book_lookup.h"
 #include "book/orientation.h"
 #include "core/colour.h"
-#include "core/point_text.h"
 #include "core/move_list.h"
+#include "core/point_text.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "book/book_proof.h"
+#include "builder/book_proof.h"
 #include "core/move_list.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"

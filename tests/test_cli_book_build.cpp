@@ -8,10 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "book/book_builder.h"
+#include "builder/book_builder.h"
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/line_analysis.h"
+#include "engine/engine.h"
 #include "picture/book_eighth.h"
 #include "search/move_policy.h"
 #include "search/point_values.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/point_text.h"
+#include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/move_list.h"
+#include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {

@@ -18,9 +18,9 @@
 #include <QToolBar>
 
 #include "book/book.h"
+#include "control/record_commands.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "engine/record_commands.h"
 #include "ui/board_geometry.h"
 #include "ui/board_painter.h"
 #include "ui/dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/book_builder.h"
+#include "builder/book_builder.h"
 
 namespace zellmar {
 

@@ -1,4 +1,4 @@
-#include "book/book_proof.h"
+#include "builder/book_proof.h"
 
 #include <map>
 #include <set>
