@@ -72,10 +72,10 @@ void BM_LoadBook100k(benchmark::State& state) {
     const std::vector<uint8_t> bytes = grownBook(100'000);
     useBookBytes(bytes);
     for (auto _ : state) {
-        iniqp();
+        buildBook();
         benchmark::DoNotOptimize(bookTrees[8]);
     }
-    state.counters["moves"] = tree_size(bookRoot);
+    state.counters["moves"] = bookTreeSize(bookRoot);
     state.counters["bytes"] = static_cast<double>(bytes.size());
     releaseBook();
     useEmbeddedBook();
@@ -85,9 +85,9 @@ BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
 // A position the book does not hold: every tree is followed and searched.
 void BM_BookLookupMiss(benchmark::State& state) {
     useBookBytes(grownBook(100'000));
-    iniqp();
+    buildBook();
     const Position pos = positionAfter({{7, 7}, {8, 6}, {6, 8}, {8, 8}, {6, 6}, {9, 9}});
-    for (auto _ : state) benchmark::DoNotOptimize(book_lookup(pos));
+    for (auto _ : state) benchmark::DoNotOptimize(bookAnswers(pos));
     releaseBook();
     useEmbeddedBook();
 }

@@ -23,7 +23,7 @@ struct BookNode {
 extern BookNode* bookRoot;
 extern BookNode* bookTrees[9]; // 1..8: identity, then the seven other orientations
 
-// Where iniqp takes the book bytes from: the book embedded in the program (the
+// Where buildBook takes the book bytes from: the book embedded in the program (the
 // default), bytes in memory, or a book file in the byte format.
 void useEmbeddedBook();
 void useBookBytes(std::vector<uint8_t> bytes);
@@ -31,19 +31,19 @@ void useBookFile(std::string path);
 
 // Builds the book from the chosen bytes (once, at start-up). A second call
 // releases the trees of the first.
-void iniqp();
+void buildBook();
 
 // Releases all eight trees; every lookup finds nothing afterwards.
 void releaseBook();
 
 // The book's answer list for the position, or null.
-BookNode* book_lookup(const Position& pos);
+BookNode* bookAnswers(const Position& pos);
 
 // The move the policy plays from an answer list: the first for Black; for
 // White the answer with the most book moves below it, the earlier on ties.
 // Answers on occupied points are passed over; null when none is left.
 const BookNode* bookChoice(const Position& pos, const BookNode* answers, int colour);
 
-int tree_size(const BookNode* node);
+int bookTreeSize(const BookNode* node);
 
 } // namespace zellmar

@@ -79,7 +79,7 @@ constexpr const char* kNotAList = " make  book[key]!='(' ";
 // Parses the list at `key` into `outList` and every answer list nested in it.
 // Lists are kept on an explicit stack: a book that fits the text buffer may
 // nest lists far deeper than any call stack allows.
-void make(BookNode*& outList, BookNode* parent) {
+void parseLists(BookNode*& outList, BookNode* parent) {
     if (book[key] != '(') {
         errorBox(kNotAList, 1);
         return;
@@ -96,8 +96,8 @@ void make(BookNode*& outList, BookNode* parent) {
                 errorBox(" make  rightT==NULL", 1);
                 return;
             }
-            node->x = cover(book[key + 1], 1);
-            node->y = cover(book[key + 2], 2);
+            node->x = bookCoordinate(book[key + 1], 1);
+            node->y = bookCoordinate(book[key + 2], 2);
             // A second move in the top list has no parent: it is Black's, as the first.
             node->color =
                 static_cast<int8_t>(list.parent ? OPPOSE(list.parent->color) : blackchess);
@@ -159,7 +159,7 @@ void useBookFile(std::string path) {
     sourcePath = std::move(path);
 }
 
-std::unique_ptr<char[]> LoadLibResource() {
+std::unique_ptr<char[]> expandedBookText() {
     std::vector<uint8_t> fileBytes;
     std::span<const uint8_t> bytes;
     if (!readResource(fileBytes, bytes)) return nullptr;
@@ -189,7 +189,7 @@ std::unique_ptr<char[]> LoadLibResource() {
     return text;
 }
 
-int8_t cover(char c, int kind) {
+int8_t bookCoordinate(char c, int kind) {
     if (c < 49 || c > 63) {
         errorBox("cover转换错误", 9999);
         return 0;
@@ -200,7 +200,7 @@ int8_t cover(char c, int kind) {
 // Copies node by node in the order of a recursive copy (a node, its answers,
 // then its later alternatives), keeping the lists still being copied on an
 // explicit stack.
-BookNode* treecopy(const BookNode* node, BookNode* back, int type) {
+BookNode* copyBookTree(const BookNode* node, BookNode* back, int type) {
     struct Pending {
         const BookNode* next; // next node of the source list to copy
         BookNode* back;       // the copy it is reached from
@@ -242,22 +242,22 @@ void releaseBook() {
     for (BookNode*& tree : bookTrees) tree = nullptr;
 }
 
-void iniqp() {
+void buildBook() {
     releaseBook();
-    std::unique_ptr<char[]> text = LoadLibResource();
+    std::unique_ptr<char[]> text = expandedBookText();
     if (!text) {
         errorBox("iniqp LoadLibResource lib.htm failed  ", 1);
         return;
     }
     book = text.get();
     key = 1; // past the leading "["
-    make(bookRoot, nullptr);
+    parseLists(bookRoot, nullptr);
     book = nullptr;
     text.reset();
     for (int type = 2; type <= 8; ++type) {
-        // Turned while copied: the same tree as spin_tree on a plain copy, in
+        // Turned while copied: the same tree as turnBookTree on a plain copy, in
         // one pass over it instead of two.
-        bookTrees[type] = treecopy(bookRoot, nullptr, type);
+        bookTrees[type] = copyBookTree(bookRoot, nullptr, type);
     }
     bookTrees[1] = bookRoot;
 }

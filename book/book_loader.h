@@ -16,13 +16,13 @@ namespace zellmar {
 bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // The expanded text of the chosen book bytes, or null after an error box.
-std::unique_ptr<char[]> LoadLibResource();
+std::unique_ptr<char[]> expandedBookText();
 
 // Coordinate of an expanded character: kind 1 a column, kind 2 a row.
-int8_t cover(char c, int kind);
+int8_t bookCoordinate(char c, int kind);
 
 // Copy of the node, its answers and its later alternatives, `back` links set,
 // each point turned by orientation `type` (1 keeps them as they are).
-BookNode* treecopy(const BookNode* node, BookNode* back, int type = 1);
+BookNode* copyBookTree(const BookNode* node, BookNode* back, int type = 1);
 
 } // namespace zellmar

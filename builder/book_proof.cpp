@@ -29,14 +29,14 @@ struct ProofCheck {
 
     bool answerProves(const Line& position) {
         const Position here = positionAfter(position);
-        const BookNode* choice = bookChoice(here, book_lookup(here), blackchess);
+        const BookNode* choice = bookChoice(here, bookAnswers(here), blackchess);
         if (!choice) return false;
         Line after = position;
         after.push_back({choice->x, choice->y});
         const Position there = positionAfter(after);
         if (makesFive(there.board, after.back())) return true;
         std::set<std::pair<int, int>> replies;
-        for (const BookNode* w = book_lookup(there); w; w = w->right) replies.insert({w->x, w->y});
+        for (const BookNode* w = bookAnswers(there); w; w = w->right) replies.insert({w->x, w->y});
         for (const Point w : nearReplies(after)) replies.insert({w.x, w.y});
         if (replies.empty()) return false;
         for (const auto& [x, y] : replies) {

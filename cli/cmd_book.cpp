@@ -47,7 +47,7 @@ bool loadBook(const Options& o, std::string& sourceText) {
         }
         useBookFile(path);
     }
-    iniqp();
+    buildBook();
     return true;
 }
 
@@ -89,9 +89,9 @@ std::string statusLine(const AnswerStatus& s) {
 }
 
 int printAnswers(const Position& pos) {
-    const BookNode* answers = book_lookup(pos);
+    const BookNode* answers = bookAnswers(pos);
     for (const BookNode* a = answers; a; a = a->right)
-        std::printf("%s %d\n", pointText(a->x, a->y).c_str(), tree_size(a->child));
+        std::printf("%s %d\n", pointText(a->x, a->y).c_str(), bookTreeSize(a->child));
     const BookNode* choice = bookChoice(pos, answers, pos.turn);
     std::printf("choice: %s\n", choice ? pointText(choice->x, choice->y).c_str() : "none");
     return 0;

@@ -67,7 +67,7 @@ class ManagerReporter : public Reporter {
 int main() {
     ManagerReporter reporter;
     setReporter(&reporter);
-    iniqp();
+    buildBook();
     PbrainSession session(sendLine);
     LineQueue lines;
     std::atomic<bool> done{false};

@@ -100,7 +100,7 @@ void checkSoundBook(std::span<const uint8_t> bytes) {
             for (const Point& p : moves) line.push_back(orient(p, type));
             for (const std::vector<Point>& order : {line, reordered(line)}) {
                 const Position pos = positionAfter(order);
-                const BookNode* answers = book_lookup(pos);
+                const BookNode* answers = bookAnswers(pos);
                 require(answers != nullptr, "a position of the book finds its answers");
                 checkAnswers(pos, answers);
             }
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // bytes: at worst it reports them in a box.
     boxes.boxes = 0;
     useBookBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    iniqp();
+    buildBook();
 
     if (problem.empty()) {
         checkSoundBook(bytes);
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::vector<Point>& line : answeredLines(bookRoot)) {
             if (!distinctOnBoard(line)) continue;
             const Position pos = positionAfter(line);
-            checkAnswers(pos, book_lookup(pos));
+            checkAnswers(pos, bookAnswers(pos));
         }
     }
     releaseBook();

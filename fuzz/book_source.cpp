@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // to the same bytes.
     boxes.boxes = 0;
     useBookBytes(bytes);
-    iniqp();
+    buildBook();
     require(boxes.boxes == 0, "a compiled book loads without an error box");
     const std::string decompiled = bookSourceText(bookRoot);
     std::vector<uint8_t> again;

@@ -44,7 +44,7 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setReporter(&boxes);
-    iniqp();
+    buildBook();
     return 0;
 }
 

@@ -89,7 +89,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
 
     if (solveType == kComputerMove) {
         // A book whose every answer stands on a taken point offers nothing.
-        const BookNode* answers = book_lookup(pos);
+        const BookNode* answers = bookAnswers(pos);
         if (const BookNode* move = answers ? bookChoice(pos, answers, c1) : nullptr) {
             say("Solver:computer make 2\r\n");
             outX = move->x;

@@ -25,7 +25,7 @@ class BookScope {
     }
     void load(std::vector<uint8_t> bytes) {
         useBookBytes(std::move(bytes));
-        iniqp();
+        buildBook();
     }
 };
 

@@ -94,7 +94,7 @@ TEST(BookLoading, CoordinateCharacters) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        EXPECT_EQ(cover(c.c, c.kind), c.value) << c.c << " kind " << c.kind;
+        EXPECT_EQ(bookCoordinate(c.c, c.kind), c.value) << c.c << " kind " << c.kind;
         EXPECT_EQ(boxesOf(scope.reporter), c.box ? Boxes{kBadCoordinate} : kNoBoxes) << c.c;
     }
 }
@@ -102,7 +102,7 @@ TEST(BookLoading, CoordinateCharacters) {
 TEST(BookLoading, StarterBookLoadsCleanlyWithItsAnswersInOneEighth) {
     ReporterScope scope;
     BookScope book;
-    iniqp();
+    buildBook();
     EXPECT_TRUE(scope.reporter.boxes().empty());
     ASSERT_NE(bookRoot, nullptr);
     EXPECT_EQ(bookRoot->right, nullptr);
@@ -115,7 +115,7 @@ TEST(BookLoading, StarterBookLoadsCleanlyWithItsAnswersInOneEighth) {
         ASSERT_NE(w->child, nullptr) << "no Black answer to " << pointText(w->x, w->y);
         for (const BookNode* b = w->child; b; b = b->right) EXPECT_EQ(b->color, blackchess);
     }
-    for (int t = 1; t <= 8; ++t) EXPECT_EQ(tree_size(bookTrees[t]), tree_size(bookRoot)) << t;
+    for (int t = 1; t <= 8; ++t) EXPECT_EQ(bookTreeSize(bookTrees[t]), bookTreeSize(bookRoot)) << t;
 }
 
 TEST(BookLoading, MissingOrUnreadableBookFile) {
@@ -132,7 +132,7 @@ TEST(BookLoading, MissingOrUnreadableBookFile) {
         ReporterScope scope;
         BookScope book;
         useBookFile(c.path);
-        iniqp();
+        buildBook();
         EXPECT_EQ(boxesOf(scope.reporter), c.boxes) << c.path;
         for (int t = 1; t <= 8; ++t) EXPECT_EQ(bookTrees[t], nullptr);
     }
@@ -156,7 +156,7 @@ TEST(BookLoading, TextBufferBoundAndLongLists) {
         BookScope book;
         book.load(wideBook(333'329)); // 999,999 characters
         EXPECT_TRUE(scope.reporter.boxes().empty());
-        for (int t = 1; t <= 8; ++t) EXPECT_EQ(tree_size(bookTrees[t]), 333'331) << t;
+        for (int t = 1; t <= 8; ++t) EXPECT_EQ(bookTreeSize(bookTrees[t]), 333'331) << t;
     }
     {
         ReporterScope scope;
@@ -191,7 +191,7 @@ TEST(BookLoading, DeepNestingNeedsNoDeepStack) {
         }
         EXPECT_EQ(depth, kDepth) << t;
         EXPECT_TRUE(alternating) << t;
-        EXPECT_EQ(tree_size(bookTrees[t]), kDepth) << t;
+        EXPECT_EQ(bookTreeSize(bookTrees[t]), kDepth) << t;
     }
 }
 

@@ -69,10 +69,10 @@ TEST(Orientation, SpinTreeTurnsEveryNodeOrReportsABadType) {
     ReporterScope scope;
     BookScope book;
     book.load({0x0E, 0x88, 0x0E, 0x99, 0x0E, 0xAA, 0x0F, 0x89, 0x0F, 0x0F});
-    spin_tree(bookRoot, 6);
+    turnBookTree(bookRoot, 6);
     EXPECT_EQ(testing::treeText(bookRoot), "H8B[G9W[FaB] H9W]");
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    spin_tree(bookRoot, 9);
+    turnBookTree(bookRoot, 9);
     EXPECT_EQ(testing::treeText(bookRoot), "H8B[G9W[FaB] H9W]");
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 4u) << "one box for each node";
@@ -80,15 +80,15 @@ TEST(Orientation, SpinTreeTurnsEveryNodeOrReportsABadType) {
     EXPECT_EQ(boxes[0].caption, "1");
 }
 
-// iniqp turns each copy while it makes it; that must give what spin_tree
+// buildBook turns each copy while it makes it; that must give what turnBookTree
 // makes of a plain copy.
 TEST(Orientation, TurnedCopiesAreSpunCopies) {
     ReporterScope scope;
     BookScope book;
     book.load(testing::compiled("h8 i9 j10 k9\nh8 i9 i8\nh8 h10 g11 f10 j7\nh8 j10 i8 h9"));
     for (int t = 1; t <= 8; ++t) {
-        BookNode* copy = treecopy(bookRoot, nullptr);
-        spin_tree(copy, t);
+        BookNode* copy = copyBookTree(bookRoot, nullptr);
+        turnBookTree(copy, t);
         EXPECT_EQ(testing::treeText(bookTrees[t]), testing::treeText(copy)) << t;
     }
 }
@@ -98,14 +98,14 @@ TEST(Orientation, TurnedCopiesAreSpunCopies) {
 TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
     ReporterScope scope;
     BookScope book;
-    iniqp();
+    buildBook();
     int answered = 0;
     for (int dx = -2; dx <= 2; ++dx) {
         for (int dy = -2; dy <= 2; ++dy) {
             if (!dx && !dy) continue;
             const Point white{7 + dx, 7 + dy};
             game().setUp({{7, 7}, white});
-            const BookNode* answers = book_lookup(game().position);
+            const BookNode* answers = bookAnswers(game().position);
             // The expected answers: those of the first orientation that has this
             // White stone among the book's answers to H8.
             std::vector<std::string> expected;
