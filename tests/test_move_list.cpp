@@ -59,7 +59,7 @@ TEST(MoveList, RefusedFormsSayWhatAndWhere) {
     }
 }
 
-TEST(SetUpPosition, AlternatesColoursAndFillsBothLists) {
+TEST(GameSetUp, AlternatesColoursAndFillsBothLists) {
     ReporterScope scope;
     game().setUp({{7, 7}, {8, 6}, {9, 5}});
     EXPECT_EQ(game().position.moveCount, 3);
