@@ -66,8 +66,10 @@ while IFS= read -r name; do
         echo "state: $name is writable data at namespace scope or in a function static"
         failed=1
     fi
-done < <(nm -C --defined-only "$lib" | grep -E '^[0-9a-f]+ [BbDdGgSs] zellmar::' |
-    grep -vE ' (vtable|typeinfo|typeinfo name|guard variable|construction vtable|VTT) for ' |
-    cut -d' ' -f3- | sort -u)
+done < <(nm -C --defined-only --format=sysv "$lib" | awk -F'|' '
+    # Writable sections only: constant tables with pointers lie in .data.rel.ro.
+    $7 ~ /^ *\.(data|bss|tdata|tbss)/ && $7 !~ /\.data\.rel\.ro/ {
+        name = $1; sub(/ +$/, "", name); print name }' |
+    grep -E '^zellmar::' | grep -vE '^(guard variable|vtable|typeinfo) ' | sort -u)
 
 exit $failed
