@@ -14,22 +14,22 @@ bool isMove(const BookNode* node, const MoveRecord& m) {
 
 } // namespace
 
-BookNode* bookAnswers(const Position& pos) {
+const BookNode* Book::answers(const Position& pos) const {
     for (int type = 1; type <= 8; ++type)
-        if (BookNode* answers = lookup_tree(pos, bookTrees[type])) return answers;
+        if (const BookNode* answers = answersInTree(pos, trees_[type])) return answers;
     return nullptr;
 }
 
-BookNode* lookup_tree(const Position& pos, BookNode* tree) {
-    if (BookNode* answers = answersAlongMoves(pos, tree, 1)) return answers;
+const BookNode* answersInTree(const Position& pos, const BookNode* tree) {
+    if (const BookNode* answers = answersAlongMoves(pos, tree, 1)) return answers;
     return answersInAnyOrder(pos, tree, 1);
 }
 
-BookNode* answersAlongMoves(const Position& pos, BookNode* list, int d) {
+const BookNode* answersAlongMoves(const Position& pos, const BookNode* list, int d) {
     const int n = pos.moveCount;
     if (d < 1 || d > n + 1) return nullptr;
     if (d == n + 1) return list;
-    for (BookNode* node = list; node;) {
+    for (const BookNode* node = list; node;) {
         if (isMove(node, pos.moves[d])) {
             if (++d == n + 1) return node->child;
             node = node->child;
@@ -42,13 +42,13 @@ BookNode* answersAlongMoves(const Position& pos, BookNode* list, int d) {
 
 // Recurses only into answer lists, once per matched move, so never deeper
 // than the number of moves played.
-BookNode* answersInAnyOrder(const Position& pos, BookNode* list, int d) {
+const BookNode* answersInAnyOrder(const Position& pos, const BookNode* list, int d) {
     const int n = pos.moveCount;
     if (d < 1 || d > n + 1) return nullptr;
     if (d == n + 1) return list;
-    for (BookNode* m = list; m; m = m->right) {
+    for (const BookNode* m = list; m; m = m->right) {
         if (pos.cell(m->x, m->y) == m->color) {
-            if (BookNode* answers = answersInAnyOrder(pos, m->child, d + 1)) return answers;
+            if (const BookNode* answers = answersInAnyOrder(pos, m->child, d + 1)) return answers;
         }
     }
     return nullptr;

@@ -126,7 +126,7 @@ int cmdPlay(const Options& o) {
     engine.proofSearch().nodes().setMemory(memory);
     TerminalReporter terminal;
     setReporter(&terminal);
-    buildBook();
+    engine.book().build();
     TerminalWindow window;
     SecondTicker ticker(engine);
     InputQueue input;

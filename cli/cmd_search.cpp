@@ -47,7 +47,7 @@ int cmdSolve(const Options& o) {
         !prepare(o, engine))
         return kExitBadInput;
     engine.proofSearch().nodes().setMemory(memory);
-    buildBook();
+    engine.book().build();
     std::optional<Point> solution;
     engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL}, [&] { solution = engine.solveJob(); });
     if (solution)
@@ -65,7 +65,7 @@ int cmdMove(const Options& o) {
         !memoryOption(o, memory) || !prepare(o, engine))
         return kExitBadInput;
     engine.proofSearch().nodes().setMemory(memory);
-    buildBook();
+    engine.book().build();
     engine.setTimeOut(seconds);
     engine.setWidth(width);
     ComputerMoveResult move;

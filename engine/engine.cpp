@@ -151,7 +151,7 @@ std::optional<Point> Engine::solveJob() {
     const char* name = colourName(turn);
     int32_t x = 0, y = 0;
     const SearchSetUp search = searchSetUp(false);
-    MovePolicy policy(pos, search.stops, search.proofSearch, search.run);
+    MovePolicy policy(pos, search.stops, search.proofSearch, search.run, search.book);
     if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
         const std::string text =
             format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
@@ -200,7 +200,7 @@ ProofSearchRun Engine::searchRun(bool forMove) {
 }
 
 SearchSetUp Engine::searchSetUp(bool forMove) {
-    return {stopSignals(), &search_, searchRun(forMove)};
+    return {stopSignals(), &search_, searchRun(forMove), &book_};
 }
 
 void runOnJobStack(const std::function<void()>& fn) {

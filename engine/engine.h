@@ -12,8 +12,8 @@
 #include "engine/game.h"
 #include "search/proof_number_search.h"
 
-// The engine: the game, the settings and the proof-number search with its
-// kept tree, and the jobs that change the game, one at a time. The front ends
+// The engine: the game, the settings, the opening book, the proof-number
+// search with its kept tree, and the jobs that change the game, one at a time. The front ends
 // (the window, the terminal game, the pbrain engine, the command line) each
 // own one engine and call it; it answers through the reporter.
 namespace zellmar {
@@ -44,6 +44,8 @@ class Engine {
     // The game and the search; change them only while no job runs.
     Game& game() { return game_; }
     ProofNumberSearch& proofSearch() { return search_; }
+    // The book of the computer's moves; empty until a front end builds it.
+    Book& book() { return book_; }
     // What the window shows, safe to read at any time.
     ViewSnapshot view() const { return view_.snapshot(); }
 
@@ -126,6 +128,7 @@ class Engine {
     BoardView view_;
     Game game_{view_};
     ProofNumberSearch search_{game_.position};
+    Book book_;
 
     std::atomic<int32_t> width_{30};
     std::atomic<int32_t> timeOut_{60};

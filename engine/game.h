@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "book/book.h"
 #include "core/board_view.h"
 #include "core/position.h"
 #include "search/proof_number_search.h"
@@ -21,6 +22,7 @@ struct SearchSetUp {
     StopSignals stops;
     ProofNumberSearch* proofSearch = nullptr;
     ProofSearchRun run;
+    const Book* book = nullptr;
 };
 
 // A stone placed: whether it was, and what it made there (kMakes*, or

@@ -44,11 +44,11 @@ struct Finders {
     std::vector<int> byOrder, byStones;
 };
 
-Finders finders() {
+Finders finders(const BookScope& book) {
     Finders f;
     for (int t = 1; t <= 8; ++t) {
-        if (answersAlongMoves(game().position, bookTrees[t], 1)) f.byOrder.push_back(t);
-        if (answersInAnyOrder(game().position, bookTrees[t], 1)) f.byStones.push_back(t);
+        if (answersAlongMoves(game().position, book.tree(t), 1)) f.byOrder.push_back(t);
+        if (answersInAnyOrder(game().position, book.tree(t), 1)) f.byStones.push_back(t);
     }
     return f;
 }
@@ -62,7 +62,7 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
         std::vector<uint8_t> book;
         const char* game;
         std::vector<int> byOrder, byStones;
-        const char* answers; // of bookAnswers
+        const char* answers; // of Book::answers
     } cases[] = {
         {"the book line itself", lineBook, "h8 i9 i7 j10", {1}, {1}, "G9"},
         {"no move yet", lineBook, "", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, "H8"},
@@ -79,10 +79,10 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
         BookScope book;
         book.load(c.book);
         game().setUp(moves(c.game));
-        const Finders f = finders();
+        const Finders f = finders(book);
         EXPECT_EQ(f.byOrder, c.byOrder) << c.what;
         EXPECT_EQ(f.byStones, c.byStones) << c.what;
-        EXPECT_EQ(answerText(bookAnswers(game().position)), c.answers) << c.what;
+        EXPECT_EQ(answerText(book.answers(game().position)), c.answers) << c.what;
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.what;
     }
 }
@@ -93,8 +93,8 @@ TEST(BookLookup, WithoutABookNothingIsFound) {
     for (const char* line : {"", "h8", "h8 i9", "h8 i9 j10"}) {
         game().setUp(moves(line));
         const Position& pos = game().position;
-        EXPECT_EQ(bookAnswers(pos), nullptr) << line;
-        EXPECT_EQ(bookChoice(pos, bookAnswers(pos), pos.turn), nullptr) << line;
+        EXPECT_EQ(book.answers(pos), nullptr) << line;
+        EXPECT_EQ(bookChoice(pos, book.answers(pos), pos.turn), nullptr) << line;
     }
 }
 
@@ -213,7 +213,7 @@ TEST(BookLookup, EveryPositionInEveryOrientationAndMoveOrder) {
             }
             for (const auto& order : {turned, reordered}) {
                 game().setUp(order);
-                EXPECT_EQ(answerText(bookAnswers(game().position)), expected)
+                EXPECT_EQ(answerText(book.answers(game().position)), expected)
                     << "line of " << line.size() << " moves, orientation " << t;
             }
             found += !expected.empty();

@@ -151,7 +151,7 @@ bool MainWindow::OnInitDialog() {
     log_->setPlainText(QString::fromUtf8(kFirstLogText).remove(QLatin1Char('\r')));
     appendLog(QString::fromUtf8(kGreeting));
 
-    buildBook();
+    engine_.book().build();
     loadNewGameChoices(engine_);
 
     UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }};

@@ -38,24 +38,9 @@ done
 
 # Writable data that stays for now, by symbol:
 #  - the reporting seam: the sink that main sets once for the process, and
-#    the silent one that stands in until then;
-#  - the opening book: read-only once loaded at start-up, and shared by every
-#    engine of the process (the loader's choice of bytes, the eight trees,
-#    the node blocks they live in, and the loader's parse position).
+#    the silent one that stands in until then.
 allowed_state='(anonymous namespace)::current
-(anonymous namespace)::silent
-bookRoot
-bookTrees
-book_nodes::next
-book_nodes::end
-(anonymous namespace)::blocks
-(anonymous namespace)::blockEnd
-(anonymous namespace)::nodesLeft
-(anonymous namespace)::source
-(anonymous namespace)::sourceBytes
-(anonymous namespace)::sourcePath
-(anonymous namespace)::book
-(anonymous namespace)::key'
+(anonymous namespace)::silent'
 
 if [ ! -f "$lib" ]; then
     echo "layout: no library $lib"
