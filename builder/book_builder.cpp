@@ -12,8 +12,6 @@ namespace zellmar {
 
 namespace {
 
-constexpr Point kCentre{7, 7};
-constexpr int kFirstAnswerReach = 2; // White's first answers within two of H8
 
 std::string lineKey(const Line& line, size_t length) {
     std::string key;
@@ -100,18 +98,19 @@ std::string positionKey(const Line& line) {
 }
 
 std::vector<Point> nearReplies(const Line& line) {
+    // The book answers every first answer of its eighth.
+    if (line.size() == 1) {
+        std::vector<Point> out;
+        for (int x = 0; x < kBoardSize; ++x)
+            for (int y = 0; y < kBoardSize; ++y)
+                if (inBookOctant({x, y})) out.push_back({x, y});
+        return out;
+    }
     const Position pos = positionAfter(line);
     Candidates candidates;
     selectCandidates(pos, whitechess, kDefaultWidth, candidates);
     std::vector<Point> out;
     for (int i = 0; i < candidates.count; ++i) out.push_back({candidates.x[i], candidates.y[i]});
-    if (line.size() != 1) return out;
-    for (int x = kCentre.x - kFirstAnswerReach; x <= kCentre.x + kFirstAnswerReach; ++x)
-        for (int y = kCentre.y - kFirstAnswerReach; y <= kCentre.y + kFirstAnswerReach; ++y)
-            if ((x != kCentre.x || y != kCentre.y) &&
-                std::none_of(out.begin(), out.end(), [&](Point p) { return p.x == x && p.y == y; }))
-                out.push_back({x, y});
-    std::erase_if(out, [](Point p) { return !inBookOctant(p); });
     return out;
 }
 

@@ -23,8 +23,8 @@ std::string positionKey(const Line& line);
 
 // White's replies that a build looks at after the line (Black's move last):
 // the engine's candidate points for White, the points the proof-number
-// search tries there. After H8 alone, the points of the book's eighth among
-// them and all of its points within two of H8, at the default search width.
+// search tries there (at the default search width). After H8 alone, every
+// point of the book's eighth.
 std::vector<Point> nearReplies(const Line& line);
 
 bool parseBookFile(const std::string& text, BookFile& file, BookSourceError& error);
@@ -49,9 +49,8 @@ std::set<std::string> provedPositions(const BookFile& file);
 // - White's replies near each of Black's book moves that no proof covers,
 //   when the book does not hold that position (in any orientation or order
 //   of moves). "Near" are the points the proof-number search itself tries
-//   for White there (the engine's candidate selection); White's first
-//   answer only in the book's eighth, where all points within two of H8
-//   are added, since the book must answer each of them.
+//   for White there (the engine's candidate selection); for White's first
+//   answer every point of the book's eighth, since the book answers each.
 // Positions of more than `maxStones` stones, and those that do not begin
 // with the moves `from`, are left out; of several positions that are one in
 // some orientation, only the first is given.

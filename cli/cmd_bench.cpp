@@ -10,6 +10,7 @@
 #include "core/report.h"
 #include "engine/bench_positions.h"
 #include "engine/engine.h"
+#include "prover/prover.h"
 #include "search/move_policy.h"
 #include "search/proof_number_search.h"
 
@@ -28,9 +29,54 @@ uint32_t fnv1a(uint32_t h, const std::string& s) {
     return h;
 }
 
+// The prover on the same positions, the side to move attacking, one
+// thread, bounded by nodes: its own signature over outcomes, moves and counts.
+int proverBench(int nodes) {
+    using Clock = std::chrono::steady_clock;
+    uint32_t signature = 2166136261u;
+    uint64_t totalNodes = 0;
+    double totalMs = 0;
+    int index = 0;
+    for (const BenchPosition& position : benchPositions()) {
+        std::vector<Point> points;
+        std::string error;
+        parseMoveList(position.moves, points, error);
+        prover::Board board;
+        for (const Point p : points) board.play(prover::cellOf(p.x, p.y));
+        prover::ProverOptions options;
+        options.nodes = static_cast<uint64_t>(nodes);
+        options.hashMegabytes = 64;
+        prover::Prover solver(options);
+        const auto t0 = Clock::now();
+        const prover::ProofResult r = solver.prove(board, board.toMove());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const char* outcome = r.outcome == prover::Outcome::Proved      ? "proved"
+                              : r.outcome == prover::Outcome::Disproved ? "disproved"
+                                                                        : "open";
+        const std::string line =
+            format("%2d %-16s %-9s move=%-4s nodes=%llu search=%llu", ++index, position.name.c_str(), outcome,
+                   r.move >= 0 ? pointText(prover::xOf(r.move), prover::yOf(r.move)).c_str() : "none",
+                   static_cast<unsigned long long>(r.stats.nodes),
+                   static_cast<unsigned long long>(r.stats.searchNodes));
+        signature = fnv1a(signature, line);
+        std::printf("%s ms=%.0f\n", line.c_str(), ms);
+        std::fflush(stdout);
+        totalNodes += r.stats.nodes;
+        totalMs += ms;
+    }
+    std::printf("prover bench: %08x nodes %llu time %.0f ms nps %.0f\n", signature,
+                static_cast<unsigned long long>(totalNodes), totalMs, totalNodes * 1000.0 / totalMs);
+    return 0;
+}
+
 } // namespace
 
 int cmdBench(const Options& o) {
+    if (o.flags.count("--prover")) {
+        int nodes = 200000;
+        if (!intOption(o, "--nodes", 1, 2000000000, nodes)) return kExitBadInput;
+        return proverBench(nodes);
+    }
     int nodes = 1000;
     if (!intOption(o, "--nodes", 1, 10000000, nodes)) return kExitBadInput;
     using Clock = std::chrono::steady_clock;

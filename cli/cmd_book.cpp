@@ -18,8 +18,6 @@
 
 namespace zellmar {
 
-namespace {
-
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
 // With --source, `sourceText` keeps the source's text.
@@ -51,6 +49,8 @@ bool loadBook(const Options& o, Book& book, std::string& sourceText) {
     book.build(input);
     return true;
 }
+
+namespace {
 
 std::string pointList(const std::vector<Point>& points) {
     std::string out;

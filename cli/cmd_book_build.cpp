@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "builder/book_builder.h"
+#include "cli/progress_line.h"
 #include "cli/atomic_file.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
@@ -116,7 +117,7 @@ struct Unit {
 
 class Progress {
   public:
-    explicit Progress(bool terminal) : terminal_(terminal), start_(Clock::now()) {}
+    explicit Progress(bool terminal) : line_(terminal), start_(Clock::now()) {}
 
     void show(int stones, int done, int total, const Counts& counts) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
@@ -126,35 +127,31 @@ class Progress {
                                   counts.text().c_str(), clockText(elapsed).c_str());
         if (done > 0 && done < total)
             line += ", about " + clockText(levelElapsed / done * (total - done)) + " left";
-        if (terminal_)
-            std::fprintf(stderr, "\r%s\033[K", line.c_str());
-        else
-            std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
+        line_.show(line);
     }
     void startLevel() { levelStart_ = Clock::now(); }
-    void endLevel() {
-        if (terminal_) std::fprintf(stderr, "\n");
-    }
+    void endLevel() { line_.finish(); }
     double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
   private:
     using Clock = std::chrono::steady_clock;
-    bool terminal_;
+    ProgressLine line_;
     Clock::time_point start_;
     Clock::time_point levelStart_ = Clock::now();
 };
 
 std::vector<std::string> solveArguments(const Line& moves, const Budget& budget,
-                                        uint64_t unitMemoryMb) {
-    return {"book",
-            "solve",
-            "--moves",
-            sourceMoves(moves),
-            budget.kind == Budget::Nodes ? "--nodes" : "--time",
-            std::to_string(budget.amount),
-            "--memory",
-            std::to_string(unitMemoryMb)};
+                                        uint64_t unitMemoryMb, bool classic) {
+    std::vector<std::string> args = {"book",
+                                     "solve",
+                                     "--moves",
+                                     sourceMoves(moves),
+                                     budget.kind == Budget::Nodes ? "--nodes" : "--time",
+                                     std::to_string(budget.amount),
+                                     "--memory",
+                                     std::to_string(unitMemoryMb)};
+    if (classic) args.push_back("--classic");
+    return args;
 }
 
 // Reads a unit's printed result; false when the process failed or printed
@@ -174,7 +171,7 @@ bool unitResult(const SolveProcess& p, const Line& moves, SolveResult& out) {
 // Solves one level of the frontier, `jobs` processes at a time, merging the
 // results in the frontier's order and writing the source after each.
 int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& level,
-             const Budget& budget, int jobs, uint64_t unitMemoryMb, Counts& counts,
+             const Budget& budget, int jobs, uint64_t unitMemoryMb, bool classic, Counts& counts,
              Progress& progress) {
     const std::string self = ownExecutable();
     const PendingResults pending(path);
@@ -193,7 +190,7 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
             Unit& u = units[next++];
             if (u.done) continue;
             u.process =
-                std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb));
+                std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb, classic));
             if (!u.process->started()) return fail("cannot start \"" + self + "\"");
             ++running;
         }
@@ -312,7 +309,8 @@ int cmdBookBuild(const Options& o) {
         const size_t stones = level.front().size();
         std::erase_if(level, [stones](const Line& l) { return l.size() != stones; });
         const int status =
-            runLevel(path, file, level, budget, jobs, unitMemoryMb, counts, progress);
+            runLevel(path, file, level, budget, jobs, unitMemoryMb, o.flags.count("--classic") > 0, counts,
+                     progress);
         if (status != 0) return status;
     }
     PendingResults(path).clear();

@@ -5,18 +5,25 @@
 
 #include "book/orientation.h"
 #include "builder/proof_tree.h"
+#include "builder/prover_lines.h"
 #include "builder/solve_result.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
+#include "cli/progress_line.h"
 #include "core/colour.h"
 #include "core/line_analysis.h"
+#include "core/report.h"
 #include "engine/engine.h"
+#include "prover/prover.h"
 #include "search/move_policy.h"
 #include "search/proof_number_search.h"
 
 namespace zellmar {
 
 namespace {
+
+constexpr size_t kProverTableMegabytes = 1024;
+constexpr uint64_t kReproveNodes = 2000000;
 
 // The point of the book's eighth that p is turned or mirrored into: after H8
 // alone all eight orientations are the same position.
@@ -67,13 +74,81 @@ bool settledAtOnce(Position& pos, SolveResult& r) {
     return true;
 }
 
+// The prover's search from the position, Black attacking; a proof becomes
+// book lines down to where the move policy wins in play.
+void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResult& r) {
+    using Clock = std::chrono::steady_clock;
+    prover::ProverOptions options;
+    options.threads = threads;
+    options.hashMegabytes = std::min<size_t>(kProverTableMegabytes, std::max<uint64_t>(memory >> 20, 1));
+    if (budget.kind == Budget::Nodes)
+        options.nodes = budget.amount;
+    else
+        options.seconds = budget.amount;
+    prover::Prover solver(options);
+    prover::Board board;
+    for (const Point p : r.moves) board.play(prover::cellOf(p.x, p.y));
+    const prover::ProofResult result = solver.prove(board, prover::kBlack);
+    r.tree = static_cast<uint32_t>(std::min<uint64_t>(result.stats.searchNodes, UINT32_MAX));
+    if (result.outcome == prover::Outcome::Disproved && result.exact) {
+        r.verdict = Verdict::Disproved;
+        return;
+    }
+    const Point best = result.move >= 0 ? Point{prover::xOf(result.move), prover::yOf(result.move)}
+                                        : Point{-1, -1};
+    if (result.outcome == prover::Outcome::Proved) {
+        // Positions whose proof the table gave up are proved again with a
+        // tenth of the budget; under a clock the lines get as long again.
+        const uint64_t reprove = budget.kind == Budget::Nodes ? std::max<uint64_t>(budget.amount / 10, 1000)
+                                                              : kReproveNodes;
+        const Clock::time_point deadline = budget.kind == Budget::Nodes
+                                               ? Clock::time_point::max()
+                                               : Clock::now() + std::chrono::seconds(budget.amount);
+        const Clock::time_point start = Clock::now();
+        ProgressLine progress;
+        Clock::time_point shown = start;
+        ProverLines lines = proverLines(solver, r.moves, reprove, deadline, [&](const ProverLines& so) {
+            const Clock::time_point now = Clock::now();
+            if (now - shown < std::chrono::seconds(2)) return;
+            shown = now;
+            progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks (%d wins), %.0f s",
+                                 so.lines.size(), so.positions, so.open, so.policyChecks, so.policyWins,
+                                 std::chrono::duration<double>(now - start).count()));
+        });
+        progress.finish();
+        std::fprintf(stderr,
+                     "book lines: %zu lines, %d answers (%d by threats, %d proved again), %d open, "
+                     "%d policy checks (%d wins), %.1f s\n",
+                     lines.lines.size(), lines.positions, lines.threatAnswers, lines.proofs, lines.open,
+                     lines.policyChecks, lines.policyWins,
+                     std::chrono::duration<double>(Clock::now() - start).count());
+        r.lines = std::move(lines.lines);
+        if (lines.open == 0) {
+            r.verdict = Verdict::Proved;
+            return;
+        }
+    } else if (onBoard(best.x, best.y)) {
+        Line line = r.moves;
+        line.push_back(best);
+        r.lines.push_back(line);
+    }
+    if (onBoard(best.x, best.y)) {
+        r.hasBest = true;
+        r.best = r.moves.size() == 1 ? intoOctant(best) : best;
+        r.proof = static_cast<int>(std::min<uint32_t>(result.pn, 1 << 30));
+        r.disproof = static_cast<int>(std::min<uint32_t>(result.dn, 1 << 30));
+    }
+}
+
 } // namespace
 
 int cmdBookSolve(const Options& o) {
     Budget budget;
+    int threads = 1;
     uint64_t memory = 0;
     SolveResult r;
-    if (!budgetOption(o, budget) || !memoryOption(o, memory) || !loadMoves(o, r.moves))
+    if (!budgetOption(o, budget) || !intOption(o, "--threads", 1, 64, threads) ||
+        !memoryOption(o, memory) || !loadMoves(o, r.moves))
         return kExitBadInput;
     r.budget = budget;
     const std::string problem = bookLineProblem(r.moves);
@@ -81,7 +156,11 @@ int cmdBookSolve(const Options& o) {
 
     Engine engine;
     engine.game().setUp(r.moves);
-    if (!settledAtOnce(engine.game().position, r)) {
+    if (settledAtOnce(engine.game().position, r)) {
+        // a five or a threat win of the side to move: nothing to search
+    } else if (!o.flags.count("--classic")) {
+        proverSearch(budget, threads, memory, r);
+    } else {
         search(engine, budget, memory);
         const PNNode* root = engine.proofSearch().keptRoot();
         const BestChild& best = engine.proofSearch().best();

@@ -103,17 +103,50 @@ const Subcommand kSubcommands[] = {
      cmdMatch},
     {"bench",
      "the search on a fixed set of positions, with a regression signature",
-     "usage: zellmar-cli bench [--nodes N]\n"
+     "usage: zellmar-cli bench [--nodes N] [--prover]\n"
      "\n"
      "Runs the win check and a proof-number search bounded by N tree nodes\n"
      "(default 1000) on a fixed set of openings, middle games, wins and defences.\n"
      "Prints one line per position and a last line\n"
      "  bench: <signature> nodes <N> time <ms> nps <n> evals/s <n>\n"
      "The signature is a checksum of every chosen point and node count: the same\n"
-     "program gives the same signature on every run.\n",
+     "program gives the same signature on every run.\n"
+     "--prover runs the prover instead, one thread, N nodes a position (default\n"
+     "200000), and ends with \"prover bench: <signature> nodes <N> time <ms> nps <n>\".\n",
      {"--nodes"},
-     {},
+     {"--prover"},
      cmdBench},
+    {"prove",
+     "does the side to move win by force? (the fast prover)",
+     "usage: zellmar-cli prove --moves M [--time S | --nodes N] [--threads T] [--hash MB]\n"
+     "                         [--attacker black|white] [--tree FILE]\n"
+     "\n"
+     "Searches for a forced win of the side to move (or of --attacker, whoever\n"
+     "is to move) with the prover: a\n"
+     "proof-number search over its moves, with a threat-space search (VCF and\n"
+     "VCT) at each of them. Prints \"proved: <POINT>\" and \"line: ...\" (the\n"
+     "winning move and the line against the hardest defence), \"disproved\" (no\n"
+     "move wins), or \"open\" (the budget ran out first, or no win was found among\n"
+     "the moves searched), then the figures: nodes, nodes a second, table use\n"
+     "and time. --time S or --nodes N bound the search (none: until settled or\n"
+     "Ctrl-C); --threads T searches with T threads sharing one table of MB\n"
+     "megabytes (default 256). One thread with --nodes gives the same result on\n"
+     "every run. --tree FILE writes the proof as book source, one line per\n"
+     "leaf. A progress line goes to stderr.\n",
+     {"--moves", "--time", "--nodes", "--threads", "--hash", "--tree", "--attacker"},
+     {},
+     cmdProve},
+    {"vct",
+     "threat-space search alone: VCF/VCT of the side to move",
+     "usage: zellmar-cli vct --moves M [--vcf]\n"
+     "\n"
+     "Runs the prover's threat-space search for the side to move: wins by\n"
+     "fours and open threes checked against every defence (--vcf: fours only).\n"
+     "Prints \"win: <POINT>\" and \"line: ...\" (each defence the first the proof\n"
+     "answers), or \"none\"; then the nodes searched.\n",
+     {"--moves"},
+     {"--vcf"},
+     cmdVct},
     {"book",
      "the opening book's answers to a position, or its figures",
      "usage: zellmar-cli book [--moves M] [--book FILE | --source FILE]\n"
@@ -163,30 +196,37 @@ const Subcommand kSubcommands[] = {
      {},
      cmdBookDecompile},
     {"book solve",
-     "one unit of book building: a proof-number search from a position",
-     "usage: zellmar-cli book solve --moves M (--nodes N | --time S) [--memory MB]\n"
+     "one unit of book building: the prover's search from a position",
+     "usage: zellmar-cli book solve --moves M (--nodes N | --time S) [--threads T]\n"
+     "                              [--memory MB] [--classic]\n"
      "\n"
-     "Runs the proof-number search from the position, the side to move as the\n"
-     "moves give it, bounded by N tree nodes (the same result on every run) or\n"
-     "by S seconds, and prints what it established as book source:\n"
+     "Runs the prover from the position, Black attacking, bounded by N nodes\n"
+     "(the same result on every run, with one thread) or by S seconds, and prints\n"
+     "what it established as book source:\n"
      "  # proved <moves> nodes=N tree=T lines=L      Black wins; then the proof:\n"
-     "      at Black's turns the proving move, at White's turns every reply the\n"
-     "      search considered, down to wins the engine's threat search finds;\n"
+     "      at Black's turns the proving move, at White's turns every legal reply\n"
+     "      after which the move policy does not itself find Black's win, down to\n"
+     "      positions where it does;\n"
      "  # unproved <moves> best=<POINT> proof=P disproof=D nodes=N tree=T\n"
-     "      then the line with the best move found (best=none: no move ranked);\n"
+     "      then the line with the best move found (best=none: no move ranked), or\n"
+     "      the lines of a proof whose walk left positions open (they end with\n"
+     "      White's move, for the next round of a build);\n"
      "  # disproved <moves> nodes=N tree=T             Black cannot win here.\n"
      "(time=S instead of nodes=N for a clock budget.) The moves must form a book\n"
      "line: from H8, White's first answer in the book's eighth of the board.\n"
-     "The engine's log goes to stderr. The tree stops growing at 20 million nodes\n"
-     "(about 1.5 GB), or where --memory MB (default: a quarter of the machine's\n"
-     "memory) ends.\n",
-     {"--moves", "--nodes", "--time", "--memory"},
-     {},
+     "--classic searches with the move policy's own proof-number search instead\n"
+     "(its candidates at White's turns). The prover's table takes at most 1 GB,\n"
+     "or --memory MB (default: a quarter of the machine's memory) if less; the\n"
+     "classic tree stops growing at 20 million nodes (about 1.5 GB) or there.\n"
+     "The engine's log goes to stderr.\n",
+     {"--moves", "--nodes", "--time", "--threads", "--memory"},
+     {"--classic"},
      cmdBookSolve},
     {"book build",
      "grow a book source with proof-number searches, or merge results into it",
      "usage: zellmar-cli book build --source FILE (--nodes N | --time S) [--jobs J]\n"
      "                              [--depth D] [--from M] [--memory MB] [--list]\n"
+     "                              [--classic]\n"
      "       zellmar-cli book build --source FILE --merge RESULTS...\n"
      "\n"
      "Solves the frontier of the book source with \"book solve\", J processes at a\n"
@@ -203,14 +243,34 @@ const Subcommand kSubcommands[] = {
      "stderr shows units done, proved, unproved, elapsed time and an estimate.\n"
      "--from M keeps to the positions that begin with the moves M.\n"
      "--list prints the positions of the next round instead of solving them.\n"
+     "--classic has each unit searched with the move policy's own proof-number\n"
+     "search (\"book solve --classic\").\n"
      "--merge adds result files (\"book solve\" output, concatenated or not),\n"
      "e.g. from many machines, in the order given.\n"
      "--memory MB is shared by the J processes (default: a quarter of the\n"
      "machine's memory).\n",
      {"--source", "--nodes", "--time", "--jobs", "--depth", "--from", "--memory"},
-     {"--list"},
+     {"--list", "--classic"},
      cmdBookBuild,
      {"--merge"}},
+    {"book verify",
+     "does the book keep Black's win against every White reply?",
+     "usage: zellmar-cli book verify [--book FILE | --source FILE] [--answer POINT] [--jobs J]\n"
+     "                               [--list]\n"
+     "\n"
+     "Walks every line of the book below each of White's first answers in the\n"
+     "book's eighth (H9 .. Of; the orientations cover the rest), Black playing\n"
+     "the book's choice, and tries at each of White's turns every legal reply: it\n"
+     "is answered by the book, or the move policy's win check finds Black's win\n"
+     "after it, or it is uncovered. Prints one line per first answer,\n"
+     "  <POINT> answered, White turns T, replies R: book B, policy P, uncovered U\n"
+     "(or \"<POINT> not answered\"), and a total. --answer POINT walks one first\n"
+     "answer, --jobs J walks J first answers at a time in processes of their own,\n"
+     "--list prints each uncovered position as \"uncovered: <moves>\". A progress\n"
+     "line goes to stderr.\n",
+     {"--book", "--source", "--answer", "--jobs"},
+     {"--list"},
+     cmdBookVerify},
 };
 
 constexpr const char* kMovesHelp =

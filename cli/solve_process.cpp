@@ -1,6 +1,7 @@
 #include "cli/solve_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 namespace zellmar {
 
@@ -68,6 +70,42 @@ std::string ownExecutable() {
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};
     return std::string(path, static_cast<size_t>(n));
+}
+
+} // namespace zellmar
+
+namespace zellmar {
+
+bool runEach(const std::string& program, const std::vector<std::vector<std::string>>& runs, int jobs,
+             const std::function<void(size_t, const SolveProcess&)>& done) {
+    std::vector<std::unique_ptr<SolveProcess>> running(runs.size());
+    size_t next = 0, finished = 0;
+    int active = 0;
+    while (finished < runs.size()) {
+        while (active < jobs && next < runs.size()) {
+            running[next] = std::make_unique<SolveProcess>(program, runs[next]);
+            if (!running[next]->started()) return false;
+            ++next, ++active;
+        }
+        std::vector<pollfd> fds;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < running.size(); ++i)
+            if (running[i] && running[i]->outputFd() >= 0) {
+                fds.push_back({running[i]->outputFd(), POLLIN, 0});
+                which.push_back(i);
+            }
+        if (!fds.empty() && poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (size_t k = 0; k < fds.size(); ++k) {
+            if (!fds[k].revents) continue;
+            SolveProcess& p = *running[which[k]];
+            p.readAvailable();
+            if (!p.finished()) continue;
+            done(which[k], p);
+            running[which[k]].reset();
+            --active, ++finished;
+        }
+    }
+    return true;
 }
 
 } // namespace zellmar

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,15 @@ class SolveProcess {
 
 // The path of the running program, for starting more of itself.
 std::string ownExecutable();
+
+} // namespace zellmar
+
+namespace zellmar {
+
+// Runs the program once per argument list, at most `jobs` at a time, and
+// calls `done` with the index of each run as it ends (in any order).
+// False when a run could not be started.
+bool runEach(const std::string& program, const std::vector<std::vector<std::string>>& runs, int jobs,
+             const std::function<void(size_t, const SolveProcess&)>& done);
 
 } // namespace zellmar

@@ -35,6 +35,11 @@ bool onCommand(Engine& engine, WindowServices& window, int32_t id, int32_t extra
         AppendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
         engine.startJob(kJobSolve);
         return true;
+    case ID_PROVE:
+        if (refusedWhileBusy(engine, "WM_USER_PROVE")) return true;
+        AppendLog("WM_USER_PROVE:证明胜负\r\n");
+        engine.startJob(kJobProve);
+        return true;
     case ID_PN_SOLVE:
         if (refusedWhileBusy(engine, "WM_USER_PN_SOLVE")) return true;
         AppendLog("WM_USER_PN_SOLVE:终结当前局\r\n");

@@ -27,6 +27,8 @@ constexpr int32_t ID_OPEN_RECORD = 32810;
 constexpr int32_t ID_SAVE_RECORD = 32811;
 constexpr int32_t ID_COPY_RECORD = 32812;
 constexpr int32_t ID_PASTE_RECORD = 32813;
+// The prover on the position shown, beyond the classic commands too.
+constexpr int32_t ID_PROVE = 32814;
 
 // Value of the second parameter of the new-game command that skips its dialog.
 constexpr int32_t kSkipNewGameDialog = 99;

@@ -109,6 +109,7 @@ void Engine::runJob(int32_t code) {
     case kJobComputerMove: computerMoveJob(); break;
     case kJobNewGame: newGameJob(); break;
     case kJobSolve: solveJob(); break;
+    case kJobProve: proveJob(); break;
     default: AppendLog("命令无法识别或者被禁用\r\n"); break;
     }
 }

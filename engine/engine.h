@@ -21,10 +21,11 @@ namespace zellmar {
 constexpr size_t kJobStackBytes = 1024 * 1024;
 
 // Job codes, as the log and the window's refusals name them.
-constexpr int32_t kJobNewGame = 32771;     // WM_USER_NEW
-constexpr int32_t kJobSolve = 32782;       // WM_USER_VCFVCT_SOLVE
-constexpr int32_t kJobSettleGame = 32784;  // WM_USER_PN_SOLVE, not available
-constexpr int32_t kJobComputerMove = 1026; // WM_USER_PLAY, the computer's move (C_GO)
+constexpr int32_t kJobNewGame = 32771;       // WM_USER_NEW
+constexpr int32_t kJobSolve = 32782;         // WM_USER_VCFVCT_SOLVE
+constexpr int32_t kJobSettleGame = 32784;    // WM_USER_PN_SOLVE, not available
+constexpr int32_t kJobProve = 32814;         // WM_USER_PROVE
+constexpr int32_t kJobComputerMove = 1026;   // WM_USER_PLAY, the computer's move (C_GO)
 
 // What a front end that runs a computation itself gives it besides its work.
 struct JobLimits {
@@ -97,6 +98,10 @@ class Engine {
     ComputerMoveResult computerMoveJob();
     void newGameJob();
     std::optional<Point> solveJob();
+    // The prover on the game shown, for the side to move, within the
+    // time-out: its progress in the hint box, its verdict and line in the
+    // log. The game is not changed.
+    void proveJob();
 
     // Runs `work` as a job of a front end that waits for it: on a thread with
     // the job's stack at normal priority, in the job's frame (its code, stop

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "builder/book_builder.h"
+#include "builder/prover_lines.h"
 #include "core/colour.h"
 #include "core/line_analysis.h"
 #include "engine/engine.h"
@@ -37,8 +38,9 @@ std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
+// The move policy's own search, whose results these tests pin.
 std::string solve(const std::string& moves, const std::string& budget) {
-    const auto r = runProcess(kCli + " book solve --moves '" + moves + "' " + budget);
+    const auto r = runProcess(kCli + " book solve --classic --moves '" + moves + "' " + budget);
     EXPECT_EQ(r.status, 0) << moves << "\n" << r.err;
     return r.out;
 }
@@ -125,6 +127,51 @@ TEST(CliBookSolve, ProofsCompileAndListEveryReplyTheSearchWeighed) {
         BookSourceError error;
         EXPECT_TRUE(compileBookSource(out, bytes, error)) << error.line << ": " << error.what;
         expectSoundProof(r);
+    }
+}
+
+// The prover's proof as the book will hold it: one answer of Black at each
+// of his turns; at White's, every legal reply either goes on in the lines or
+// is one after which the move policy finds Black's win; every line ends at
+// Black's five, where the policy wins, or after a Black move that leaves
+// White only such replies.
+TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
+    ReporterScope reporter;
+    const std::string moves = "h8 h9 i7 i8 g7 g9 h6 j9";
+    const auto run = runProcess(kCli + " book solve --moves '" + moves + "' --nodes 2000000");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const SolveResult r = parsed(run.out);
+    ASSERT_EQ(r.verdict, Verdict::Proved) << run.out;
+    std::map<std::string, std::set<std::string>> next; // position -> moves played after it
+    std::set<std::string> ends;
+    for (const Line& line : r.lines) {
+        for (size_t k = r.moves.size(); k < line.size(); ++k)
+            next[sourceMoves(Line(line.begin(), line.begin() + k))].insert(sourceMoves({line[k]}));
+        ends.insert(sourceMoves(line));
+    }
+    for (const auto& [position, played] : next) {
+        Line at;
+        std::string why;
+        parseMoveList(position, at, why);
+        if (at.size() % 2 == 0) {
+            EXPECT_EQ(played.size(), 1u) << "Black's answers after " << position;
+            continue;
+        }
+        for (int x = 0; x < kBoardSize; ++x)
+            for (int y = 0; y < kBoardSize; ++y) {
+                Line reply = at;
+                reply.push_back({x, y});
+                if (!bookLineProblem(reply).empty() || played.count(sourceMoves({{x, y}}))) continue;
+                EXPECT_TRUE(policyWins(reply)) << "uncovered: " << sourceMoves(reply);
+            }
+    }
+    for (const std::string& end : ends) {
+        Line line;
+        std::string why;
+        parseMoveList(end, line, why);
+        if (line.size() % 2 == 0) {
+            EXPECT_TRUE(policyWins(line)) << "no policy win at the end of " << end;
+        }
     }
 }
 
@@ -258,7 +305,7 @@ TEST(CliBookBuild, WritesThroughLinksAndNeverFollowsAPlantedOne) {
 // same book as one that ran through, with one process or two.
 TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
     const std::string seed = "h8 j10 i7 j8 h7 g7 i8 j9 j7 h9 g9 j6 l7";
-    const std::string args = " --nodes 200 --depth 16 --from '" + seed + "'"; // about twenty units
+    const std::string args = " --classic --nodes 200 --depth 16 --from '" + seed + "'"; // about twenty units
     const std::string whole = tempFile("whole.txt", seed + "\n");
     auto r = runProcess(kCli + " book build --source " + whole + args + " --jobs 1");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -308,6 +308,26 @@ TEST_F(GameFlow, SolvePlaysTheWinningStoneWithTheNextNumber) {
     EXPECT_EQ(game().computerColor, B) << "the solve leaves the roles alone";
 }
 
+TEST_F(GameFlow, ProveLogsTheVerdictAndItsLineAndLeavesTheGameAsItWas) {
+    onCommand(engine(), window, ID_NEW, kSkipNewGameDialog); // the computer opens on H8
+    engine().waitForJobs();
+    for (const Point p : std::vector<Point>{{7, 6}, {8, 8}, {8, 7}, {6, 8}, {6, 6}, {7, 9}, {9, 6}})
+        onBoardRightClick(engine(), p.x, p.y);
+    ASSERT_EQ(game().position.moveCount, 8);
+    onCommand(engine(), window, ID_PROVE);
+    engine().waitForJobs();
+    EXPECT_EQ(game().position.moveCount, 8);
+    const auto lines = reporter.logLines();
+    auto starting = [&](const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(starting("WM_USER_PROVE:证明胜负"), 1);
+    EXPECT_EQ(starting("WM_USER_PROVE:黑棋必胜:"), 1);
+    EXPECT_EQ(starting("WM_USER_PROVE:主线:"), 1);
+    EXPECT_EQ(starting("WM_USER_PROVE:节点数"), 1);
+}
+
 TEST_F(GameFlow, StopEndsALongSearchAndTheComputerStillMoves) {
     reporter.autoStop = false;
     engine().setTimeOut(300); // only STOP can end this search early

@@ -28,6 +28,7 @@ inline constexpr MenuItem kGameMenu[] = {
     {QT_TRANSLATE_NOOP("Menu", "前进"), 32800},
     {nullptr, 0},
     {QT_TRANSLATE_NOOP("Menu", "VCF,VCT求解"), 32782},
+    {QT_TRANSLATE_NOOP("Menu", "证明胜负"), ID_PROVE},
     {QT_TRANSLATE_NOOP("Menu", "让计算机下子"), 32791},
     {QT_TRANSLATE_NOOP("Menu", "停止计算"), 32786},
     {nullptr, 0},

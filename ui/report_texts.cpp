@@ -25,6 +25,7 @@ constexpr const char* kPatterns[] = {
     QT_TRANSLATE_NOOP("ReportText",
                       "[提示]:计算机在思考中，，P %1 D %2，用时%3/%4秒，产生节点数%5，\n"
                       "当前%6棋的最佳下子列表:%7"),
+    QT_TRANSLATE_NOOP("ReportText", "[提示]:证明%1棋的胜负中，，节点数%2，每秒%3，用时%4/%5秒"),
     QT_TRANSLATE_NOOP("ReportText", "计算机输(禁手)!"),
     QT_TRANSLATE_NOOP("ReportText", "%1棋赢"),
     QT_TRANSLATE_NOOP("ReportText", "%1棋输(禁手)"),

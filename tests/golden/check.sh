@@ -98,8 +98,8 @@ run book-starter "" cat "$cli" book --moves "h8" --book book/starter_book.bin
 run book-stats "" cat "$cli" book --stats
 run book-stats-source "" cat "$cli" book --stats --source book/zellmar_book.txt
 run book-decompile "" cat "$cli" book decompile --book book/starter_book.bin
-run book-solve-proved "" cat "$cli" book solve --moves "h8 h9 i7 i8 g7 g9 h6 j9" --nodes 400
-run book-solve-open "" cat "$cli" book solve --moves "h8 i9 i7" --nodes 60
+run book-solve-proved "" cat "$cli" book solve --classic --moves "h8 h9 i7 i8 g7 g9 h6 j9" --nodes 400
+run book-solve-open "" cat "$cli" book solve --classic --moves "h8 i9 i7" --nodes 60
 
 run play "i9
 back

@@ -2,7 +2,8 @@
 # The shape of the engine library, checked on its sources and its objects:
 #  - each folder includes only from itself and the folders below it, so the
 #    layers run one way (core, book, search, engine, then the window's
-#    commands, the book builder and the board pictures);
+#    commands, the book builder and the board pictures; the prover stands
+#    alone below the engine and the builder);
 #  - the library keeps no writable data of its own at namespace scope or in
 #    function statics, apart from the state listed below, which says where
 #    it lives and why.
@@ -15,12 +16,13 @@ failed=0
 
 declare -A below=(
     [core]="core"
+    [prover]="prover"
     [book]="core book"
     [search]="core book search"
-    [engine]="core book search engine"
-    [control]="core book search engine control"
-    [builder]="core book search builder"
-    [picture]="core book builder picture"
+    [engine]="core book search prover engine"
+    [control]="core book search prover engine control"
+    [builder]="core book search prover builder"
+    [picture]="core book search prover builder picture"
 )
 
 for folder in "${!below[@]}"; do

@@ -143,6 +143,10 @@
         <translation>VCF, VCT solve</translation>
     </message>
     <message>
+        <source>证明胜负</source>
+        <translation>Prove the win</translation>
+    </message>
+    <message>
         <source>让计算机下子</source>
         <translation>Let the computer move</translation>
     </message>
@@ -253,6 +257,10 @@
 当前%6棋的最佳下子列表:%7</source>
         <translation>[Hint] The computer is thinking: P %1 D %2, %3/%4 seconds, %5 nodes,
 best moves for %6: %7</translation>
+    </message>
+    <message>
+        <source>[提示]:证明%1棋的胜负中，，节点数%2，每秒%3，用时%4/%5秒</source>
+        <translation>[Hint] Proving for %1: %2 nodes, %3 a second, %4/%5 seconds</translation>
     </message>
     <message>
         <source>计算机输(禁手)!</source>

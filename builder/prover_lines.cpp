@@ -1,0 +1,124 @@
+#include "builder/prover_lines.h"
+
+#include <unordered_set>
+
+#include "core/colour.h"
+#include "core/position.h"
+#include "search/move_policy.h"
+
+namespace zellmar {
+
+namespace {
+
+using prover::Board;
+
+int cellOf(Point p) {
+    return prover::cellOf(p.x, p.y);
+}
+
+Point pointOf(int cell) {
+    return {prover::xOf(cell), prover::yOf(cell)};
+}
+
+class Walker {
+public:
+    Walker(prover::Prover& prover, uint64_t reproveNodes,
+           std::chrono::steady_clock::time_point deadline, ProverLines& out,
+           const std::function<void(const ProverLines&)>& progress)
+        : prover_(prover), reproveNodes_(reproveNodes), deadline_(deadline), out_(out), progress_(progress) {}
+
+    // `checked`: the policy's win check has already failed here.
+    void blackTurn(Board& b, Line& line, bool checked = false) {
+        if (!checked) {
+            if (check(line)) {
+                out_.lines.push_back(line);
+                return;
+            }
+        }
+        int symmetry;
+        if (!answered_.insert(b.canonicalHash(symmetry)).second) return; // the book holds it already
+        int move = -1;
+        if (prover_.known(b, prover::kBlack, &move) != prover::Outcome::Proved || move < 0 ||
+            !b.empty(move)) {
+            // A reply the proof did not weigh: a threat win first, else a proof anew.
+            if (prover_.threats().vct(b, prover::kBlack, &move))
+                ++out_.threatAnswers;
+            else
+                move = -1;
+            if (move < 0 && std::chrono::steady_clock::now() < deadline_) {
+                ++out_.proofs;
+                const prover::ProofResult r = prover_.proveWithin(b, prover::kBlack, reproveNodes_);
+                if (r.outcome == prover::Outcome::Proved && r.move >= 0 && b.empty(r.move)) move = r.move;
+            }
+        }
+        if (move < 0) {
+            ++out_.open;
+            out_.lines.push_back(line); // open: ends with White's move
+            return;
+        }
+        ++out_.positions;
+        b.play(move);
+        line.push_back(pointOf(move));
+        if (b.fiveAt(move))
+            out_.lines.push_back(line);
+        else
+            whiteTurn(b, line);
+        line.pop_back();
+        b.undo();
+    }
+
+    void whiteTurn(Board& b, Line& line) {
+        const size_t before = out_.lines.size();
+        prover::geometry().points.forEach([&](int r) {
+            if (!b.empty(r)) return;
+            line.push_back(pointOf(r));
+            if (check(line)) {
+                ++out_.policyWins;
+            } else {
+                b.play(r);
+                blackTurn(b, line, true);
+                b.undo();
+            }
+            line.pop_back();
+        });
+        // Every reply loses to the policy: the line ends with Black's move.
+        if (out_.lines.size() == before) out_.lines.push_back(line);
+    }
+
+private:
+    bool check(const Line& line) {
+        ++out_.policyChecks;
+        const bool won = policyWins(line);
+        if (progress_) progress_(out_);
+        return won;
+    }
+
+    prover::Prover& prover_;
+    uint64_t reproveNodes_;
+    std::chrono::steady_clock::time_point deadline_;
+    ProverLines& out_;
+    const std::function<void(const ProverLines&)>& progress_;
+    std::unordered_set<uint64_t> answered_;
+};
+
+} // namespace
+
+bool policyWins(const Line& moves) {
+    Position pos = positionAfter(moves);
+    const int turn = pos.turn;
+    int32_t x = -1, y = -1;
+    return MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y) != 0;
+}
+
+ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
+                        std::chrono::steady_clock::time_point deadline,
+                        const std::function<void(const ProverLines&)>& progress) {
+    ProverLines out;
+    Board b;
+    for (const Point p : moves) b.play(cellOf(p));
+    Line line = moves;
+    Walker(prover, reproveNodes, deadline, out, progress).blackTurn(b, line);
+    return out;
+}
+
+} // namespace zellmar

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "builder/proof_tree.h"
+#include "prover/prover.h"
+
+// Book lines from the prover's proofs. A line ends where the move policy
+// itself finds Black's win in play (its VCF/VCT rungs) or at a five; at each
+// of White's turns every legal reply is either followed or one after which
+// the policy wins. So the policy, unchanged, plays every line out.
+namespace zellmar {
+
+// Whether the move policy finds a forced win for the side to move, as it
+// would in play.
+bool policyWins(const Line& moves);
+
+struct ProverLines {
+    std::vector<Line> lines; // each from H8
+    int open = 0;            // positions, Black to move, left without a proved move
+    int policyWins = 0;      // White replies after which the policy wins
+    int positions = 0;       // Black-to-move positions answered
+    int policyChecks = 0;    // positions the policy's win check looked at
+    int threatAnswers = 0;   // answers found by the threat search alone
+    int proofs = 0;          // positions proved anew
+};
+
+// The lines below `moves` (Black to move), whose win `prover` has proved
+// (a position whose proof the table no longer holds is proved again within
+// `reproveNodes`). Past `deadline`, positions still to answer are left open:
+// their lines end with White's move. `progress`, if given, hears the
+// figures so far after every position looked at.
+ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
+                        std::chrono::steady_clock::time_point deadline,
+                        const std::function<void(const ProverLines&)>& progress = {});
+
+} // namespace zellmar

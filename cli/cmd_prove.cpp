@@ -1,0 +1,174 @@
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/progress_line.h"
+#include "core/point_text.h"
+#include "core/report.h"
+#include "core/move_list.h"
+#include "prover/proof_walk.h"
+#include "prover/prover.h"
+
+namespace zellmar {
+
+namespace {
+
+using prover::Board;
+using prover::Colour;
+
+// The position of --moves or --psq on the prover's board. False after
+// printing the error.
+bool readBoard(const Options& o, Board& board) {
+    std::vector<Point> moves;
+    if (!loadMoves(o, moves)) return false;
+    for (const Point& p : moves) {
+        const int cell = prover::cellOf(p.x, p.y);
+        if (!board.empty(cell)) {
+            fail(pointText(p.x, p.y) + " is played twice");
+            return false;
+        }
+        board.play(cell);
+    }
+    return true;
+}
+
+std::string cellText(int cell) {
+    return pointText(prover::xOf(cell), prover::yOf(cell));
+}
+
+std::string lineText(const std::vector<int>& cells) {
+    std::string s;
+    for (const int c : cells) {
+        if (!s.empty()) s += ' ';
+        s += cellText(c);
+    }
+    return s;
+}
+
+std::string rate(double perSecond) {
+    if (perSecond >= 1e6) return format("%.2fM", perSecond / 1e6);
+    if (perSecond >= 1e3) return format("%.1fk", perSecond / 1e3);
+    return format("%.0f", perSecond);
+}
+
+std::string figures(const prover::ProofResult& r) {
+    const prover::ProverStats& s = r.stats;
+    const double seconds = s.seconds > 0 ? s.seconds : 1e-9;
+    return format("nodes %llu (%s/s; proof-number search %llu), table %.1f%% of %zu entries "
+                  "(%zu MB), time %.2f s",
+                  (unsigned long long)s.nodes, rate(s.nodes / seconds).c_str(),
+                  (unsigned long long)s.searchNodes,
+                  s.tableCapacity ? 100.0 * s.tableUsed / s.tableCapacity : 0.0, s.tableCapacity,
+                  s.tableBytes >> 20, s.seconds);
+}
+
+std::atomic<bool> interrupted{false};
+
+void onInterrupt(int) {
+    interrupted = true;
+}
+
+} // namespace
+
+int cmdProve(const Options& o) {
+    int seconds = 0, threads = 1, hash = 256;
+    long long nodes = 0;
+    if (!intOption(o, "--time", 1, 86400, seconds) || !intOption(o, "--threads", 1, 256, threads) ||
+        !intOption(o, "--hash", 1, 1 << 20, hash))
+        return kExitBadInput;
+    if (o.has("--nodes")) {
+        const std::string text = o.value("--nodes");
+        char* end = nullptr;
+        nodes = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end || nodes < 1)
+            return fail("--nodes takes a positive whole number, not \"" + text.substr(0, 40) + "\"");
+    }
+    if (o.has("--time") && o.has("--nodes")) return fail("give --time or --nodes, not both");
+    Board board;
+    if (!readBoard(o, board)) return kExitBadInput;
+
+    prover::ProverOptions options;
+    options.nodes = static_cast<uint64_t>(nodes);
+    options.seconds = seconds;
+    options.threads = threads;
+    options.hashMegabytes = static_cast<size_t>(hash);
+    options.stopRequested = [] { return interrupted.load(); };
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    prover::Prover solver(options);
+    Colour attacker = board.toMove();
+    if (o.has("--attacker")) {
+        const std::string who = o.value("--attacker");
+        if (who != "black" && who != "white") return fail("--attacker takes black or white, not \"" + who.substr(0, 40) + "\"");
+        attacker = who == "black" ? prover::kBlack : prover::kWhite;
+    }
+    ProgressLine progress;
+    const prover::ProofResult r = solver.prove(board, attacker, [&](const prover::ProofResult& now) {
+        progress.show(format("proof %u disproof %u best %s, ", now.pn, now.dn,
+                             now.move >= 0 ? cellText(now.move).c_str() : "-") +
+                      figures(now));
+    });
+    progress.finish();
+
+    switch (r.outcome) {
+    case prover::Outcome::Proved:
+        std::printf("proved: %s\n", cellText(r.move).c_str());
+        std::printf("line: %s\n", lineText(prover::principalLine(solver, board, attacker)).c_str());
+        break;
+    case prover::Outcome::Disproved:
+        if (r.exact) {
+            std::printf("disproved\n");
+            break;
+        }
+        std::printf("open: no win among the moves searched\n");
+        break;
+    case prover::Outcome::Open:
+        std::printf("open%s%s\n", r.move >= 0 ? ": best " : "",
+                    r.move >= 0 ? cellText(r.move).c_str() : "");
+        break;
+    }
+    std::printf("%s\n", figures(r).c_str());
+
+    if (o.has("--tree") && r.outcome == prover::Outcome::Proved) {
+        const prover::ProofTree tree = prover::proofTree(solver, board, attacker);
+        std::ofstream out(o.value("--tree"));
+        out << "# proof of " << lineText([&] {
+            std::vector<int> m;
+            for (int i = 0; i < board.stones(); ++i) m.push_back(board.move(i));
+            return m;
+        }()) << (tree.complete ? "" : " (incomplete)") << "\n";
+        for (const auto& line : tree.lines) out << lineText(line) << "\n";
+        out.flush();
+        if (!out) return fail("cannot write \"" + o.value("--tree") + "\"");
+        std::printf("tree: %zu lines\n", tree.lines.size());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int cmdVct(const Options& o) {
+    Board board;
+    if (!readBoard(o, board)) return kExitBadInput;
+    prover::ThreatLimits limits;
+    limits.vctNodes = 0; // alone it may take as long as it needs
+    prover::ThreatSearch search(20, limits);
+    const Colour attacker = board.toMove();
+    const bool foursOnly = o.flags.count("--vcf");
+    int move = -1;
+    const bool win = foursOnly ? search.vcf(board, attacker, &move) : search.vct(board, attacker, &move);
+    if (!win) {
+        std::printf("none\n");
+    } else {
+        std::printf("win: %s\n", cellText(move).c_str());
+        std::printf("line: %s\n", lineText(search.principalLine(board, attacker)).c_str());
+    }
+    std::printf("nodes %llu\n", (unsigned long long)search.nodes());
+    return 0;
+}
+
+} // namespace zellmar

@@ -1,0 +1,513 @@
+#include "prover/prover.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace zellmar::prover {
+
+namespace {
+
+constexpr int kMaxChildren = kSize * kSize + 1;
+constexpr uint64_t kAttackerSalt[2] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full};
+// Line kinds weighed for move order: none, closed and open two, closed and
+// open three, four, open four, five.
+constexpr int kWeight[8] = {0, 2, 6, 8, 30, 40, 200, 1000};
+constexpr int kBusyPenalty = 4;
+
+uint32_t add(uint32_t a, uint32_t b) {
+    if (a == kInfinity || b == kInfinity) return kInfinity;
+    const uint64_t s = uint64_t(a) + b;
+    return s >= kInfinity ? kInfinity - 1 : uint32_t(s);
+}
+
+// The threshold just above the second best child: 1 + 1/4 of it.
+uint32_t beyond(uint32_t second, uint32_t limit) {
+    if (second >= kInfinity - 1) return limit;
+    const uint64_t t = uint64_t(second) + second / 4 + 1;
+    return t < limit ? uint32_t(t) : limit;
+}
+
+int moveScore(const Board& b, int p, Colour mover) {
+    const Colour other = opponent(mover);
+    int s = 0;
+    for (int d = 0; d < kDirections; ++d)
+        s += 4 * kWeight[b.kind(mover, p, d)] + 3 * kWeight[b.kind(other, p, d)];
+    return s;
+}
+
+BitBoard nearStones(const Board& b) {
+    const Geometry& g = geometry();
+    BitBoard near;
+    b.occupied().forEach([&](int p) { near |= g.square2[p]; });
+    return near;
+}
+
+// The points of a set, best for the mover first (equal scores in cell
+// order); at most `width` of them when width > 0. Gives how many there were.
+int ordered(const Board& b, const BitBoard& set, Colour mover, int width, int* out, int& n) {
+    int scores[kMaxChildren];
+    int total = 0;
+    set.forEach([&](int p) {
+        const int s = moveScore(b, p, mover);
+        int i = total++;
+        while (i > 0 && scores[i - 1] < s) {
+            scores[i] = scores[i - 1];
+            out[i] = out[i - 1];
+            --i;
+        }
+        scores[i] = s;
+        out[i] = p;
+    });
+    n = width > 0 && total > width ? width : total;
+    return total;
+}
+
+enum Expansion { kOpen, kWon, kLost };
+
+// What the search does at a position: settle it (with the zone of a win),
+// or weigh these moves. At a defender turn `need` gets the replies that
+// need a proof of their own: where the attacker wins even after a pass,
+// only those inside the zone of that win. `flags` carries what an earlier
+// visit learnt and gets what this one adds.
+Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t work, uint8_t& flags,
+                 int* moves, int& n, int& move, BitBoard& zone) {
+    const Colour def = opponent(att);
+    const bool attackerToMove = b.toMove() == att;
+    const Colour mover = b.toMove(), waiting = opponent(mover);
+    n = 0;
+    move = -1;
+    zone = BitBoard{};
+    const Geometry& g = geometry();
+    const BitBoard empty = g.points & ~b.occupied();
+    if (attackerToMove) {
+        if (b.fives(def).count() >= 2 && !b.fives(att).any()) return kLost;
+        // Fives, open fours and every threat win, with their zone. A position
+        // that keeps the search busy gets a longer threat search: eight times
+        // the nodes each time its work passes sixteen times the last budget.
+        const uint64_t base = tss.limits().vctNodes;
+        const int deeper = (flags / kDeeper) & 3;
+        const uint64_t next = base << (3 * (deeper + 1));
+        uint64_t budget = 0;
+        if (!(flags & kSearched))
+            budget = base;
+        else if (deeper < 3 && base && work > 2 * next)
+            budget = next, flags = uint8_t(flags + kDeeper);
+        if (budget) {
+            if (tss.vct(b, att, &move, &zone, budget)) {
+                flags |= kThreatWin;
+                return kWon;
+            }
+            flags |= kSearched;
+        }
+        if (b.fives(def).any()) {
+            moves[n++] = b.fives(def).first();
+            flags |= kComplete;
+            return kOpen;
+        }
+        BitBoard set;
+        if (tss.vcf(b, def, nullptr, &set)) {
+            set |= b.fours(att) | b.threes(att);
+        } else if (b.stones()) {
+            set = nearStones(b) | b.fours(att) | b.threes(att);
+        } else {
+            set.set(cellOf(7, 7));
+        }
+        set &= empty;
+        const int total = ordered(b, set, att, width, moves, n);
+        if (total == n && set == empty) flags |= kComplete;
+        return kOpen;
+    }
+    if (b.fives(mover).any() || (!b.fives(waiting).any() && b.openFours(mover).any())) {
+        move = b.fives(mover).any() ? b.fives(mover).first() : b.openFours(mover).first();
+        return kLost;
+    }
+    if (b.fives(att).count() >= 2) {
+        zone = b.fives(att) | b.growing(def);
+        return kWon;
+    }
+    if (b.fives(att).any() || b.openFours(att).any()) {
+        n = ThreatSearch::defences(b, att, moves);
+        zone = b.growing(def);
+        b.fives(att).forEach([&](int p) { zone |= g.lineReach[p]; });
+        b.openFours(att).forEach([&](int p) { zone |= g.lineReach[p]; });
+        return kOpen;
+    }
+    if (tss.vcf(b, def, &move)) return kLost;
+    // Where the attacker wins even if the defender passes, the defender's
+    // replies are the points of that win's threats (each attacking move and
+    // every point that stops it) and his own fours, as Victoria searched
+    // them; elsewhere the points near the stones.
+    BitBoard set = nearStones(b) & empty;
+    if (tss.vct(b, att)) {
+        set = (tss.sequencePoints(b, att) & empty) | b.fours(def);
+        zone = set;
+    }
+    zone |= b.growing(def);
+    ordered(b, set, def, 0, moves, n);
+    return kOpen;
+}
+
+} // namespace
+
+struct RunState {
+    std::chrono::steady_clock::time_point start;
+    std::atomic<bool> abort{false};
+    std::atomic<uint64_t> nodes{0};
+    std::atomic<uint64_t> searchNodes{0};
+};
+
+class Prover::Searcher {
+    struct Child {
+        uint64_t key;
+        int move;
+        uint32_t pn, dn;
+        uint16_t busy;
+        bool exact;
+        bool zoned; // its proof's zone is taken into the node's
+    };
+
+public:
+    Searcher(Prover& owner, int index)
+        : owner_(owner), index_(index), tss_(18, owner.options_.threats),
+          pool_(size_t(kMaxChildren) * kMaxChildren) {}
+
+    ThreatSearch& threats() { return tss_; }
+
+    void run(const Board& root, Colour att, RunState& state,
+             const std::function<void(const ProofResult&)>* progress) {
+        b_ = root;
+        rootStones_ = root.stones();
+        att_ = att;
+        salt_ = kAttackerSalt[colourIndex(att)];
+        state_ = &state;
+        progress_ = progress;
+        tss_.setStop(&state.abort);
+        counted_ = tss_.nodes();
+        searchNodes_ = searchCounted_ = lastAccounted_ = 0;
+        lastReport_ = std::chrono::steady_clock::now();
+        while (!state.abort.load(std::memory_order_relaxed)) {
+            mid(kInfinity, kInfinity, 0);
+            ProofEntry e;
+            int sym;
+            if (owner_.table_.lookup(b_.canonicalHash(sym) ^ salt_, e) && (e.pn == 0 || e.dn == 0))
+                break;
+        }
+        account();
+        state.abort = true;
+        tss_.setStop(nullptr);
+    }
+
+    ProofResult rootResult(const Board& root, Colour att) const {
+        ProofResult r;
+        int sym;
+        ProofEntry e;
+        const uint64_t key = root.canonicalHash(sym) ^ kAttackerSalt[colourIndex(att)];
+        if (owner_.table_.lookup(key, e)) {
+            r.pn = e.pn;
+            r.dn = e.dn;
+            r.outcome = e.pn == 0 ? Outcome::Proved : e.dn == 0 ? Outcome::Disproved : Outcome::Open;
+            r.exact = e.dn == 0 && (e.flags & kExactDisproof);
+            if (e.move != 0xFF) r.move = geometry().symmetric[geometry().inverse[sym]][e.move];
+        }
+        return r;
+    }
+
+private:
+    uint64_t totalLocal() const { return searchNodes_ + tss_.nodes() - counted_; }
+
+    // Adds this thread's count to the shared one; the first thread reports.
+    void account() {
+        const uint64_t local = totalLocal();
+        state_->nodes.fetch_add(local - lastAccounted_, std::memory_order_relaxed);
+        state_->searchNodes.fetch_add(searchNodes_ - searchCounted_, std::memory_order_relaxed);
+        lastAccounted_ = local;
+        searchCounted_ = searchNodes_;
+        const auto now = std::chrono::steady_clock::now();
+        if (progress_ && *progress_ && index_ == 0 && now - lastReport_ >= std::chrono::seconds(1)) {
+            lastReport_ = now;
+            Board root = b_;
+            while (root.stones() > rootStones_) root.undo();
+            ProofResult r = rootResult(root, att_);
+            r.stats.nodes = state_->nodes.load();
+            r.stats.searchNodes = state_->searchNodes.load();
+            r.stats.seconds = std::chrono::duration<double>(now - state_->start).count();
+            r.stats.tableUsed = owner_.table_.used();
+            r.stats.tableCapacity = owner_.table_.capacity();
+            r.stats.tableBytes = owner_.table_.bytes();
+            (*progress_)(r);
+        }
+    }
+
+    bool outOfBudget() {
+        const uint64_t budget = owner_.options_.nodes;
+        if (budget && owner_.options_.threads == 1 && totalLocal() >= budget) state_->abort = true;
+        if ((searchNodes_ & 63) == 0) {
+            account();
+            if (budget && state_->nodes.load(std::memory_order_relaxed) >= budget) state_->abort = true;
+        }
+        return state_->abort.load(std::memory_order_relaxed);
+    }
+
+    void store(uint64_t key, int sym, uint32_t pn, uint32_t dn, uint32_t work, int move,
+               uint8_t flags, const BitBoard& zone) {
+        ProofEntry e;
+        e.key = key;
+        e.pn = pn;
+        e.dn = dn;
+        e.work = work;
+        e.move = move >= 0 ? geometry().symmetric[sym][move] : 0xFF;
+        e.flags = flags;
+        if (pn == 0) e.zone = transformed(zone, sym);
+        owner_.table_.store(e);
+    }
+
+    // The zone of a proved child, in the board's orientation.
+    BitBoard childZone(int move) {
+        b_.play(move);
+        int sym;
+        ProofEntry e;
+        BitBoard zone;
+        if (owner_.table_.lookup(b_.canonicalHash(sym) ^ salt_, e) && e.pn == 0)
+            zone = transformed(e.zone, geometry().inverse[sym]);
+        else
+            zone = geometry().points; // lost meanwhile: it covers nothing else
+        b_.undo();
+        zone.set(move);
+        return zone;
+    }
+
+    void mid(uint32_t thpn, uint32_t thdn, int ply) {
+        ++searchNodes_;
+        if (outOfBudget()) return;
+        ProofTable& table = owner_.table_;
+        uint64_t keys[kSymmetries];
+        b_.symmetricHashes(keys);
+        int sym = 0;
+        for (int s = 1; s < kSymmetries; ++s)
+            if (keys[s] < keys[sym]) sym = s;
+        const uint64_t key = keys[sym] ^ salt_;
+        ProofEntry entry;
+        const bool found = table.lookup(key, entry);
+        if (found && (entry.pn == 0 || entry.dn == 0)) return;
+        uint8_t flags = found ? entry.flags : 0;
+        const uint64_t before = searchNodes_ + tss_.nodes();
+        auto spent = [&] {
+            const uint64_t w = (found ? entry.work : 0) + (searchNodes_ + tss_.nodes() - before);
+            return uint32_t(std::min<uint64_t>(w, kInfinity));
+        };
+
+        int moves[kMaxChildren];
+        int n = 0, move = -1;
+        BitBoard zone;
+        const Expansion x =
+            expand(b_, tss_, att_, owner_.options_.width, found ? entry.work : 0, flags, moves, n, move, zone);
+        if (state_->abort.load(std::memory_order_relaxed)) return; // a halted threat search proves nothing
+        const bool orNode = b_.toMove() == att_;
+        if (x != kOpen || n == 0) {
+            // No move at all is a full board: no win.
+            const bool won = x == kWon;
+            store(key, sym, won ? 0 : kInfinity, won ? kInfinity : 0, spent(), move,
+                  uint8_t(flags | (won ? 0 : kExactDisproof)), zone);
+            return;
+        }
+        Child* children = &pool_[size_t(ply) * kMaxChildren];
+        for (int i = 0; i < n; ++i) {
+            int s;
+            children[i] = Child{b_.canonicalHashAfter(keys, moves[i], s) ^ salt_, moves[i], 1, 1, 0, false, false};
+        }
+        const bool shared = owner_.options_.threads > 1;
+        if (shared) table.enter(key);
+
+        // At a defender turn, `need` holds the replies no proof found so far
+        // covers; `zone` gathers the zones of the proofs that cover them.
+        BitBoard need = geometry().points;
+        uint32_t pn = 1, dn = 1;
+        int best = 0;
+        bool exact = false;
+        for (;;) {
+            for (int i = 0; i < n; ++i) {
+                Child& c = children[i];
+                ProofEntry e;
+                if (table.lookup(c.key, e)) {
+                    c.pn = e.pn, c.dn = e.dn, c.busy = e.busy;
+                    c.exact = e.flags & kExactDisproof;
+                } else {
+                    c.pn = c.dn = 1, c.busy = 0, c.exact = false;
+                }
+                if (!orNode && c.pn == 0 && !c.zoned && need.test(c.move)) {
+                    const BitBoard covers = childZone(c.move);
+                    need &= covers;
+                    zone |= covers;
+                    c.zoned = true;
+                }
+            }
+            uint32_t bestValue = kInfinity + 1u, second = kInfinity, sum = 0, minValue = kInfinity;
+            uint32_t bestPn = 1, bestDn = 1;
+            bool allExact = true;
+            int refuter = -1;
+            best = -1;
+            for (int i = 0; i < n; ++i) {
+                const Child& c = children[i];
+                uint32_t cpn = c.pn, cdn = c.dn;
+                if (!orNode && !need.test(c.move)) cpn = 0, cdn = kInfinity; // covered by a sibling's proof
+                const uint32_t value = orNode ? cpn : cdn;
+                const uint32_t other = orNode ? cdn : cpn;
+                if (value < minValue) minValue = value;
+                sum = add(sum, other);
+                if (orNode && !(cpn == kInfinity && c.exact)) allExact = false;
+                if (!orNode && cdn == 0 && refuter < 0) refuter = i, exact = c.exact;
+                const uint32_t chosen = value == 0 || !shared ? value : add(value, c.busy * kBusyPenalty);
+                if (chosen < bestValue) {
+                    if (bestValue <= kInfinity) second = bestValue;
+                    bestValue = chosen;
+                    best = i;
+                    bestPn = cpn;
+                    bestDn = cdn;
+                } else if (chosen < second) {
+                    second = chosen;
+                }
+            }
+            if (orNode) {
+                pn = minValue;
+                dn = sum;
+                exact = allExact && (flags & kComplete);
+            } else {
+                pn = sum;
+                dn = minValue;
+                if (refuter >= 0) best = refuter;
+            }
+            if (pn >= thpn || dn >= thdn || state_->abort.load(std::memory_order_relaxed)) break;
+            b_.play(children[best].move);
+            if (orNode)
+                mid(beyond(second, thpn), thdn == kInfinity ? kInfinity : thdn - dn + bestDn, ply + 1);
+            else
+                mid(thpn == kInfinity ? kInfinity : thpn - pn + bestPn, beyond(second, thdn), ply + 1);
+            b_.undo();
+        }
+        if (shared) table.leave(key);
+        if (pn == 0 && orNode) zone = childZone(children[best].move);
+        store(key, sym, pn, dn, spent(), best >= 0 ? children[best].move : -1,
+              uint8_t(flags | (dn == 0 && exact ? kExactDisproof : 0)), zone);
+    }
+
+    Prover& owner_;
+    int index_;
+    Board b_;
+    ThreatSearch tss_;
+    std::vector<Child> pool_; // the children of each ply
+    Colour att_ = kBlack;
+    uint64_t salt_ = 0;
+    RunState* state_ = nullptr;
+    const std::function<void(const ProofResult&)>* progress_ = nullptr;
+    uint64_t searchNodes_ = 0, searchCounted_ = 0, counted_ = 0, lastAccounted_ = 0;
+    int rootStones_ = 0;
+    std::chrono::steady_clock::time_point lastReport_;
+};
+
+Prover::Prover(ProverOptions options) : options_(options), table_(options.hashMegabytes) {
+    if (options_.threads < 1) options_.threads = 1;
+    for (int i = 0; i < options_.threads; ++i) searchers_.push_back(new Searcher(*this, i));
+}
+
+Prover::~Prover() {
+    for (Searcher* s : searchers_) delete s;
+}
+
+ThreatSearch& Prover::threats() {
+    return searchers_[0]->threats();
+}
+
+ProofResult Prover::prove(const Board& position, Colour attacker,
+                          const std::function<void(const ProofResult&)>& progress) {
+    RunState state;
+    state.start = std::chrono::steady_clock::now();
+    // The clock and the caller's stop reach every search, threat searches
+    // included, through the one abort flag.
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        while (!finished) {
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - state.start).count();
+            if ((options_.seconds > 0 && elapsed >= options_.seconds) ||
+                (options_.stopRequested && options_.stopRequested()))
+                state.abort = true;
+            done.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    });
+    if (options_.threads == 1) {
+        searchers_[0]->run(position, attacker, state, &progress);
+    } else {
+        std::vector<std::thread> pool;
+        for (size_t i = 1; i < searchers_.size(); ++i)
+            pool.emplace_back([&, i] { searchers_[i]->run(position, attacker, state, nullptr); });
+        searchers_[0]->run(position, attacker, state, &progress);
+        for (std::thread& t : pool) t.join();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    ProofResult r = searchers_[0]->rootResult(position, attacker);
+    r.stats.nodes = state.nodes.load();
+    r.stats.searchNodes = state.searchNodes.load();
+    r.stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - state.start).count();
+    r.stats.tableUsed = table_.used();
+    r.stats.tableCapacity = table_.capacity();
+    r.stats.tableBytes = table_.bytes();
+    return r;
+}
+
+ProofResult Prover::proveWithin(const Board& position, Colour attacker, uint64_t nodes) {
+    const ProverOptions saved = options_;
+    options_.nodes = nodes;
+    options_.seconds = 0;
+    options_.threads = 1;
+    ProofResult r = prove(position, attacker);
+    options_ = saved;
+    return r;
+}
+
+NodeView Prover::examine(Board& b, Colour attacker) {
+    NodeView v;
+    int moves[kMaxChildren];
+    int n = 0, move = -1;
+    uint8_t flags = 0;
+    BitBoard zone;
+    const Expansion x = expand(b, threats(), attacker, options_.width, 0, flags, moves, n, move, zone);
+    v.move = move;
+    if (x == kWon) {
+        v.kind = NodeView::Won;
+        v.byThreats = b.toMove() == attacker && !b.fives(attacker).test(move);
+    } else if (x == kLost) {
+        v.kind = NodeView::Lost;
+    } else {
+        v.children.assign(moves, moves + n);
+    }
+    return v;
+}
+
+uint32_t Prover::work(const Board& b, Colour attacker) const {
+    int sym;
+    ProofEntry e;
+    return table_.lookup(b.canonicalHash(sym) ^ kAttackerSalt[colourIndex(attacker)], e) ? e.work : 0;
+}
+
+Outcome Prover::known(const Board& b, Colour attacker, int* move) const {
+    int sym;
+    ProofEntry e;
+    if (move) *move = -1;
+    if (!table_.lookup(b.canonicalHash(sym) ^ kAttackerSalt[colourIndex(attacker)], e)) return Outcome::Open;
+    if (move && e.move != 0xFF) *move = geometry().symmetric[geometry().inverse[sym]][e.move];
+    return e.pn == 0 ? Outcome::Proved : e.dn == 0 ? Outcome::Disproved : Outcome::Open;
+}
+
+} // namespace zellmar::prover
