@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/move_list.h"
+#include "engine/engine.h"
 #include "search/pn_tree.h"
 #include "tests/pn_helpers.h"
 #include "tests/positions.h"
@@ -113,7 +113,8 @@ TEST(PNSelect, MostProvingChildRules) {
         EXPECT_EQ(chosen, children(root)[c.chosen]) << c.what;
         EXPECT_EQ(game().position.cell(7, 7), c.rootColour) << c.what;
         for (int x = 0; x < static_cast<int>(c.kids.size()); ++x)
-            EXPECT_EQ(game().position.cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0) << c.what;
+            EXPECT_EQ(game().position.cell(x, 0), x == c.chosen ? OPPOSE(c.rootColour) : 0)
+                << c.what;
         const auto boxes = scope.reporter.boxes();
         if (c.box) {
             ASSERT_FALSE(boxes.empty()) << c.what;
