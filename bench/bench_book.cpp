@@ -70,26 +70,23 @@ std::vector<uint8_t> grownBook(size_t moves) {
 // Start-up work of the book: expansion, parsing and the seven turned copies.
 void BM_LoadBook100k(benchmark::State& state) {
     const std::vector<uint8_t> bytes = grownBook(100'000);
-    useBookBytes(bytes);
+    const BookInput input = BookInput::ofBytes(bytes);
+    Book book;
     for (auto _ : state) {
-        iniqp();
-        benchmark::DoNotOptimize(bookTrees[8]);
+        book.build(input);
+        benchmark::DoNotOptimize(book.tree(8));
     }
-    state.counters["moves"] = tree_size(bookRoot);
+    state.counters["moves"] = bookTreeSize(book.root());
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    releaseBook();
-    useEmbeddedBook();
 }
 BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
 
 // A position the book does not hold: every tree is followed and searched.
 void BM_BookLookupMiss(benchmark::State& state) {
-    useBookBytes(grownBook(100'000));
-    iniqp();
+    Book book;
+    book.build(BookInput::ofBytes(grownBook(100'000)));
     const Position pos = positionAfter({{7, 7}, {8, 6}, {6, 8}, {8, 8}, {6, 6}, {9, 9}});
-    for (auto _ : state) benchmark::DoNotOptimize(book_lookup(pos));
-    releaseBook();
-    useEmbeddedBook();
+    for (auto _ : state) benchmark::DoNotOptimize(book.answers(pos));
 }
 BENCHMARK(BM_BookLookupMiss)->Unit(benchmark::kMicrosecond);
 

@@ -18,8 +18,7 @@ std::vector<Probe> emptyPointsBothColours(const Position& pos) {
     std::vector<Probe> probes;
     for (int x = 0; x < kBoardSize; ++x)
         for (int y = 0; y < kBoardSize; ++y)
-            if (pos.cell(x, y) == 0)
-                probes.push_back({x, y, 1}), probes.push_back({x, y, 2});
+            if (pos.cell(x, y) == 0) probes.push_back({x, y, 1}), probes.push_back({x, y, 2});
     return probes;
 }
 
@@ -46,8 +45,7 @@ void BM_LineAnalysisMedianPerPoint(benchmark::State& state) {
             const Probe& p = probes[i];
             const auto t0 = std::chrono::steady_clock::now();
             for (int k = 0; k < kBatch; ++k)
-                benchmark::DoNotOptimize(
-                    analysePoint(pos, p.x, p.y, p.colour, 3 - p.colour));
+                benchmark::DoNotOptimize(analysePoint(pos, p.x, p.y, p.colour, 3 - p.colour));
             const auto t1 = std::chrono::steady_clock::now();
             perCall[i] = std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch;
         }

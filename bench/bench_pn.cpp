@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "core/move_list.h"
+#include "engine/engine.h"
 #include "search/proof_number_search.h"
 
 namespace zellmar {

@@ -5,45 +5,65 @@
 #include <string>
 #include <vector>
 
+#include "book/book_nodes.h"
 #include "core/position.h"
 
-// The opening book: a first-child / next-brother tree of moves from Black's
-// H8, kept in eight orientations so that lookups never transform anything.
+// The opening book: a tree of moves from Black's H8, kept in eight
+// orientations so that lookups never transform anything.
 namespace zellmar {
 
-struct BookNode {
-    BookNode* back;  // in a copy: the node this one is reached from
-    BookNode* right; // next alternative of the same list
-    BookNode* child; // first answer to this move
-    int8_t x;
-    int8_t y;
-    int8_t color;
+// Where a book's bytes come from: the book embedded in the program (the
+// default), bytes in memory, or a book file in the byte format.
+struct BookInput {
+    enum class From { Embedded, Bytes, File };
+    From from = From::Embedded;
+    std::vector<uint8_t> bytes;
+    std::string path;
+
+    static BookInput embedded() { return {}; }
+    static BookInput ofBytes(std::vector<uint8_t> bytes) {
+        return {From::Bytes, std::move(bytes), {}};
+    }
+    static BookInput ofFile(std::string path) { return {From::File, {}, std::move(path)}; }
 };
 
-extern BookNode* bookRoot;
-extern BookNode* bookTrees[9]; // 1..8: identity, then the seven other orientations
+// One opening book: its tree as read, in eight orientations, and the nodes
+// they live in. Built once, read-only afterwards, so that any number of
+// searches may look it up at once.
+class Book {
+  public:
+    Book() = default;
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
 
-// Where iniqp takes the book bytes from: the book embedded in the program (the
-// default), bytes in memory, or a book file in the byte format.
-void useEmbeddedBook();
-void useBookBytes(std::vector<uint8_t> bytes);
-void useBookFile(std::string path);
+    // Builds the trees from the input's bytes; a second build releases the
+    // trees of the first. A fault shows an error box and leaves the trees as
+    // far as they were built.
+    void build(const BookInput& input = BookInput::embedded());
+    // Releases all eight trees; every lookup finds nothing afterwards.
+    void release();
 
-// Builds the book from the chosen bytes (once, at start-up). A second call
-// releases the trees of the first.
-void iniqp();
+    // The tree as read; the same as orientation 1.
+    const BookNode* root() const { return trees_[1]; }
+    // Orientation 1..8: identity, then the seven other orientations.
+    const BookNode* tree(int orientation) const { return trees_[orientation]; }
+    // The answer list for the position, or null.
+    const BookNode* answers(const Position& pos) const;
 
-// Releases all eight trees; every lookup finds nothing afterwards.
-void releaseBook();
+    // For tests of the out-of-memory paths: after `count` more nodes the
+    // build runs out of memory; kNoNodeLimit lifts the limit.
+    void limitNodes(size_t count) { nodes_.limit(count); }
 
-// The book's answer list for the position, or null.
-BookNode* book_lookup(const Position& pos);
+  private:
+    BookNodes nodes_;
+    BookNode* trees_[9] = {};
+};
 
 // The move the policy plays from an answer list: the first for Black; for
 // White the answer with the most book moves below it, the earlier on ties.
 // Answers on occupied points are passed over; null when none is left.
 const BookNode* bookChoice(const Position& pos, const BookNode* answers, int colour);
 
-int tree_size(const BookNode* node);
+int bookTreeSize(const BookNode* node);
 
 } // namespace zellmar

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/position.h"
 #include "core/move_list.h"
+#include "core/position.h"
 
 // What a line of the book may hold, for the source compiler and the check of
 // book files alike: it starts with Black's H8, White's first answer lies in

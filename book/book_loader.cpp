@@ -16,20 +16,7 @@
 
 namespace zellmar {
 
-BookNode* bookRoot = nullptr;
-BookNode* bookTrees[9] = {};
-
 namespace {
-
-enum class BookSource { embedded, bytes, file };
-
-BookSource source = BookSource::embedded;
-std::vector<uint8_t> sourceBytes;
-std::string sourcePath;
-
-// The expanded text being parsed and the parse position in it.
-const char* book = nullptr;
-size_t key = 0;
 
 // Characters of one move in the expanded text: "(" and two coordinate
 // characters, both in "1".."?" for a valid move.
@@ -40,23 +27,24 @@ void expandMove(uint8_t v, char* out) {
 }
 
 // The book bytes as the loader finds them; false after the error box.
-bool readResource(std::vector<uint8_t>& fileBytes, std::span<const uint8_t>& bytes) {
-    switch (source) {
-    case BookSource::embedded:
+bool readResource(const BookInput& input, std::vector<uint8_t>& fileBytes,
+                  std::span<const uint8_t>& bytes) {
+    switch (input.from) {
+    case BookInput::From::Embedded:
         if (kBookDataSize == 0) {
             errorBox("LoadLibResource FindResource lib.htm failed  ", 1);
             return false;
         }
         bytes = {kBookData, kBookDataSize};
         return true;
-    case BookSource::bytes: bytes = sourceBytes; return true;
-    case BookSource::file: {
+    case BookInput::From::Bytes: bytes = input.bytes; return true;
+    case BookInput::From::File: {
         std::error_code ec;
-        if (!std::filesystem::exists(sourcePath, ec)) {
+        if (!std::filesystem::exists(input.path, ec)) {
             errorBox("LoadLibResource FindResource lib.htm failed  ", 1);
             return false;
         }
-        if (!readBookFile(sourcePath, fileBytes)) {
+        if (!readBookFile(input.path, fileBytes)) {
             errorBox("LoadLibResource LoadResource lib.htm failed  ", 1);
             return false;
         }
@@ -76,10 +64,20 @@ struct OpenList {
 
 constexpr const char* kNotAList = " make  book[key]!='(' ";
 
-// Parses the list at `key` into `outList` and every answer list nested in it.
-// Lists are kept on an explicit stack: a book that fits the text buffer may
-// nest lists far deeper than any call stack allows.
-void make(BookNode*& outList, BookNode* parent) {
+// The expanded text being parsed, the parse position in it, and where its
+// nodes come from.
+struct Parse {
+    const char* book;
+    size_t key;
+    BookNodes& nodes;
+};
+
+// Parses the list at the parse position into `outList` and every answer list
+// nested in it. Lists are kept on an explicit stack: a book that fits the
+// text buffer may nest lists far deeper than any call stack allows.
+void parseLists(Parse& parse, BookNode*& outList, BookNode* parent) {
+    const char* const book = parse.book;
+    size_t& key = parse.key;
     if (book[key] != '(') {
         errorBox(kNotAList, 1);
         return;
@@ -91,13 +89,13 @@ void make(BookNode*& outList, BookNode* parent) {
         OpenList& list = open.back();
         switch (book[key]) {
         case '(': {
-            BookNode* node = newBookNode();
+            BookNode* node = parse.nodes.allocate();
             if (!node) {
                 errorBox(" make  rightT==NULL", 1);
                 return;
             }
-            node->x = cover(book[key + 1], 1);
-            node->y = cover(book[key + 2], 2);
+            node->x = bookCoordinate(book[key + 1], 1);
+            node->y = bookCoordinate(book[key + 2], 2);
             // A second move in the top list has no parent: it is Black's, as the first.
             node->color =
                 static_cast<int8_t>(list.parent ? OPPOSE(list.parent->color) : blackchess);
@@ -141,28 +139,10 @@ bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-void useEmbeddedBook() {
-    source = BookSource::embedded;
-    sourceBytes.clear();
-    sourcePath.clear();
-}
-
-void useBookBytes(std::vector<uint8_t> bytes) {
-    source = BookSource::bytes;
-    sourceBytes = std::move(bytes);
-    sourcePath.clear();
-}
-
-void useBookFile(std::string path) {
-    source = BookSource::file;
-    sourceBytes.clear();
-    sourcePath = std::move(path);
-}
-
-std::unique_ptr<char[]> LoadLibResource() {
+std::unique_ptr<char[]> expandedBookText(const BookInput& input) {
     std::vector<uint8_t> fileBytes;
     std::span<const uint8_t> bytes;
-    if (!readResource(fileBytes, bytes)) return nullptr;
+    if (!readResource(input, fileBytes, bytes)) return nullptr;
     // Zero-filled, so that the parse position 1 of an empty text still reads the end.
     std::unique_ptr<char[]> text(new (std::nothrow) char[kBookTextBytes]());
     if (!text) {
@@ -189,7 +169,7 @@ std::unique_ptr<char[]> LoadLibResource() {
     return text;
 }
 
-int8_t cover(char c, int kind) {
+int8_t bookCoordinate(char c, int kind) {
     if (c < 49 || c > 63) {
         errorBox("cover转换错误", 9999);
         return 0;
@@ -200,7 +180,7 @@ int8_t cover(char c, int kind) {
 // Copies node by node in the order of a recursive copy (a node, its answers,
 // then its later alternatives), keeping the lists still being copied on an
 // explicit stack.
-BookNode* treecopy(const BookNode* node, BookNode* back, int type) {
+BookNode* copyBookTree(BookNodes& nodes, const BookNode* node, BookNode* back, int type) {
     struct Pending {
         const BookNode* next; // next node of the source list to copy
         BookNode* back;       // the copy it is reached from
@@ -217,7 +197,7 @@ BookNode* treecopy(const BookNode* node, BookNode* back, int type) {
             pending.pop_back();
             continue;
         }
-        BookNode* n = newBookNode();
+        BookNode* n = nodes.allocate();
         if (!n) {
             errorBox(" treecopy malloc failed  ", 1);
             pending.pop_back(); // the copy lacks this node and its later alternatives
@@ -236,30 +216,28 @@ BookNode* treecopy(const BookNode* node, BookNode* back, int type) {
     return copy;
 }
 
-void releaseBook() {
-    releaseBookNodes();
-    bookRoot = nullptr;
-    for (BookNode*& tree : bookTrees) tree = nullptr;
+void Book::release() {
+    nodes_.releaseAll();
+    for (BookNode*& tree : trees_) tree = nullptr;
 }
 
-void iniqp() {
-    releaseBook();
-    std::unique_ptr<char[]> text = LoadLibResource();
+void Book::build(const BookInput& input) {
+    release();
+    std::unique_ptr<char[]> text = expandedBookText(input);
     if (!text) {
         errorBox("iniqp LoadLibResource lib.htm failed  ", 1);
         return;
     }
-    book = text.get();
-    key = 1; // past the leading "["
-    make(bookRoot, nullptr);
-    book = nullptr;
+    BookNode* root = nullptr;
+    Parse parse{text.get(), 1, nodes_}; // past the leading "["
+    parseLists(parse, root, nullptr);
     text.reset();
     for (int type = 2; type <= 8; ++type) {
-        // Turned while copied: the same tree as spin_tree on a plain copy, in
+        // Turned while copied: the same tree as turnBookTree on a plain copy, in
         // one pass over it instead of two.
-        bookTrees[type] = treecopy(bookRoot, nullptr, type);
+        trees_[type] = copyBookTree(nodes_, root, nullptr, type);
     }
-    bookTrees[1] = bookRoot;
+    trees_[1] = root;
 }
 
 } // namespace zellmar

@@ -15,14 +15,15 @@ namespace zellmar {
 // holds more bytes than the expanded text could take.
 bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-// The expanded text of the chosen book bytes, or null after an error box.
-std::unique_ptr<char[]> LoadLibResource();
+// The expanded text of the input's book bytes, or null after an error box.
+std::unique_ptr<char[]> expandedBookText(const BookInput& input);
 
 // Coordinate of an expanded character: kind 1 a column, kind 2 a row.
-int8_t cover(char c, int kind);
+int8_t bookCoordinate(char c, int kind);
 
-// Copy of the node, its answers and its later alternatives, `back` links set,
-// each point turned by orientation `type` (1 keeps them as they are).
-BookNode* treecopy(const BookNode* node, BookNode* back, int type = 1);
+// Copy of the node, its answers and its later alternatives in nodes of
+// `nodes`, `back` links set, each point turned by orientation `type` (1 keeps
+// them as they are).
+BookNode* copyBookTree(BookNodes& nodes, const BookNode* node, BookNode* back, int type = 1);
 
 } // namespace zellmar

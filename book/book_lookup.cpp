@@ -14,22 +14,22 @@ bool isMove(const BookNode* node, const MoveRecord& m) {
 
 } // namespace
 
-BookNode* book_lookup(const Position& pos) {
+const BookNode* Book::answers(const Position& pos) const {
     for (int type = 1; type <= 8; ++type)
-        if (BookNode* answers = lookup_tree(pos, bookTrees[type])) return answers;
+        if (const BookNode* answers = answersInTree(pos, trees_[type])) return answers;
     return nullptr;
 }
 
-BookNode* lookup_tree(const Position& pos, BookNode* tree) {
-    if (BookNode* answers = follow_moves(pos, tree, 1)) return answers;
-    return find_position(pos, tree, 1);
+const BookNode* answersInTree(const Position& pos, const BookNode* tree) {
+    if (const BookNode* answers = answersAlongMoves(pos, tree, 1)) return answers;
+    return answersInAnyOrder(pos, tree, 1);
 }
 
-BookNode* follow_moves(const Position& pos, BookNode* list, int d) {
+const BookNode* answersAlongMoves(const Position& pos, const BookNode* list, int d) {
     const int n = pos.moveCount;
     if (d < 1 || d > n + 1) return nullptr;
     if (d == n + 1) return list;
-    for (BookNode* node = list; node;) {
+    for (const BookNode* node = list; node;) {
         if (isMove(node, pos.moves[d])) {
             if (++d == n + 1) return node->child;
             node = node->child;
@@ -42,19 +42,19 @@ BookNode* follow_moves(const Position& pos, BookNode* list, int d) {
 
 // Recurses only into answer lists, once per matched move, so never deeper
 // than the number of moves played.
-BookNode* find_position(const Position& pos, BookNode* list, int d) {
+const BookNode* answersInAnyOrder(const Position& pos, const BookNode* list, int d) {
     const int n = pos.moveCount;
     if (d < 1 || d > n + 1) return nullptr;
     if (d == n + 1) return list;
-    for (BookNode* m = list; m; m = m->right) {
+    for (const BookNode* m = list; m; m = m->right) {
         if (pos.cell(m->x, m->y) == m->color) {
-            if (BookNode* answers = find_position(pos, m->child, d + 1)) return answers;
+            if (const BookNode* answers = answersInAnyOrder(pos, m->child, d + 1)) return answers;
         }
     }
     return nullptr;
 }
 
-int tree_size(const BookNode* node) {
+int bookTreeSize(const BookNode* node) {
     int count = 0;
     std::vector<const BookNode*> lists;
     if (node) lists.push_back(node);
@@ -76,7 +76,7 @@ const BookNode* bookChoice(const Position& pos, const BookNode* answers, int col
         // Only a book with a line that repeats a point can offer one.
         if (pos.cell(a->x, a->y) != 0) continue;
         if (colour == blackchess) return a;
-        const int size = tree_size(a->child);
+        const int size = bookTreeSize(a->child);
         if (size > bestSize) {
             best = a;
             bestSize = size;

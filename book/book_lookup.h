@@ -5,16 +5,16 @@
 // Lookup of a position (its move list and board) in one tree.
 namespace zellmar {
 
-// follow_moves, and when that finds nothing, find_position, from move 1.
-BookNode* lookup_tree(const Position& pos, BookNode* tree);
+// answersAlongMoves, and when that finds nothing, answersInAnyOrder, from move 1.
+const BookNode* answersInTree(const Position& pos, const BookNode* tree);
 
 // Follows the moves d..moveCount of the position in their order through the
 // list and its answer lists; the answers after the last one, or null.
-BookNode* follow_moves(const Position& pos, BookNode* list, int d);
+const BookNode* answersAlongMoves(const Position& pos, const BookNode* list, int d);
 
 // Looks for a book line whose moves d..moveCount all stand on the board in
 // their colours, in any order of play; the answers after the first such line
 // that has some, or null.
-BookNode* find_position(const Position& pos, BookNode* list, int d);
+const BookNode* answersInAnyOrder(const Position& pos, const BookNode* list, int d);
 
 } // namespace zellmar

@@ -6,58 +6,45 @@
 namespace zellmar {
 
 namespace {
-
 constexpr size_t kBlockNodes = 4096;
+}
 
-struct Block {
+struct BookNodes::Block {
     Block* next;
     BookNode nodes[kBlockNodes];
 };
 
-Block* blocks = nullptr;      // newest first
-BookNode* blockEnd = nullptr; // end of the newest block's nodes
-size_t nodesLeft = kNoNodeLimit;
-
-} // namespace
-
-namespace book_nodes {
-
-BookNode* next = nullptr;
-BookNode* end = nullptr;
-
 // The next run is the rest of the newest block, or a new block, cut short
 // to the nodes a test still allows.
-BookNode* takeFromNewRun() {
-    if (nodesLeft == 0) return nullptr;
-    if (next == blockEnd) {
+BookNode* BookNodes::takeFromNewRun() {
+    if (left_ == 0) return nullptr;
+    if (next_ == blockEnd_) {
         auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
         if (!block) return nullptr;
-        block->next = blocks;
-        blocks = block;
-        next = block->nodes;
-        blockEnd = block->nodes + kBlockNodes;
+        block->next = blocks_;
+        blocks_ = block;
+        next_ = block->nodes;
+        blockEnd_ = block->nodes + kBlockNodes;
     }
-    const size_t run = std::min(static_cast<size_t>(blockEnd - next), nodesLeft);
-    if (nodesLeft != kNoNodeLimit) nodesLeft -= run;
-    end = next + run;
-    return newBookNode();
+    const size_t run = std::min(static_cast<size_t>(blockEnd_ - next_), left_);
+    if (left_ != kNoNodeLimit) left_ -= run;
+    end_ = next_ + run;
+    return allocate();
 }
 
-} // namespace book_nodes
-
-void releaseBookNodes() {
-    while (blocks) {
-        Block* older = blocks->next;
-        std::free(blocks);
-        blocks = older;
+void BookNodes::releaseAll() {
+    while (blocks_) {
+        Block* older = blocks_->next;
+        std::free(blocks_);
+        blocks_ = older;
     }
-    book_nodes::next = book_nodes::end = blockEnd = nullptr;
+    next_ = end_ = blockEnd_ = nullptr;
 }
 
-void limitBookNodes(size_t count) {
+void BookNodes::limit(size_t count) {
     // Nodes of the current run not yet handed out count against the limit.
-    book_nodes::end = book_nodes::next;
-    nodesLeft = count;
+    end_ = next_;
+    left_ = count;
 }
 
 } // namespace zellmar

@@ -6,9 +6,9 @@
 #include "book/book_walk.h"
 #include "book/orientation.h"
 #include "core/colour.h"
+#include "core/move_list.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/move_list.h"
 #include "core/winning_line.h"
 
 namespace zellmar {

@@ -23,7 +23,7 @@ Point orient(Point p, int type) {
 
 // Walks the nodes in book order, which is also the order a copy allocates
 // them in, keeping the alternatives still to be turned on an explicit stack.
-void spin_tree(BookNode* list, int type) {
+void turnBookTree(BookNode* list, int type) {
     const bool known = type >= 1 && type <= kOrientations;
     std::vector<BookNode*> alternatives;
     for (BookNode* node = list; node || !alternatives.empty(); node = node->child) {

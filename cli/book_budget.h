@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "book/solve_result.h"
+#include "builder/solve_result.h"
 #include "cli/options.h"
 
 namespace zellmar {

@@ -5,9 +5,9 @@
 
 #include "cli/commands.h"
 #include "core/colour.h"
+#include "core/move_list.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/move_list.h"
 #include "engine/bench_positions.h"
 #include "engine/engine.h"
 #include "prover/prover.h"
@@ -96,7 +96,8 @@ int cmdBench(const Options& o) {
         int32_t wx = -1, wy = -1;
         int win = 0;
         const auto t0 = Clock::now();
-        runOnJobStack([&] { win = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy); });
+        runOnJobStack(
+            [&] { win = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy); });
         const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
         // The proof-number search as for a computer move, bounded by nodes, not time.

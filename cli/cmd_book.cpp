@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "book/book.h"
-#include "book/book_builder.h"
 #include "book/book_format.h"
 #include "book/book_loader.h"
-#include "book/book_proof.h"
 #include "book/book_source.h"
 #include "book/book_stats.h"
+#include "builder/book_builder.h"
+#include "builder/book_proof.h"
 #include "cli/commands.h"
 #include "cli/picture_file.h"
 #include "core/point_text.h"
@@ -21,7 +21,8 @@ namespace zellmar {
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
 // With --source, `sourceText` keeps the source's text.
-bool loadBook(const Options& o, std::string& sourceText) {
+bool loadBook(const Options& o, Book& book, std::string& sourceText) {
+    BookInput input;
     if (o.values.count("--source")) {
         const std::string path = o.value("--source");
         if (!readInputFile("the book source", path, kBookSourceLimit, sourceText)) return false;
@@ -32,7 +33,7 @@ bool loadBook(const Options& o, std::string& sourceText) {
             fail(format("%s:%d: %s", path.c_str(), error.line, error.what.c_str()));
             return false;
         }
-        useBookBytes(std::move(bytes));
+        input = BookInput::ofBytes(std::move(bytes));
     } else if (o.values.count("--book")) {
         const std::string path = o.value("--book");
         std::string text;
@@ -43,9 +44,9 @@ bool loadBook(const Options& o, std::string& sourceText) {
             fail(path + " is not a book: " + problem);
             return false;
         }
-        useBookFile(path);
+        input = BookInput::ofFile(path);
     }
-    iniqp();
+    book.build(input);
     return true;
 }
 
@@ -60,8 +61,8 @@ std::string pointList(const std::vector<Point>& points) {
     return out;
 }
 
-int printStats() {
-    const BookStats s = bookStats(bookRoot);
+int printStats(const Book& book) {
+    const BookStats s = bookStats(book.root());
     std::printf("moves: %d\n", s.moves);
     std::printf("lists: %d\n", s.lists);
     std::printf("top list:%s\n", pointList(s.top).c_str());
@@ -76,11 +77,12 @@ int printStats() {
 // What the searches recorded in a book source established about each White
 // answer to the first move; empty when the source does not parse (it did
 // when the book was loaded from it).
-std::vector<AnswerStatus> proofStatus(const std::string& text, const std::vector<Point>& answers) {
+std::vector<AnswerStatus> proofStatus(const Book& book, const std::string& text,
+                                      const std::vector<Point>& answers) {
     BookFile file;
     BookSourceError error;
     if (!parseBookFile(text, file, error)) return {};
-    return answerStatuses(file, answers);
+    return answerStatuses(book, file, answers);
 }
 
 std::string statusLine(const AnswerStatus& s) {
@@ -88,10 +90,10 @@ std::string statusLine(const AnswerStatus& s) {
                   answerProofName(s.proof), s.provedBelow, s.openBelow);
 }
 
-int printAnswers(const Position& pos) {
-    const BookNode* answers = book_lookup(pos);
+int printAnswers(const Book& book, const Position& pos) {
+    const BookNode* answers = book.answers(pos);
     for (const BookNode* a = answers; a; a = a->right)
-        std::printf("%s %d\n", pointText(a->x, a->y).c_str(), tree_size(a->child));
+        std::printf("%s %d\n", pointText(a->x, a->y).c_str(), bookTreeSize(a->child));
     const BookNode* choice = bookChoice(pos, answers, pos.turn);
     std::printf("choice: %s\n", choice ? pointText(choice->x, choice->y).c_str() : "none");
     return 0;
@@ -112,14 +114,15 @@ int cmdBook(const Options& o) {
     std::string sourceText;
     std::vector<Point> moves;
     if (!loadMoves(o, moves)) return kExitBadInput;
-    if (!loadBook(o, sourceText)) return kExitBadInput;
-    if (!o.has("--stats")) return printAnswers(positionAfter(moves));
+    Book book;
+    if (!loadBook(o, book, sourceText)) return kExitBadInput;
+    if (!o.has("--stats")) return printAnswers(book, positionAfter(moves));
     // The picture alone on standard output, the figures otherwise.
     const bool figures = o.value("--svg") != "-";
-    if (figures) printStats();
-    const std::vector<Point> answers = bookStats(bookRoot).answers;
+    if (figures) printStats(book);
+    const std::vector<Point> answers = bookStats(book.root()).answers;
     std::vector<AnswerStatus> statuses;
-    if (o.has("--source")) statuses = proofStatus(sourceText, answers);
+    if (o.has("--source")) statuses = proofStatus(book, sourceText, answers);
     std::vector<std::string> notes;
     for (const AnswerStatus& s : statuses) notes.push_back(statusLine(s));
     if (figures)
@@ -150,8 +153,9 @@ int cmdBookCompile(const Options& o) {
 
 int cmdBookDecompile(const Options& o) {
     std::string sourceText;
-    if (!loadBook(o, sourceText)) return kExitBadInput;
-    const std::string text = bookSourceText(bookRoot);
+    Book book;
+    if (!loadBook(o, book, sourceText)) return kExitBadInput;
+    const std::string text = bookSourceText(book.root());
     if (!o.has("--out")) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;

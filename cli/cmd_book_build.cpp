@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "book/book_builder.h"
+#include "builder/book_builder.h"
 #include "cli/progress_line.h"
 #include "cli/atomic_file.h"
 #include "cli/book_budget.h"

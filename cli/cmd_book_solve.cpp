@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "book/orientation.h"
-#include "book/proof_tree.h"
-#include "book/prover_lines.h"
-#include "book/solve_result.h"
+#include "builder/proof_tree.h"
+#include "builder/prover_lines.h"
+#include "builder/solve_result.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"
@@ -64,7 +64,8 @@ bool settledAtOnce(Position& pos, SolveResult& r) {
     } else {
         int32_t x = -1, y = -1;
         int wins = 0;
-        runOnJobStack([&] { wins = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
+        runOnJobStack(
+            [&] { wins = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }

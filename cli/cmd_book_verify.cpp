@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "book/book_source.h"
-#include "book/book_verify.h"
+#include "builder/book_verify.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"
 #include "cli/solve_process.h"
@@ -85,11 +85,12 @@ int cmdBookVerify(const Options& o) {
 
     if (jobs == 1 || answers.size() == 1) {
         std::string source;
-        if (!loadBook(o, source)) return kExitBadInput;
+        Book openingBook;
+        if (!loadBook(o, openingBook, source)) return kExitBadInput;
         for (const Point answer : answers) {
             std::vector<Line> uncovered;
             double shown = 0;
-            const VerifyCounts c = verifyFirstAnswer(answer, list ? &uncovered : nullptr, [&](const VerifyCounts& now) {
+            const VerifyCounts c = verifyFirstAnswer(openingBook, answer, list ? &uncovered : nullptr, [&](const VerifyCounts& now) {
                 if (elapsed() - shown < 2) return;
                 shown = elapsed();
                 progress.show(format("%s: White turns %lld, replies: book %lld, policy %lld, uncovered %lld, "

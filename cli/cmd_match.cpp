@@ -9,8 +9,8 @@
 #include "cli/commands.h"
 #include "cli/engine_process.h"
 #include "cli/match.h"
-#include "core/point_text.h"
 #include "core/move_list.h"
+#include "core/point_text.h"
 #include "core/winning_line.h"
 
 namespace zellmar {

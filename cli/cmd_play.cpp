@@ -12,10 +12,10 @@
 #include "cli/console_reporter.h"
 #include "cli/diagram.h"
 #include "cli/line_queue.h"
-#include "core/point_text.h"
+#include "control/commands.h"
 #include "core/move_list.h"
+#include "core/point_text.h"
 #include "core/text_file.h"
-#include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/second_ticker.h"
 #include "search/move_policy.h"
@@ -126,7 +126,7 @@ int cmdPlay(const Options& o) {
     engine.proofSearch().nodes().setMemory(memory);
     TerminalReporter terminal;
     setReporter(&terminal);
-    iniqp();
+    engine.book().build();
     TerminalWindow window;
     SecondTicker ticker(engine);
     InputQueue input;

@@ -47,10 +47,9 @@ int cmdSolve(const Options& o) {
         !prepare(o, engine))
         return kExitBadInput;
     engine.proofSearch().nodes().setMemory(memory);
-    iniqp();
+    engine.book().build();
     std::optional<Point> solution;
-    engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL},
-               [&] { solution = engine.solveJob(); });
+    engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL}, [&] { solution = engine.solveJob(); });
     if (solution)
         std::printf("solution: %s\n", pointText(solution->x, solution->y).c_str());
     else
@@ -66,7 +65,7 @@ int cmdMove(const Options& o) {
         !memoryOption(o, memory) || !prepare(o, engine))
         return kExitBadInput;
     engine.proofSearch().nodes().setMemory(memory);
-    iniqp();
+    engine.book().build();
     engine.setTimeOut(seconds);
     engine.setWidth(width);
     ComputerMoveResult move;

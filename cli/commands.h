@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "book/book.h"
 #include "cli/options.h"
 
 namespace zellmar {
@@ -26,6 +27,6 @@ int cmdBookVerify(const Options& o);
 // Builds the book: the built-in one, or the one of --book or --source, once
 // it has passed the checks; `sourceText` keeps a source's text. False after
 // printing the error.
-bool loadBook(const Options& o, std::string& sourceText);
+bool loadBook(const Options& o, Book& book, std::string& sourceText);
 
 } // namespace zellmar

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "core/game_files.h"
+#include "core/move_list.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/move_list.h"
 #include "core/text_file.h"
 #include "core/winning_line.h"
 #include "search/pn_tree.h"

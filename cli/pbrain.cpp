@@ -82,17 +82,16 @@ Point PbrainSession::computerMove(const std::vector<Point>& moves, int64_t budge
     // The search stops at half the budget; at three quarters every threat
     // search still running is cut short too.
     ComputerMoveResult move;
-    engine_.run(kJobComputerMove,
-                {.stopAfterMs = budgetMs / 2, .abortThreatsAfterMs = budgetMs * 3 / 4,
-                 .ownClock = true},
-                [&] { move = game.computerMove(engine_.searchSetUp(true)); });
+    engine_.run(
+        kJobComputerMove,
+        {.stopAfterMs = budgetMs / 2, .abortThreatsAfterMs = budgetMs * 3 / 4, .ownClock = true},
+        [&] { move = game.computerMove(engine_.searchSetUp(true)); });
     if (move.placed) return move.point;
     return anyEmptyPoint(game.position, colour);
 }
 
 PbrainSession::PbrainSession(std::function<void(const std::string&)> out)
-    : out_(std::move(out)),
-      chooser_([this](const std::vector<Point>& moves, int64_t budgetMs) {
+    : out_(std::move(out)), chooser_([this](const std::vector<Point>& moves, int64_t budgetMs) {
           return computerMove(moves, budgetMs);
       }) {}
 

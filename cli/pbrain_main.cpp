@@ -67,8 +67,8 @@ class ManagerReporter : public Reporter {
 int main() {
     ManagerReporter reporter;
     setReporter(&reporter);
-    iniqp();
     PbrainSession session(sendLine);
+    session.engine().book().build();
     LineQueue lines;
     std::atomic<bool> done{false};
     // The session works on a thread of its own, so that END gets through

@@ -8,7 +8,8 @@ namespace zellmar {
 
 std::vector<Point> ViewSnapshot::moves() const {
     std::vector<Point> points;
-    for (int n = 1; n <= stepCount && n < kMoveListSize; ++n) points.push_back({steps[n].x, steps[n].y});
+    for (int n = 1; n <= stepCount && n < kMoveListSize; ++n)
+        points.push_back({steps[n].x, steps[n].y});
     return points;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-
 // Everything the game core and the search say to the user goes through one
 // Reporter: the window, the command-line front end and the tests each provide
 // their own. Every call may come from any thread.

@@ -10,8 +10,8 @@
 #include "core/colour.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "engine/second_ticker.h"
 #include "engine/deadline.h"
+#include "engine/second_ticker.h"
 #include "search/move_policy.h"
 
 namespace zellmar {
@@ -152,12 +152,12 @@ std::optional<Point> Engine::solveJob() {
     const char* name = colourName(turn);
     int32_t x = 0, y = 0;
     const SearchSetUp search = searchSetUp(false);
-    MovePolicy policy(pos, search.stops, search.proofSearch, search.run);
+    MovePolicy policy(pos, search.stops, search.proofSearch, search.run, search.book);
     if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
-        const std::string text = format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!",
-                                        name, name, pos.moveCount + 1,
-                                        columnLetter(static_cast<int8_t>(x)),
-                                        rowChar(static_cast<int8_t>(y)));
+        const std::string text =
+            format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
+                   pos.moveCount + 1, columnLetter(static_cast<int8_t>(x)),
+                   rowChar(static_cast<int8_t>(y)));
         const bool placed = game_.play(turn, x, y, "WM_USER_VCFVCT_SOLVE命令").placed;
         reporter().repaintBoard();
         messageBox(text, "GAME OVER", true);
@@ -201,7 +201,7 @@ ProofSearchRun Engine::searchRun(bool forMove) {
 }
 
 SearchSetUp Engine::searchSetUp(bool forMove) {
-    return {stopSignals(), &search_, searchRun(forMove)};
+    return {stopSignals(), &search_, searchRun(forMove), &book_};
 }
 
 void runOnJobStack(const std::function<void()>& fn) {

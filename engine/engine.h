@@ -12,8 +12,8 @@
 #include "engine/game.h"
 #include "search/proof_number_search.h"
 
-// The engine: the game, the settings and the proof-number search with its
-// kept tree, and the jobs that change the game, one at a time. The front ends
+// The engine: the game, the settings, the opening book, the proof-number
+// search with its kept tree, and the jobs that change the game, one at a time. The front ends
 // (the window, the terminal game, the pbrain engine, the command line) each
 // own one engine and call it; it answers through the reporter.
 namespace zellmar {
@@ -29,9 +29,9 @@ constexpr int32_t kJobComputerMove = 1026;   // WM_USER_PLAY, the computer's mov
 
 // What a front end that runs a computation itself gives it besides its work.
 struct JobLimits {
-    int64_t stopAfterMs = -1;          // requests stop then, as the user's STOP would
-    int64_t abortThreatsAfterMs = -1;  // then every threat search still running gives up
-    bool ownClock = false;             // a clock of its own that ticks every second
+    int64_t stopAfterMs = -1;         // requests stop then, as the user's STOP would
+    int64_t abortThreatsAfterMs = -1; // then every threat search still running gives up
+    bool ownClock = false;            // a clock of its own that ticks every second
 };
 
 class Engine {
@@ -45,6 +45,8 @@ class Engine {
     // The game and the search; change them only while no job runs.
     Game& game() { return game_; }
     ProofNumberSearch& proofSearch() { return search_; }
+    // The book of the computer's moves; empty until a front end builds it.
+    Book& book() { return book_; }
     // What the window shows, safe to read at any time.
     ViewSnapshot view() const { return view_.snapshot(); }
 
@@ -106,7 +108,6 @@ class Engine {
     // cleared before and after), within the limits; returns when it is done.
     void run(int32_t code, const JobLimits& limits, const std::function<void()>& work);
 
-
     // How a search of the running job is to run: for the computer's move
     // (ranking, progress, the time-out) or as the solve command runs it.
     SearchSetUp searchSetUp(bool forMove);
@@ -132,6 +133,7 @@ class Engine {
     BoardView view_;
     Game game_{view_};
     ProofNumberSearch search_{game_.position};
+    Book book_;
 
     std::atomic<int32_t> width_{30};
     std::atomic<int32_t> timeOut_{60};

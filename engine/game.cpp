@@ -116,7 +116,7 @@ ComputerMoveResult Game::computerMove(const SearchSetUp& search) {
     } else {
         begun = 1;
         const int turn = pos.turn;
-        MovePolicy policy(pos, search.stops, search.proofSearch, search.run);
+        MovePolicy policy(pos, search.stops, search.proofSearch, search.run, search.book);
         r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
         if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
         colour = turn;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "book/book.h"
 #include "core/board_view.h"
 #include "core/position.h"
 #include "search/proof_number_search.h"
@@ -21,6 +22,7 @@ struct SearchSetUp {
     StopSignals stops;
     ProofNumberSearch* proofSearch = nullptr;
     ProofSearchRun run;
+    const Book* book = nullptr;
 };
 
 // A stone placed: whether it was, and what it made there (kMakes*, or
@@ -44,7 +46,7 @@ class Game {
     explicit Game(BoardView& view);
 
     Position position;
-    int32_t begun = 0; // the computer has moved, or a stone was set up
+    int32_t begun = 0;   // the computer has moved, or a stone was set up
     int32_t first = 'C'; // 'C' the computer moves first, 'P' the player
     int32_t playerColor = whitechess;
     int32_t computerColor = blackchess;

@@ -55,7 +55,8 @@ void checkAnswers(const Position& pos, const BookNode* answers) {
         require(onBoard(a->x, a->y), "a book answer lies on the board");
     for (int colour : {1, 2}) {
         const BookNode* choice = bookChoice(pos, answers, colour);
-        require(!choice || pos.cell(choice->x, choice->y) == 0, "the book's choice is a free point");
+        require(!choice || pos.cell(choice->x, choice->y) == 0,
+                "the book's choice is a free point");
     }
 }
 
@@ -69,20 +70,20 @@ std::vector<Point> reordered(const std::vector<Point>& line) {
     return out;
 }
 
-void checkSoundBook(std::span<const uint8_t> bytes) {
+void checkSoundBook(const Book& book, std::span<const uint8_t> bytes) {
     require(boxes.boxes == 0, "a book that passes the check loads without an error box");
-    require(bookRoot != nullptr, "a book that passes the check has moves");
+    require(book.root() != nullptr, "a book that passes the check has moves");
 
     // Written again, the tree gives the bytes it was read from.
-    const std::vector<uint8_t> written = encodeBook(bookRoot);
+    const std::vector<uint8_t> written = encodeBook(book.root());
     require(written.size() <= bytes.size() &&
                 std::equal(written.begin(), written.end(), bytes.begin()),
             "the loaded tree encodes to the bytes it came from");
 
     // Each turned copy holds the same moves in the same order, turned.
-    const std::vector<Walked> plain = walk(bookTrees[1]);
+    const std::vector<Walked> plain = walk(book.tree(1));
     for (int type = 2; type <= kOrientations; ++type) {
-        const std::vector<Walked> turned = walk(bookTrees[type]);
+        const std::vector<Walked> turned = walk(book.tree(type));
         require(turned.size() == plain.size(), "every orientation holds all the book's moves");
         for (size_t i = 0; i < plain.size(); ++i) {
             const Point want = orient(plain[i].at, type);
@@ -94,13 +95,13 @@ void checkSoundBook(std::span<const uint8_t> bytes) {
 
     // Every position of a line with answers finds answers, however the board
     // is turned and in whatever order its stones were played.
-    for (const std::vector<Point>& moves : answeredLines(bookRoot)) {
+    for (const std::vector<Point>& moves : answeredLines(book.root())) {
         for (int type = 1; type <= kOrientations; ++type) {
             std::vector<Point> line;
             for (const Point& p : moves) line.push_back(orient(p, type));
             for (const std::vector<Point>& order : {line, reordered(line)}) {
                 const Position pos = positionAfter(order);
-                const BookNode* answers = book_lookup(pos);
+                const BookNode* answers = book.answers(pos);
                 require(answers != nullptr, "a position of the book finds its answers");
                 checkAnswers(pos, answers);
             }
@@ -122,23 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The loader itself meets only checked books, but it must survive any
     // bytes: at worst it reports them in a box.
     boxes.boxes = 0;
-    useBookBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    iniqp();
+    Book book;
+    book.build(BookInput::ofBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())));
 
     if (problem.empty()) {
-        checkSoundBook(bytes);
+        checkSoundBook(book, bytes);
     } else {
         for (int type = 1; type <= kOrientations; ++type)
-            for (const Walked& w : walk(bookTrees[type]))
+            for (const Walked& w : walk(book.tree(type)))
                 require(onBoard(w.at.x, w.at.y),
                         "whatever the bytes, the book's moves lie on the board");
         // Lookups along the first lines of whatever was loaded stay on the board.
-        for (const std::vector<Point>& line : answeredLines(bookRoot)) {
+        for (const std::vector<Point>& line : answeredLines(book.root())) {
             if (!distinctOnBoard(line)) continue;
             const Position pos = positionAfter(line);
-            checkAnswers(pos, book_lookup(pos));
+            checkAnswers(pos, book.answers(pos));
         }
     }
-    releaseBook();
     return 0;
 }

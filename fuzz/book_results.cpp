@@ -3,8 +3,8 @@
 // The input is the source, a zero byte, then a results file.
 #include <algorithm>
 
-#include "book/book_builder.h"
 #include "book/book_source.h"
+#include "builder/book_builder.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace zellmar;

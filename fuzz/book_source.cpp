@@ -31,13 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Loaded and written back as source (book decompile), the book compiles
     // to the same bytes.
     boxes.boxes = 0;
-    useBookBytes(bytes);
-    iniqp();
+    Book book;
+    book.build(BookInput::ofBytes(bytes));
     require(boxes.boxes == 0, "a compiled book loads without an error box");
-    const std::string decompiled = bookSourceText(bookRoot);
+    const std::string decompiled = bookSourceText(book.root());
     std::vector<uint8_t> again;
     require(compileBookSource(decompiled, again, error), "a decompiled book compiles");
     require(again == bytes, "a decompiled book compiles to the same bytes");
-    releaseBook();
     return 0;
 }

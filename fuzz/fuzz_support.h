@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/report.h"
 #include "core/move_list.h"
 #include "core/position.h"
+#include "core/report.h"
 
 // What every fuzz target shares: a property check that stops the run with a
 // reproducer, a reporter that counts consistency boxes, and point helpers.

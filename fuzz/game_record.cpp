@@ -2,8 +2,8 @@
 // clipboard text of 粘贴棋谱, which takes the same path into the game.
 #include <algorithm>
 
+#include "control/record_commands.h"
 #include "core/game_files.h"
-#include "engine/record_commands.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace zellmar;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpdateRecord(defaultUpdateRecord());
     const UpdateRecord before = updateRecord();
 
-    if (!_5_UPDATA(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    if (!takeManifest(std::string_view(reinterpret_cast<const char*>(data), size))) {
         require(sameRecord(updateRecord(), before), "a text that is no manifest changes nothing");
         return 0;
     }
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(formatStoredRecord(record).size() <= kStoredRecordLimit,
             "the stored record stays within the size that loading accepts");
     setUpdateRecord(defaultUpdateRecord());
-    require(_5_Reg_GET(), "the stored record loads");
+    require(loadStoredRecord(), "the stored record loads");
     require(sameRecord(updateRecord(), record), "the stored record loads back as it was taken");
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "book/book_proof.h"
+#include "builder/book_proof.h"
 #include "picture/board_svg.h"
 
 // The book at a glance: the eighth of the board that holds White's first

@@ -87,9 +87,9 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
     if (c1 == c2) errorBox("Solver:color1==color2", 1);
     threats_.clearMarks();
 
-    if (solveType == kComputerMove) {
+    if (solveType == kComputerMove && book_) {
         // A book whose every answer stands on a taken point offers nothing.
-        const BookNode* answers = book_lookup(pos);
+        const BookNode* answers = book_->answers(pos);
         if (const BookNode* move = answers ? bookChoice(pos, answers, c1) : nullptr) {
             say("Solver:computer make 2\r\n");
             outX = move->x;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "book/book.h"
 #include "core/position.h"
 #include "search/proof_number_search.h"
 #include "search/threat_search.h"
@@ -22,12 +23,14 @@ constexpr int kResultForbiddenBlock = -1; // Black's only block is forbidden to 
 
 class MovePolicy {
   public:
-    // The policy of the computer's move ends with a proof-number search, run
-    // as `run` says; a policy without one answers from its threat ladder.
+    // The policy of the computer's move starts with the book, when it has
+    // one, and ends with a proof-number search, run as `run` says; a policy
+    // without one answers from its threat ladder.
     explicit MovePolicy(Position& pos, StopSignals stops = {},
-                        ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {})
-        : pos_(pos), stops_(stops), threats_(pos, stops), proofSearch_(proofSearch),
-          run_(run) {}
+                        ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {},
+                        const Book* book = nullptr)
+        : pos_(pos), stops_(stops), threats_(pos, stops), proofSearch_(proofSearch), run_(run),
+          book_(book) {}
 
     // The move for color1 (to move) against color2, with threat searches to
     // `depthLimit`; the point goes to (x, y).
@@ -47,7 +50,7 @@ class MovePolicy {
     ThreatSearch threats_;
     ProofNumberSearch* proofSearch_;
     ProofSearchRun run_;
+    const Book* book_;
 };
-
 
 } // namespace zellmar

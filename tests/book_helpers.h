@@ -14,19 +14,18 @@
 
 namespace zellmar::testing {
 
-// Every book test starts without a book and leaves the built-in one chosen.
+// A book test's own book, empty until loaded, and nodes for copies of its trees.
 class BookScope {
   public:
-    BookScope() { releaseBook(); }
-    ~BookScope() {
-        releaseBook();
-        limitBookNodes(kNoNodeLimit);
-        useEmbeddedBook();
-    }
-    void load(std::vector<uint8_t> bytes) {
-        useBookBytes(std::move(bytes));
-        iniqp();
-    }
+    void load(std::vector<uint8_t> bytes) { book.build(BookInput::ofBytes(std::move(bytes))); }
+    void loadFile(std::string path) { book.build(BookInput::ofFile(std::move(path))); }
+    void loadEmbedded() { book.build(); }
+    const BookNode* root() const { return book.root(); }
+    const BookNode* tree(int orientation) const { return book.tree(orientation); }
+    const BookNode* answers(const Position& pos) const { return book.answers(pos); }
+
+    Book book;
+    BookNodes copies;
 };
 
 // A tree as text: each move as its point text and colour (B or W), its

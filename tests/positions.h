@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "tests/recording_reporter.h"
 #include "core/position.h"
+#include "tests/recording_reporter.h"
 
 namespace zellmar::testing {
 

@@ -1,6 +1,5 @@
 #include "tests/recording_reporter.h"
 
-
 namespace zellmar::testing {
 
 void RecordingReporter::appendLog(std::string_view text) {

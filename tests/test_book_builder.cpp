@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "book/book_builder.h"
 #include "book/orientation.h"
+#include "builder/book_builder.h"
 #include "engine/engine.h"
 #include "tests/recording_reporter.h"
 

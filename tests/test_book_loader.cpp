@@ -76,8 +76,8 @@ TEST(BookLoading, SmallBooksTheirTreesAndTheirBoxes) {
         ReporterScope scope;
         BookScope book;
         book.load(c.bytes);
-        EXPECT_EQ(treeText(bookRoot), c.tree) << c.what;
-        EXPECT_EQ(treeText(bookTrees[1]), c.tree) << c.what;
+        EXPECT_EQ(treeText(book.root()), c.tree) << c.what;
+        EXPECT_EQ(treeText(book.tree(1)), c.tree) << c.what;
         EXPECT_EQ(boxesOf(scope.reporter), c.boxes) << c.what;
     }
 }
@@ -94,7 +94,7 @@ TEST(BookLoading, CoordinateCharacters) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        EXPECT_EQ(cover(c.c, c.kind), c.value) << c.c << " kind " << c.kind;
+        EXPECT_EQ(bookCoordinate(c.c, c.kind), c.value) << c.c << " kind " << c.kind;
         EXPECT_EQ(boxesOf(scope.reporter), c.box ? Boxes{kBadCoordinate} : kNoBoxes) << c.c;
     }
 }
@@ -102,20 +102,21 @@ TEST(BookLoading, CoordinateCharacters) {
 TEST(BookLoading, StarterBookLoadsCleanlyWithItsAnswersInOneEighth) {
     ReporterScope scope;
     BookScope book;
-    iniqp();
+    book.loadEmbedded();
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    ASSERT_NE(bookRoot, nullptr);
-    EXPECT_EQ(bookRoot->right, nullptr);
-    EXPECT_EQ(pointText(bookRoot->x, bookRoot->y), "H8");
-    EXPECT_EQ(bookRoot->color, blackchess);
-    ASSERT_NE(bookRoot->child, nullptr);
-    for (const BookNode* w = bookRoot->child; w; w = w->right) {
+    ASSERT_NE(book.root(), nullptr);
+    EXPECT_EQ(book.root()->right, nullptr);
+    EXPECT_EQ(pointText(book.root()->x, book.root()->y), "H8");
+    EXPECT_EQ(book.root()->color, blackchess);
+    ASSERT_NE(book.root()->child, nullptr);
+    for (const BookNode* w = book.root()->child; w; w = w->right) {
         EXPECT_EQ(w->color, whitechess);
         EXPECT_TRUE(w->x >= 7 && w->y <= 6 && w->x + w->y <= 14) << pointText(w->x, w->y);
         ASSERT_NE(w->child, nullptr) << "no Black answer to " << pointText(w->x, w->y);
         for (const BookNode* b = w->child; b; b = b->right) EXPECT_EQ(b->color, blackchess);
     }
-    for (int t = 1; t <= 8; ++t) EXPECT_EQ(tree_size(bookTrees[t]), tree_size(bookRoot)) << t;
+    for (int t = 1; t <= 8; ++t)
+        EXPECT_EQ(bookTreeSize(book.tree(t)), bookTreeSize(book.root())) << t;
 }
 
 TEST(BookLoading, MissingOrUnreadableBookFile) {
@@ -131,10 +132,9 @@ TEST(BookLoading, MissingOrUnreadableBookFile) {
     for (const auto& c : cases) {
         ReporterScope scope;
         BookScope book;
-        useBookFile(c.path);
-        iniqp();
+        book.loadFile(c.path);
         EXPECT_EQ(boxesOf(scope.reporter), c.boxes) << c.path;
-        for (int t = 1; t <= 8; ++t) EXPECT_EQ(bookTrees[t], nullptr);
+        for (int t = 1; t <= 8; ++t) EXPECT_EQ(book.tree(t), nullptr);
     }
 }
 
@@ -156,7 +156,7 @@ TEST(BookLoading, TextBufferBoundAndLongLists) {
         BookScope book;
         book.load(wideBook(333'329)); // 999,999 characters
         EXPECT_TRUE(scope.reporter.boxes().empty());
-        for (int t = 1; t <= 8; ++t) EXPECT_EQ(tree_size(bookTrees[t]), 333'331) << t;
+        for (int t = 1; t <= 8; ++t) EXPECT_EQ(bookTreeSize(book.tree(t)), 333'331) << t;
     }
     {
         ReporterScope scope;
@@ -166,7 +166,7 @@ TEST(BookLoading, TextBufferBoundAndLongLists) {
         book.load(bytes);
         EXPECT_EQ(boxesOf(scope.reporter),
                   (Boxes{{"LoadLibResource lib.htm too large  ", "1"}, kIniqpFailed}));
-        EXPECT_EQ(bookRoot, nullptr);
+        EXPECT_EQ(book.root(), nullptr);
     }
 }
 
@@ -185,13 +185,13 @@ TEST(BookLoading, DeepNestingNeedsNoDeepStack) {
         int depth = 0;
         int8_t colour = blackchess;
         bool alternating = true;
-        for (const BookNode* n = bookTrees[t]; n; n = n->child, ++depth) {
+        for (const BookNode* n = book.tree(t); n; n = n->child, ++depth) {
             alternating = alternating && n->color == colour && !n->right;
             colour = static_cast<int8_t>(OPPOSE(colour));
         }
         EXPECT_EQ(depth, kDepth) << t;
         EXPECT_TRUE(alternating) << t;
-        EXPECT_EQ(tree_size(bookTrees[t]), kDepth) << t;
+        EXPECT_EQ(bookTreeSize(book.tree(t)), kDepth) << t;
     }
 }
 
@@ -200,7 +200,7 @@ TEST(BookLoading, OutOfMemoryLeavesThePartsBuiltSoFar) {
     const std::pair<std::string, std::string> kCopyFailed{" treecopy malloc failed  ", "1"};
     const struct {
         size_t nodes;
-        std::string root, turned; // bookTrees[1] and bookTrees[2]
+        std::string root, turned; // book.tree(1) and book.tree(2)
         Boxes boxes;
     } cases[] = {
         {0, "", "", {{" make  rightT==NULL", "1"}}},
@@ -223,10 +223,10 @@ TEST(BookLoading, OutOfMemoryLeavesThePartsBuiltSoFar) {
     for (const auto& c : cases) {
         ReporterScope scope;
         BookScope book;
-        limitBookNodes(c.nodes);
+        book.book.limitNodes(c.nodes);
         book.load(bytes);
-        EXPECT_EQ(treeText(bookTrees[1]), c.root) << c.nodes;
-        EXPECT_EQ(treeText(bookTrees[2]), c.turned) << c.nodes;
+        EXPECT_EQ(treeText(book.tree(1)), c.root) << c.nodes;
+        EXPECT_EQ(treeText(book.tree(2)), c.turned) << c.nodes;
         EXPECT_EQ(boxesOf(scope.reporter), c.boxes) << c.nodes;
     }
 }
@@ -236,14 +236,14 @@ TEST(BookLoading, CopiesLinkEachNodeToWhereItIsReachedFrom) {
     BookScope book;
     book.load({0x0E, 0x88, 0x0E, 0x77, 0x0E, 0x66, 0x0F, 0x99, 0x0F, 0x0F});
     for (int t = 2; t <= 8; ++t) {
-        const BookNode* h8 = bookTrees[t];
+        const BookNode* h8 = book.tree(t);
         ASSERT_TRUE(h8 && h8->child && h8->child->child && h8->child->right) << t;
         EXPECT_EQ(h8->back, nullptr);
         EXPECT_EQ(h8->child->back, h8) << "first answer: its parent";
         EXPECT_EQ(h8->child->right->back, h8->child) << "alternative: the one before";
         EXPECT_EQ(h8->child->child->back, h8->child);
     }
-    EXPECT_EQ(bookRoot->child->back, nullptr) << "the parsed tree has no back links";
+    EXPECT_EQ(book.root()->child->back, nullptr) << "the parsed tree has no back links";
 }
 
 TEST(BookLoading, LoadingAgainReplacesTheBook) {
@@ -251,8 +251,8 @@ TEST(BookLoading, LoadingAgainReplacesTheBook) {
     BookScope book;
     book.load({0x0E, 0x88, 0x0E, 0x77, 0x0F, 0x0F});
     book.load({0x0E, 0x88, 0x0E, 0x99, 0x0F, 0x0F});
-    EXPECT_EQ(treeText(bookRoot), "H8B[I9W]");
-    EXPECT_EQ(treeText(bookTrees[3]), "H8B[G7W]");
+    EXPECT_EQ(treeText(book.root()), "H8B[I9W]");
+    EXPECT_EQ(treeText(book.tree(3)), "H8B[G7W]");
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "book/book_lookup.h"
 #include "book/orientation.h"
 #include "core/colour.h"
-#include "core/point_text.h"
 #include "core/move_list.h"
+#include "core/point_text.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 
@@ -44,11 +44,11 @@ struct Finders {
     std::vector<int> byOrder, byStones;
 };
 
-Finders finders() {
+Finders finders(const BookScope& book) {
     Finders f;
     for (int t = 1; t <= 8; ++t) {
-        if (follow_moves(game().position, bookTrees[t], 1)) f.byOrder.push_back(t);
-        if (find_position(game().position, bookTrees[t], 1)) f.byStones.push_back(t);
+        if (answersAlongMoves(game().position, book.tree(t), 1)) f.byOrder.push_back(t);
+        if (answersInAnyOrder(game().position, book.tree(t), 1)) f.byStones.push_back(t);
     }
     return f;
 }
@@ -62,7 +62,7 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
         std::vector<uint8_t> book;
         const char* game;
         std::vector<int> byOrder, byStones;
-        const char* answers; // of book_lookup
+        const char* answers; // of Book::answers
     } cases[] = {
         {"the book line itself", lineBook, "h8 i9 i7 j10", {1}, {1}, "G9"},
         {"no move yet", lineBook, "", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, "H8"},
@@ -79,10 +79,10 @@ TEST(BookLookup, FixturePositionsAndWhereTheyAreFound) {
         BookScope book;
         book.load(c.book);
         game().setUp(moves(c.game));
-        const Finders f = finders();
+        const Finders f = finders(book);
         EXPECT_EQ(f.byOrder, c.byOrder) << c.what;
         EXPECT_EQ(f.byStones, c.byStones) << c.what;
-        EXPECT_EQ(answerText(book_lookup(game().position)), c.answers) << c.what;
+        EXPECT_EQ(answerText(book.answers(game().position)), c.answers) << c.what;
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.what;
     }
 }
@@ -93,12 +93,12 @@ TEST(BookLookup, WithoutABookNothingIsFound) {
     for (const char* line : {"", "h8", "h8 i9", "h8 i9 j10"}) {
         game().setUp(moves(line));
         const Position& pos = game().position;
-        EXPECT_EQ(book_lookup(pos), nullptr) << line;
-        EXPECT_EQ(bookChoice(pos, book_lookup(pos), pos.turn), nullptr) << line;
+        EXPECT_EQ(book.answers(pos), nullptr) << line;
+        EXPECT_EQ(bookChoice(pos, book.answers(pos), pos.turn), nullptr) << line;
     }
 }
 
-// A list of `count` alternatives, so that tree_size gives `count`.
+// A list of `count` alternatives, so that bookTreeSize gives `count`.
 BookNode* alternatives(std::vector<BookNode>& pool, size_t count) {
     BookNode* list = nullptr;
     for (size_t i = 0; i < count; ++i) {
@@ -134,7 +134,7 @@ TEST(BookChoice, BlackTakesTheFirstWhiteTheMostMovesBelow) {
         BookNode* second = &pool.back();
         pool.push_back({nullptr, second, below1, 6, 8, static_cast<int8_t>(c.colour)}); // G7
         const BookNode* answers = &pool.back();
-        EXPECT_EQ(tree_size(answers), static_cast<int>(c.first + c.second + 2));
+        EXPECT_EQ(bookTreeSize(answers), static_cast<int>(c.first + c.second + 2));
         if (c.firstOccupied) game().position.cell(6, 8) = whitechess;
         const BookNode* choice = bookChoice(game().position, answers, c.colour);
         ASSERT_NE(choice, nullptr) << c.what;
@@ -213,7 +213,7 @@ TEST(BookLookup, EveryPositionInEveryOrientationAndMoveOrder) {
             }
             for (const auto& order : {turned, reordered}) {
                 game().setUp(order);
-                EXPECT_EQ(answerText(book_lookup(game().position)), expected)
+                EXPECT_EQ(answerText(book.answers(game().position)), expected)
                     << "line of " << line.size() << " moves, orientation " << t;
             }
             found += !expected.empty();

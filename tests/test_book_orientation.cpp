@@ -7,8 +7,8 @@
 #include "book/book_lookup.h"
 #include "book/orientation.h"
 #include "core/colour.h"
-#include "core/point_text.h"
 #include "core/move_list.h"
+#include "core/point_text.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 
@@ -69,27 +69,28 @@ TEST(Orientation, SpinTreeTurnsEveryNodeOrReportsABadType) {
     ReporterScope scope;
     BookScope book;
     book.load({0x0E, 0x88, 0x0E, 0x99, 0x0E, 0xAA, 0x0F, 0x89, 0x0F, 0x0F});
-    spin_tree(bookRoot, 6);
-    EXPECT_EQ(testing::treeText(bookRoot), "H8B[G9W[FaB] H9W]");
+    BookNode* tree = copyBookTree(book.copies, book.root(), nullptr);
+    turnBookTree(tree, 6);
+    EXPECT_EQ(testing::treeText(tree), "H8B[G9W[FaB] H9W]");
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    spin_tree(bookRoot, 9);
-    EXPECT_EQ(testing::treeText(bookRoot), "H8B[G9W[FaB] H9W]");
+    turnBookTree(tree, 9);
+    EXPECT_EQ(testing::treeText(tree), "H8B[G9W[FaB] H9W]");
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 4u) << "one box for each node";
     EXPECT_EQ(boxes[0].text, " spin_tree: type error");
     EXPECT_EQ(boxes[0].caption, "1");
 }
 
-// iniqp turns each copy while it makes it; that must give what spin_tree
+// Book::build turns each copy while it makes it; that must give what turnBookTree
 // makes of a plain copy.
 TEST(Orientation, TurnedCopiesAreSpunCopies) {
     ReporterScope scope;
     BookScope book;
     book.load(testing::compiled("h8 i9 j10 k9\nh8 i9 i8\nh8 h10 g11 f10 j7\nh8 j10 i8 h9"));
     for (int t = 1; t <= 8; ++t) {
-        BookNode* copy = treecopy(bookRoot, nullptr);
-        spin_tree(copy, t);
-        EXPECT_EQ(testing::treeText(bookTrees[t]), testing::treeText(copy)) << t;
+        BookNode* copy = copyBookTree(book.copies, book.root(), nullptr);
+        turnBookTree(copy, t);
+        EXPECT_EQ(testing::treeText(book.tree(t)), testing::treeText(copy)) << t;
     }
 }
 
@@ -98,19 +99,19 @@ TEST(Orientation, TurnedCopiesAreSpunCopies) {
 TEST(EmbeddedBook, AnswersEveryWhiteStoneNearTheCentre) {
     ReporterScope scope;
     BookScope book;
-    iniqp();
+    book.loadEmbedded();
     int answered = 0;
     for (int dx = -2; dx <= 2; ++dx) {
         for (int dy = -2; dy <= 2; ++dy) {
             if (!dx && !dy) continue;
             const Point white{7 + dx, 7 + dy};
             game().setUp({{7, 7}, white});
-            const BookNode* answers = book_lookup(game().position);
+            const BookNode* answers = book.answers(game().position);
             // The expected answers: those of the first orientation that has this
             // White stone among the book's answers to H8.
             std::vector<std::string> expected;
             for (int t = 1; t <= 8 && expected.empty(); ++t)
-                for (const BookNode* w = bookRoot->child; w; w = w->right)
+                for (const BookNode* w = book.root()->child; w; w = w->right)
                     if (text(orient({w->x, w->y}, t)) == text(white))
                         for (const BookNode* b = w->child; b; b = b->right)
                             expected.push_back(text(orient({b->x, b->y}, t)));

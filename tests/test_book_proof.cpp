@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "book/book_proof.h"
+#include "builder/book_proof.h"
 #include "core/move_list.h"
 #include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
@@ -61,7 +61,7 @@ TEST(BookProves, BlackMoveWhoseRepliesAreAllProved) {
         if (c.change == ProveThePosition) mergeResult(file, settled(position, Verdict::Proved));
         testing::BookScope book;
         book.load(testing::compiled(bookFileText(file)));
-        EXPECT_EQ(bookProves(file, position), c.proves) << static_cast<int>(c.change);
+        EXPECT_EQ(bookProves(book.book, file, position), c.proves) << static_cast<int>(c.change);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(BookProves, FiveByTheBookMove) {
         book.load(testing::compiled(bookFileText(file)));
         Line position = moves(c.line);
         position.pop_back();
-        EXPECT_EQ(bookProves(file, position), c.proves) << c.line;
+        EXPECT_EQ(bookProves(book.book, file, position), c.proves) << c.line;
     }
 }
 

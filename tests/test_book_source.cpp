@@ -93,7 +93,7 @@ TEST(BookSource, DecompiledTextCompilesToTheSameBytes) {
         ReporterScope scope;
         BookScope book;
         book.load(bytes);
-        const std::string text = bookSourceText(bookRoot);
+        const std::string text = bookSourceText(book.root());
         Bytes again;
         BookSourceError error;
         ASSERT_TRUE(compileBookSource(text, again, error)) << error.what << "\n" << text;

@@ -8,11 +8,11 @@
 #include <set>
 #include <sstream>
 
-#include "book/book_builder.h"
-#include "book/prover_lines.h"
+#include "builder/book_builder.h"
+#include "builder/prover_lines.h"
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/line_analysis.h"
+#include "engine/engine.h"
 #include "picture/book_eighth.h"
 #include "search/move_policy.h"
 #include "search/point_values.h"

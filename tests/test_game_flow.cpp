@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "control/commands.h"
 #include "core/colour.h"
 #include "engine/engine.h"
-#include "engine/commands.h"
 #include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"

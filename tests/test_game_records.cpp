@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "control/commands.h"
+#include "control/record_commands.h"
 #include "core/colour.h"
 #include "core/game_files.h"
-#include "core/report.h"
 #include "core/move_list.h"
-#include "engine/commands.h"
-#include "engine/record_commands.h"
+#include "core/report.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {

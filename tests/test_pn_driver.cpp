@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "engine/engine.h"
-#include "core/point_text.h"
 #include "core/move_list.h"
+#include "core/point_text.h"
+#include "engine/engine.h"
 #include "search/pn_tree.h"
 #include "tests/pn_helpers.h"
 #include "tests/recording_reporter.h"
@@ -47,7 +47,8 @@ bool logHasPrefix(const std::vector<std::string>& lines, const std::string& pref
 
 void expectLastStoneRestored() {
     const MoveRecord& m = game().position.moves[game().position.moveCount];
-    EXPECT_EQ(game().position.cell(m.x, m.y), m.color) << "the last move's stone is back on the board";
+    EXPECT_EQ(game().position.cell(m.x, m.y), m.color)
+        << "the last move's stone is back on the board";
 }
 
 TEST(PNDriver, ProvedAndDisprovedRoots) {
@@ -189,7 +190,8 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     Point deviation{-1, -1};
     for (int x = 0; x < 15 && deviation.x < 0; ++x)
         for (int y = 0; y < 15 && deviation.x < 0; ++y) {
-            bool inTree = game().position.cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
+            bool inTree =
+                game().position.cell(x, y) != 0 || (x == replyPoint.x && y == replyPoint.y);
             for (PNNode* c : children(reply)) inTree |= c->x == x && c->y == y;
             if (!inTree) deviation = {x, y};
         }

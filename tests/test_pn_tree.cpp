@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/move_list.h"
+#include "engine/engine.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
 #include "tests/pn_helpers.h"

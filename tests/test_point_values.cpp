@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/line_analysis.h"
+#include "engine/engine.h"
 #include "search/point_values.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/line_analysis.h"
+#include "engine/engine.h"
 #include "search/point_values.h"
 #include "tests/recording_reporter.h"
 #include "tests/reference_analysis.h"

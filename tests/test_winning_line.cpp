@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "engine/engine.h"
-#include "core/report.h"
 #include "core/move_list.h"
+#include "core/report.h"
 #include "core/winning_line.h"
+#include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {

@@ -144,10 +144,9 @@ NewGameDialog::NewGameDialog(Engine& engine, QWidget* parent, ErrorBoxFn errorBo
         choicePair(this, u, 111, QT_TRANSLATE_NOOP("Dialog", "执黑先行:"),
                    QT_TRANSLATE_NOOP("Dialog", "计算机"), QT_TRANSLATE_NOOP("Dialog", "玩家"),
                    engine.firstNext() != 'P');
-    std::tie(ruleOff_, ruleOn_) = choicePair(this, u, 125, QT_TRANSLATE_NOOP("Dialog", "黑棋禁手:"),
-                                             QT_TRANSLATE_NOOP("Dialog", "关"),
-                                             QT_TRANSLATE_NOOP("Dialog", "开"),
-                                             engine.forbidNext() == 0);
+    std::tie(ruleOff_, ruleOn_) = choicePair(
+        this, u, 125, QT_TRANSLATE_NOOP("Dialog", "黑棋禁手:"), QT_TRANSLATE_NOOP("Dialog", "关"),
+        QT_TRANSLATE_NOOP("Dialog", "开"), engine.forbidNext() == 0);
     connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &NewGameDialog::reject);
 }

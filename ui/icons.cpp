@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "engine/commands.h"
+#include "control/commands.h"
 
 namespace zellmar::ui {
 

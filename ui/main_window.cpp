@@ -18,9 +18,9 @@
 #include <QToolBar>
 
 #include "book/book.h"
+#include "control/record_commands.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "engine/record_commands.h"
 #include "ui/board_geometry.h"
 #include "ui/board_painter.h"
 #include "ui/dialogs.h"
@@ -151,7 +151,7 @@ bool MainWindow::OnInitDialog() {
     log_->setPlainText(QString::fromUtf8(kFirstLogText).remove(QLatin1Char('\r')));
     appendLog(QString::fromUtf8(kGreeting));
 
-    iniqp();
+    engine_.book().build();
     loadNewGameChoices(engine_);
 
     UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }};

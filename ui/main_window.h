@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/commands.h"
+#include "control/commands.h"
 #include "engine/engine.h"
 #include "ui/dialog_units.h"
 #include "ui/link_label.h"

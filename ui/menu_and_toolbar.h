@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/commands.h"
+#include "control/commands.h"
 
 class QMenuBar;
 class QToolBar;

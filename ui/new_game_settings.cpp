@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-#include "engine/engine.h"
 #include "core/report.h"
+#include "engine/engine.h"
 #include "ui/dialogs.h"
 
 namespace zellmar::ui {

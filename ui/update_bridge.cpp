@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/commands.h"
+#include "control/commands.h"
 #include "ui/link_label.h"
 #include "ui/report_texts.h"
 #include "ui/single_instance.h"

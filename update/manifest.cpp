@@ -67,7 +67,7 @@ bool isManifest(std::string_view text) {
 
 } // namespace
 
-bool _5_UPDATA(std::string_view manifest) {
+bool takeManifest(std::string_view manifest) {
     const std::string text = decodeUtf8OrGbk(manifest);
     if (!isManifest(text)) {
         AppendLog("内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n");
@@ -84,7 +84,7 @@ bool _5_UPDATA(std::string_view manifest) {
         record.message = fitStoredText(*v, kMessageCapacity);
     record.lastCheckDate = today();
     setUpdateRecord(record);
-    _5_Reg_PUT();
+    storeRecord();
     AppendLog(
         format("挑战赏金:%s￥\r\n提示消息:%s\r\n", record.bounty.c_str(), record.message.c_str()));
     return true;

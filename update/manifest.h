@@ -12,6 +12,6 @@ namespace zellmar {
 // A text that is not a manifest (no marker, the marker or an element twice,
 // an element not closed or inside another) logs the format error, changes
 // nothing and gives false.
-bool _5_UPDATA(std::string_view manifest);
+bool takeManifest(std::string_view manifest);
 
 } // namespace zellmar

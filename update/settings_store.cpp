@@ -126,7 +126,7 @@ void parseStoredRecord(std::string_view text, UpdateRecord& r) {
     takeText(text, "r_lastupdate", kDateCapacity, r.lastCheckDate);
 }
 
-bool make_kv58_key() {
+bool createRecordGroup() {
     AppendLog("make_kv58_key:第一次运行\r\n");
     // A group exists in QSettings once it holds a value; what can fail here is
     // the settings file itself (its directory cannot be made, or it is read-only).
@@ -135,14 +135,14 @@ bool make_kv58_key() {
     return false;
 }
 
-void _5_Reg_DEFAULT() {
+void storeDefaultRecord() {
     if (openSettings().childGroups().contains(kRecordGroup)) return;
-    make_kv58_key();
+    createRecordGroup();
     setUpdateRecord(defaultUpdateRecord());
-    _5_Reg_PUT();
+    storeRecord();
 }
 
-bool _5_Reg_GET() {
+bool loadStoredRecord() {
     QSettings settings = openSettings();
     if (settings.status() != QSettings::NoError || !settings.childGroups().contains(kRecordGroup)) {
         AppendLog("_5_Reg_GET:打开键失败\r\n");
@@ -161,7 +161,7 @@ bool _5_Reg_GET() {
     return true;
 }
 
-bool _5_Reg_PUT() {
+bool storeRecord() {
     const std::string text = formatStoredRecord(updateRecord());
     QSettings settings = openSettings();
     if (!settings.isWritable()) {
@@ -238,12 +238,12 @@ std::string configuredUpdateServer() {
 }
 
 void prepareUpdateRecord() {
-    _5_Reg_DEFAULT();
-    _5_Reg_GET();
+    storeDefaultRecord();
+    loadStoredRecord();
     UpdateRecord record = updateRecord();
     if (record.runCounter < INT32_MAX) ++record.runCounter;
     setUpdateRecord(record);
-    _5_Reg_PUT();
+    storeRecord();
     setToday(localDate());
     setUpdateServer(configuredUpdateServer());
 }

@@ -40,14 +40,14 @@ void parseStoredRecord(std::string_view text, UpdateRecord& record);
 
 // Creates the record's group; logs the first run, and the failure when the
 // settings cannot be written.
-bool make_kv58_key();
+bool createRecordGroup();
 // On the first run (no record stored yet): the defaults, saved.
-void _5_Reg_DEFAULT();
+void storeDefaultRecord();
 // Loads the stored record (at most 1,024 bytes) into memory; false, with a
 // log line, when there is none or it cannot be read.
-bool _5_Reg_GET();
+bool loadStoredRecord();
 // Stores the record in memory; false, with a log line, on failure.
-bool _5_Reg_PUT();
+bool storeRecord();
 
 // The note of a hand-over under way (group "handover"); storing replaces
 // any earlier one.

@@ -52,7 +52,8 @@ void fetch(UpdateThreadState& state, UpdateWindow& window) {
     state.checkState = kCheckDecided;
     AppendLog(kRule);
     AppendLog("today updating(成功下载到更新数据)..\r\n");
-    const bool manifest = _5_UPDATA(std::string_view(state.manifest.get(), state.manifestLength));
+    const bool manifest =
+        takeManifest(std::string_view(state.manifest.get(), state.manifestLength));
     AppendLog(kRule);
     // A reply that is not a manifest says nothing about new builds.
     if (manifest) compareWithRunningBuild(state, window);

@@ -193,11 +193,12 @@ class DialogTest : public QObject {
         QFETCH(QString, killTime);
         QFETCH(QString, box);
         QStringList boxes;
-        NewGameDialog d(engine(), nullptr, [&](QWidget* parent, const QString& text, const QString& caption) {
-            QCOMPARE(parent, static_cast<QWidget*>(&d));
-            QCOMPARE(caption, QString::fromUtf8("错误"));
-            boxes << text;
-        });
+        NewGameDialog d(engine(), nullptr,
+                        [&](QWidget* parent, const QString& text, const QString& caption) {
+                            QCOMPARE(parent, static_cast<QWidget*>(&d));
+                            QCOMPARE(caption, QString::fromUtf8("错误"));
+                            boxes << text;
+                        });
         d.widthEdit()->setText(width);
         d.killTimeEdit()->setText(killTime);
         const int result = runModal(d, [&] { QTest::mouseClick(d.okButton(), Qt::LeftButton); });

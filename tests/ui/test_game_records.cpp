@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "control/commands.h"
 #include "core/colour.h"
 #include "core/game_files.h"
 #include "core/move_list.h"
-#include "engine/commands.h"
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main_window.h"

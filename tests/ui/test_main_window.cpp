@@ -13,8 +13,8 @@
 
 #include <thread>
 
+#include "control/commands.h"
 #include "core/colour.h"
-#include "engine/commands.h"
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/board_geometry.h"
@@ -300,9 +300,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(int(engine().game().position.moveCount), 2);
         QCOMPARE(int(engine().game().position.moves[1].color), blackchess);
         QCOMPARE(int(engine().game().position.moves[2].color), whitechess);
-        QCOMPARE(
-            int(engine().view().board[cellIndex(engine().game().position.moves[2].x, engine().game().position.moves[2].y)]),
-            whitechess);
+        QCOMPARE(int(engine().view().board[cellIndex(engine().game().position.moves[2].x,
+                                                     engine().game().position.moves[2].y)]),
+                 whitechess);
         QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join('\n')));
     }
 

@@ -15,9 +15,9 @@
 #include <new>
 #include <thread>
 
+#include "control/commands.h"
 #include "core/colour.h"
 #include "engine/engine.h"
-#include "engine/commands.h"
 #include "tests/ui/ui_suites.h"
 #include "tests/ui/ui_test_support.h"
 #include "tests/update/loopback_server.h"

@@ -71,7 +71,7 @@ TEST_F(Manifest, ElementsParseInAnyOrderWithTextBeforeTheMarker) {
     for (const std::string& text : manifests) {
         setUpdateRecord({"0.00", 3, "1.20", "HELLO!", "null", "20080101"});
         clearLog();
-        _5_UPDATA(text);
+        takeManifest(text);
         const UpdateRecord r = updateRecord();
         EXPECT_EQ(r.latestVersion, "1.23");
         EXPECT_EQ(r.bounty, "88.00");
@@ -85,8 +85,8 @@ TEST_F(Manifest, ElementsParseInAnyOrderWithTextBeforeTheMarker) {
 }
 
 TEST_F(Manifest, WithoutTheMarkerNothingChanges) {
-    _5_UPDATA("<ver>1.23</ver><c_fund>88.00</c_fund><md5_crc_size>B1</md5_crc_size>"
-              "<message>m</message><KOTA_UPDATE>");
+    takeManifest("<ver>1.23</ver><c_fund>88.00</c_fund><md5_crc_size>B1</md5_crc_size>"
+                 "<message>m</message><KOTA_UPDATE>");
     EXPECT_EQ(log(), "内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n");
     EXPECT_EQ(updateRecord().latestVersion, "1.20");
     EXPECT_EQ(updateRecord().lastCheckDate, "20080101");
@@ -118,7 +118,7 @@ TEST_F(Manifest, EachMissingTagIsReportedAndTheOtherElementsTaken) {
             clearLog();
             SCOPED_TRACE(text);
 
-            EXPECT_TRUE(_5_UPDATA(text));
+            EXPECT_TRUE(takeManifest(text));
             UpdateRecord expected{"5.00", 3, "1.22", "news", "B2", "20240615"};
             expected.*c.field = before.*c.field;
             const UpdateRecord r = updateRecord();
@@ -153,7 +153,7 @@ TEST_F(Manifest, ATextThatIsNotAManifestChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         clearLog();
-        EXPECT_FALSE(_5_UPDATA(c.text));
+        EXPECT_FALSE(takeManifest(c.text));
         EXPECT_EQ(log(), c.reason + kFormatError);
         EXPECT_EQ(updateRecord().latestVersion, "1.20");
         EXPECT_EQ(updateRecord().bounty, "0.00");
@@ -164,10 +164,10 @@ TEST_F(Manifest, ATextThatIsNotAManifestChangesNothing) {
 
 TEST_F(Manifest, OversizedValuesAreCutSoTheStoredRecordStaysReadable) {
     const std::string longMessage(4000, 'm');
-    _5_UPDATA("<KOTA_UPDATA><ver>" + std::string(100, '9') + "</ver><c_fund>" +
-              std::string(100, '8') + "</c_fund><md5_crc_size>" + std::string(300, 'B') +
-              "</md5_crc_size><message>" + std::string(599, 'x') + "长长" + longMessage +
-              "</message>");
+    takeManifest("<KOTA_UPDATA><ver>" + std::string(100, '9') + "</ver><c_fund>" +
+                 std::string(100, '8') + "</c_fund><md5_crc_size>" + std::string(300, 'B') +
+                 "</md5_crc_size><message>" + std::string(599, 'x') + "长长" + longMessage +
+                 "</message>");
     const UpdateRecord r = updateRecord();
     EXPECT_EQ(r.latestVersion.size(), kVersionCapacity);
     EXPECT_EQ(r.bounty.size(), kBountyCapacity);
@@ -178,7 +178,7 @@ TEST_F(Manifest, OversizedValuesAreCutSoTheStoredRecordStaysReadable) {
 
     resetUpdateState();
     clearLog();
-    EXPECT_TRUE(_5_Reg_GET());
+    EXPECT_TRUE(loadStoredRecord());
     EXPECT_EQ(log(), "");
     EXPECT_EQ(updateRecord().message, std::string(599, 'x'));
 }

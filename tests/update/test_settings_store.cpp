@@ -64,7 +64,7 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
                               "0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B",
                               "20991231"};
     setUpdateRecord(record);
-    ASSERT_TRUE(_5_Reg_PUT());
+    ASSERT_TRUE(storeRecord());
     EXPECT_EQ(storedRecordBytes(), formatStoredRecord(record));
     EXPECT_EQ(storedRecordBytes(),
               "<r_c_fund>1,234.50</r_c_fund><r_timess>77</r_timess><r_ver>2.0 beta</r_ver>"
@@ -73,7 +73,7 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
               "</r_md5_crc_size><r_lastupdate>20991231</r_lastupdate>");
 
     resetUpdateState();
-    ASSERT_TRUE(_5_Reg_GET());
+    ASSERT_TRUE(loadStoredRecord());
     EXPECT_TRUE(updateRecord() == record);
     EXPECT_EQ(log(), "");
 }
@@ -83,9 +83,9 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
 TEST_F(SettingsStore, NoTextReadsBackAsAnotherField) {
     startProgram();
     setToday("20240615");
-    ASSERT_TRUE(_5_UPDATA("<KOTA_UPDATA><ver>1.22</ver><c_fund><r_lastupdate>9</r_lastupdate>"
-                          "</c_fund><md5_crc_size>null</md5_crc_size>"
-                          "<message></r_message><r_ver>0</r_ver>&lt;&amp;</message>"));
+    ASSERT_TRUE(takeManifest("<KOTA_UPDATA><ver>1.22</ver><c_fund><r_lastupdate>9</r_lastupdate>"
+                             "</c_fund><md5_crc_size>null</md5_crc_size>"
+                             "<message></r_message><r_ver>0</r_ver>&lt;&amp;</message>"));
     const UpdateRecord taken = updateRecord();
     EXPECT_EQ(taken.message, "</r_message><r_ver>0</r_ver>&lt;&amp;");
     // Cut where its stored form fills the bounty's 32 bytes.
@@ -103,11 +103,11 @@ TEST_F(SettingsStore, NoTextReadsBackAsAnotherField) {
                             std::string(100, '&'), std::string(900, '>'),
                             std::string(100, '<'), std::string(100, '>')};
     setUpdateRecord(full);
-    ASSERT_TRUE(_5_Reg_PUT());
+    ASSERT_TRUE(storeRecord());
     EXPECT_LE(storedRecordBytes().size(), kStoredRecordLimit);
     clearLog();
     resetUpdateState();
-    ASSERT_TRUE(_5_Reg_GET());
+    ASSERT_TRUE(loadStoredRecord());
     EXPECT_EQ(log(), "");
     EXPECT_EQ(updateRecord().message, std::string(kMessageCapacity / 4, '>'));
     EXPECT_EQ(updateRecord().latestVersion, std::string(kVersionCapacity / 5, '&'));
@@ -152,7 +152,7 @@ TEST_F(SettingsStore, EachMissingTagIsReportedAndKeepsItsField) {
             clearLog();
             SCOPED_TRACE(tag);
 
-            EXPECT_TRUE(_5_Reg_GET());
+            EXPECT_TRUE(loadStoredRecord());
             EXPECT_EQ(log(), "_5_Reg_GET:goahead" + tag + "failed\r\n");
             UpdateRecord expected = stored;
             if (c.field)
@@ -214,7 +214,7 @@ TEST_F(SettingsStore, ReadingFailsWithoutARecordOrWithMoreThan1024Bytes) {
         const UpdateRecord before{"keep", 3, "keep", "keep", "keep", "keep"};
         setUpdateRecord(before);
         clearLog();
-        EXPECT_EQ(_5_Reg_GET(), c.size == 1024) << c.size;
+        EXPECT_EQ(loadStoredRecord(), c.size == 1024) << c.size;
         EXPECT_EQ(log().substr(0, std::string(c.line).size()), c.line);
         EXPECT_EQ(updateRecord().bounty, "keep");
         EXPECT_EQ(updateRecord().message == "keep", c.size != 1024);

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "control/commands.h"
 #include "core/report.h"
-#include "engine/commands.h"
 #include "engine/engine.h"
 #include "tests/update/loopback_server.h"
 #include "tests/update/update_test_support.h"

@@ -1,4 +1,4 @@
-#include "book/book_builder.h"
+#include "builder/book_builder.h"
 
 #include <algorithm>
 #include <map>

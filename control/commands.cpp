@@ -1,9 +1,9 @@
-#include "engine/commands.h"
+#include "control/commands.h"
 
 #include <string>
 
+#include "control/record_commands.h"
 #include "core/report.h"
-#include "engine/record_commands.h"
 
 namespace zellmar {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "book/solve_result.h"
+#include "builder/solve_result.h"
 
 // The book source that `book build` grows: free lines the user wrote (the
 // preamble, kept as written), then the results of searches, one block each,

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/report.h"
+#include "engine/engine.h"
 #include "search/move_policy.h"
 #include "tests/positions.h"
 #include "tests/recording_reporter.h"

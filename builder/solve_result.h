@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "book/book_source.h"
-#include "book/proof_tree.h"
+#include "builder/proof_tree.h"
 
 // What one proof-number search established about a book position, written
 // as book source: a marker comment that the builder reads back, then the

@@ -3,10 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "book/proof_tree.h"
+#include "book/book.h"
+#include "builder/proof_tree.h"
 
 // Whether the book keeps the promise that Black wins: walking every line of
-// the loaded book below one of White's first answers, with Black playing the
+// the book below one of White's first answers, with Black playing the
 // book's choice, each legal White reply must be answered by the book again
 // or be one after which the move policy itself finds Black's win.
 namespace zellmar {
@@ -19,10 +20,10 @@ struct VerifyCounts {
     long long uncovered = 0;    // the rest: Black has no sure answer there
 };
 
-// Walks the book below H8 and `answer` (a point of the book's eighth).
+// Walks `book` below H8 and `answer` (a point of the book's eighth).
 // Uncovered positions go to `uncovered` when it is given; `progress` is
 // called with the counts so far after each of the policy's win checks.
-VerifyCounts verifyFirstAnswer(Point answer, std::vector<Line>* uncovered,
+VerifyCounts verifyFirstAnswer(const Book& book, Point answer, std::vector<Line>* uncovered,
                                const std::function<void(const VerifyCounts&)>& progress = {});
 
 // White's first answers the book's eighth holds, in board order.

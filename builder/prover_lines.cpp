@@ -1,4 +1,4 @@
-#include "book/prover_lines.h"
+#include "builder/prover_lines.h"
 
 #include <unordered_set>
 

@@ -1,10 +1,10 @@
-#include "book/book_verify.h"
+#include "builder/book_verify.h"
 
 #include <unordered_set>
 
 #include "book/book.h"
 #include "book/orientation.h"
-#include "book/prover_lines.h"
+#include "builder/prover_lines.h"
 #include "core/colour.h"
 #include "core/position.h"
 #include "prover/board.h"
@@ -14,9 +14,9 @@ namespace zellmar {
 namespace {
 
 // The book's move for Black after these moves, or none.
-bool bookAnswer(const Line& moves, Point& move) {
+bool bookAnswer(const Book& book, const Line& moves, Point& move) {
     const Position pos = positionAfter(moves);
-    const BookNode* answers = book_lookup(pos);
+    const BookNode* answers = book.answers(pos);
     const BookNode* choice = answers ? bookChoice(pos, answers, blackchess) : nullptr;
     if (!choice) return false;
     move = {choice->x, choice->y};
@@ -25,8 +25,9 @@ bool bookAnswer(const Line& moves, Point& move) {
 
 class Walk {
 public:
-    Walk(std::vector<Line>* uncovered, const std::function<void(const VerifyCounts&)>& progress)
-        : uncovered_(uncovered), progress_(progress) {}
+    Walk(const Book& book, std::vector<Line>* uncovered,
+         const std::function<void(const VerifyCounts&)>& progress)
+        : book_(book), uncovered_(uncovered), progress_(progress) {}
 
     VerifyCounts counts;
 
@@ -53,7 +54,7 @@ private:
             if (b.fiveAt(r)) {
                 ++counts.uncovered; // White has won: the book let a four stand
                 if (uncovered_) uncovered_->push_back(line);
-            } else if (bookAnswer(line, answer)) {
+            } else if (bookAnswer(book_, line, answer)) {
                 ++counts.byBook;
                 blackAnswers(line, b, answer);
             } else {
@@ -70,6 +71,7 @@ private:
         });
     }
 
+    const Book& book_;
     std::vector<Line>* uncovered_;
     const std::function<void(const VerifyCounts&)>& progress_;
     std::unordered_set<uint64_t> walked_;
@@ -77,14 +79,14 @@ private:
 
 } // namespace
 
-VerifyCounts verifyFirstAnswer(Point answer, std::vector<Line>* uncovered,
+VerifyCounts verifyFirstAnswer(const Book& book, Point answer, std::vector<Line>* uncovered,
                                const std::function<void(const VerifyCounts&)>& progress) {
-    Walk walk(uncovered, progress);
+    Walk walk(book, uncovered, progress);
     Line line{{7, 7}, answer};
     prover::Board b;
     for (const Point p : line) b.play(prover::cellOf(p.x, p.y));
     Point reply;
-    walk.counts.firstAnswered = bookAnswer(line, reply);
+    walk.counts.firstAnswered = bookAnswer(book, line, reply);
     if (walk.counts.firstAnswered)
         walk.blackAnswers(line, b, reply);
     else if (uncovered)

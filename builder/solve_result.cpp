@@ -1,4 +1,4 @@
-#include "book/solve_result.h"
+#include "builder/solve_result.h"
 
 #include <cstdlib>
 #include <sstream>

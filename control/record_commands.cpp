@@ -1,10 +1,10 @@
-#include "engine/record_commands.h"
+#include "control/record_commands.h"
 
 #include <vector>
 
 #include "core/game_files.h"
-#include "core/report.h"
 #include "core/move_list.h"
+#include "core/report.h"
 
 namespace zellmar {
 
@@ -90,7 +90,8 @@ void copyRecordCommand(Engine& engine, WindowServices& window) {
 void pasteRecordCommand(Engine& engine, WindowServices& window) {
     if (refusedWhileBusy(engine, kPasteName)) return;
     if (!takeRecord(engine, window.clipboardText(), "剪贴板", kPasteName)) return;
-    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName, static_cast<int>(engine.game().position.moveCount)));
+    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName,
+                     static_cast<int>(engine.game().position.moveCount)));
 }
 
 } // namespace zellmar

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/point_text.h"
+#include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
@@ -44,7 +44,7 @@ TEST(Colour, NamesAndOpposite) {
     EXPECT_EQ(OPPOSE(0), 1);
 }
 
-TEST(GameRecord, StartUpValues) {
+TEST(GameStart, StartUpValues) {
     ReporterScope scope;
     EXPECT_EQ(game().position.moves[0].x, 0xFF);
     EXPECT_EQ(game().position.moves[0].y, 0xFF);
@@ -56,7 +56,7 @@ TEST(GameRecord, StartUpValues) {
     EXPECT_EQ(engine().timeOut(), 60);
 }
 
-TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
+TEST(GameStart, NewGameTakesNextSettingsAndClearsTheGame) {
     ReporterScope scope;
     game().position.cell(3, 4) = 1;
     game().position.moveCount = 5;
@@ -86,7 +86,7 @@ TEST(GameRecord, NewGameTakesNextSettingsAndClearsTheGame) {
     EXPECT_TRUE(scope.reporter.boxes().empty());
 }
 
-TEST(GameRecord, NewGameWithUnknownFirstKeepsRoles) {
+TEST(GameStart, NewGameWithUnknownFirstKeepsRoles) {
     ReporterScope scope;
     game().playerColor = blackchess;
     game().computerColor = whitechess;
@@ -100,7 +100,7 @@ TEST(GameRecord, NewGameWithUnknownFirstKeepsRoles) {
     EXPECT_EQ(game().computerColor, whitechess);
 }
 
-TEST(GameRecord, CellWritesNeverTouchTheSixteenthByte) {
+TEST(GameStart, CellWritesNeverTouchTheSixteenthByte) {
     ReporterScope scope;
     for (int x = 0; x < 15; ++x)
         for (int y = 0; y < 15; ++y) game().position.cell(x, y) = 2;

@@ -1,4 +1,4 @@
-#include "book/proof_tree.h"
+#include "builder/proof_tree.h"
 
 #include "book/orientation.h"
 

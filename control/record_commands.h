@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/commands.h"
+#include "control/commands.h"
 
 // The game-record menu: open and save record files, copy and paste the move
 // list. Opening and pasting replace the game, so they are refused while a

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "book/proof_tree.h"
+#include "builder/proof_tree.h"
 #include "prover/prover.h"
 
 // Book lines from the prover's proofs. A line ends where the move policy

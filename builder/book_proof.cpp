@@ -1,4 +1,4 @@
-#include "book/book_proof.h"
+#include "builder/book_proof.h"
 
 #include <map>
 #include <set>
@@ -13,6 +13,7 @@ namespace zellmar {
 namespace {
 
 struct ProofCheck {
+    const Book& book;
     std::set<std::string> proved; // proved positions and those inside proofs
     std::set<std::string> disproved;
     std::map<std::string, bool> memo;
@@ -29,14 +30,14 @@ struct ProofCheck {
 
     bool answerProves(const Line& position) {
         const Position here = positionAfter(position);
-        const BookNode* choice = bookChoice(here, book_lookup(here), blackchess);
+        const BookNode* choice = bookChoice(here, book.answers(here), blackchess);
         if (!choice) return false;
         Line after = position;
         after.push_back({choice->x, choice->y});
         const Position there = positionAfter(after);
         if (makesFive(there.board, after.back())) return true;
         std::set<std::pair<int, int>> replies;
-        for (const BookNode* w = book_lookup(there); w; w = w->right) replies.insert({w->x, w->y});
+        for (const BookNode* w = book.answers(there); w; w = w->right) replies.insert({w->x, w->y});
         for (const Point w : nearReplies(after)) replies.insert({w.x, w.y});
         if (replies.empty()) return false;
         for (const auto& [x, y] : replies) {
@@ -50,15 +51,16 @@ struct ProofCheck {
 
 } // namespace
 
-bool bookProves(const BookFile& file, const Line& position) {
-    ProofCheck check;
+bool bookProves(const Book& book, const BookFile& file, const Line& position) {
+    ProofCheck check{book, {}, {}, {}};
     check.proved = provedPositions(file);
     for (const SolveResult& r : file.results)
         if (r.verdict == Verdict::Disproved) check.disproved.insert(positionKey(r.moves));
     return check.proves(position);
 }
 
-std::vector<AnswerStatus> answerStatuses(const BookFile& file, const std::vector<Point>& answers) {
+std::vector<AnswerStatus> answerStatuses(const Book& book, const BookFile& file,
+                                         const std::vector<Point>& answers) {
     std::vector<AnswerStatus> statuses;
     for (const Point& a : answers) {
         AnswerStatus status{a, AnswerProof::NoSearch, 0, 0};
@@ -74,7 +76,7 @@ std::vector<AnswerStatus> answerStatuses(const BookFile& file, const std::vector
                 ++status.openBelow;
             }
         }
-        if (status.proof != AnswerProof::Proved && bookProves(file, {{7, 7}, a}))
+        if (status.proof != AnswerProof::Proved && bookProves(book, file, {{7, 7}, a}))
             status.proof = AnswerProof::ProvedByLines;
         statuses.push_back(status);
     }

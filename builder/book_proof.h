@@ -1,15 +1,16 @@
 #pragma once
 
-#include "book/book_builder.h"
+#include "book/book.h"
+#include "builder/book_builder.h"
 
 namespace zellmar {
 
 // Whether the book source proves Black's win from the position (Black to
-// move): a search proved it or it lies inside a proof; or the move the loaded
-// book plays there makes five, or leaves White only replies (the search's
+// move): a search proved it or it lies inside a proof; or the move `book`
+// plays there makes five, or leaves White only replies (the search's
 // candidates and the book's own White moves) from each of which the book
-// proves the win again. Needs the book compiled from `file` loaded.
-bool bookProves(const BookFile& file, const Line& position);
+// proves the win again. `book` is the one compiled from `file`.
+bool bookProves(const Book& book, const BookFile& file, const Line& position);
 
 // What the searches recorded in a book source established about a White
 // answer to H8: the position after it proved for Black by one search, proved
@@ -26,7 +27,8 @@ struct AnswerStatus {
 
 // The status of each answer, in the order given. Needs the book compiled
 // from `file` loaded; uses the game record.
-std::vector<AnswerStatus> answerStatuses(const BookFile& file, const std::vector<Point>& answers);
+std::vector<AnswerStatus> answerStatuses(const Book& book, const BookFile& file,
+                                         const std::vector<Point>& answers);
 
 // "proved", "proved by its lines", "unproved", "disproved", "no search".
 const char* answerProofName(AnswerProof proof);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "engine/engine.h"
 #include "core/move_list.h"
+#include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
@@ -59,7 +59,7 @@ TEST(MoveList, RefusedFormsSayWhatAndWhere) {
     }
 }
 
-TEST(SetUpPosition, AlternatesColoursAndFillsBothLists) {
+TEST(GameSetUp, AlternatesColoursAndFillsBothLists) {
     ReporterScope scope;
     game().setUp({{7, 7}, {8, 6}, {9, 5}});
     EXPECT_EQ(game().position.moveCount, 3);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The shape of the engine library, checked on its sources and its objects:
+#  - each folder includes only from itself and the folders below it, so the
+#    layers run one way (core, book, search, engine, then the window's
+#    commands, the book builder and the board pictures; the prover stands
+#    alone below the engine and the builder);
+#  - the library keeps no writable data of its own at namespace scope or in
+#    function statics, apart from the state listed below, which says where
+#    it lives and why.
+#
+#   tests/layout/check_layout.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+src=$1
+lib=$2/libzellmar_engine.a
+failed=0
+
+declare -A below=(
+    [core]="core"
+    [prover]="prover"
+    [book]="core book"
+    [search]="core book search"
+    [engine]="core book search prover engine"
+    [control]="core book search prover engine control"
+    [builder]="core book search prover builder"
+    [picture]="core book search prover builder picture"
+)
+
+for folder in "${!below[@]}"; do
+    allowed=" ${below[$folder]} "
+    while IFS= read -r hit; do
+        file=${hit%%:*}
+        used=${hit#*\"}
+        used=${used%%/*}
+        if [[ $allowed != *" $used "* ]]; then
+            echo "layer: $file includes from $used/, which lies above $folder/ or beside it"
+            failed=1
+        fi
+    done < <(cd "$src" && grep -HoE '^#include "[a-z_]+/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null)
+done
+
+# Writable data that stays for now, by symbol:
+#  - the reporting seam: the sink that main sets once for the process, and
+#    the silent one that stands in until then.
+allowed_state='(anonymous namespace)::current
+(anonymous namespace)::silent'
+
+if [ ! -f "$lib" ]; then
+    echo "layout: no library $lib"
+    exit 1
+fi
+while IFS= read -r name; do
+    if ! grep -qxF "${name#zellmar::}" <<<"$allowed_state"; then
+        echo "state: $name is writable data at namespace scope or in a function static"
+        failed=1
+    fi
+done < <(nm -C --defined-only --format=sysv "$lib" | awk -F'|' '
+    # Writable sections only: constant tables with pointers lie in .data.rel.ro.
+    $7 ~ /^ *\.(data|bss|tdata|tbss)/ && $7 !~ /\.data\.rel\.ro/ {
+        name = $1; sub(/ +$/, "", name); print name }' |
+    grep -E '^zellmar::' | grep -vE '^(guard variable|vtable|typeinfo) ' | sort -u)
+
+exit $failed
