@@ -37,8 +37,7 @@ class CountingReporter final : public Reporter {
         // A consistency report has a decimal number for its caption.
         if (!caption.empty() && caption.find_first_not_of("-0123456789") == std::string::npos) {
             ++faults;
-            std::fprintf(stderr, "consistency report: %.*s (%.*s)\n", static_cast<int>(text.size()),
-                         text.data(), static_cast<int>(caption.size()), caption.data());
+            lastFault = std::string(text) + " (" + std::string(caption) + ")";
         }
     }
     void beep() override {}
@@ -46,6 +45,7 @@ class CountingReporter final : public Reporter {
     int boxes = 0;
     int faults = 0; // consistency reports among the boxes
     std::string lastBox;
+    std::string lastFault;
 };
 
 inline std::string text(const uint8_t* data, size_t size) {

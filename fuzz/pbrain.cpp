@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (searches++ < kSearches) {
             boxes.faults = 0;
             const Point p = session.computerMove(moves, kSearchMs);
+            if (boxes.faults)
+                std::fprintf(stderr, "consistency report: %s\n", boxes.lastFault.c_str());
             require(boxes.faults == 0, "a search makes no consistency report");
             return p;
         }
