@@ -72,8 +72,9 @@ void BM_LoadBook100k(benchmark::State& state) {
     const std::vector<uint8_t> bytes = grownBook(100'000);
     const BookInput input = BookInput::ofBytes(bytes);
     Book book;
+    SilentReporter quiet;
     for (auto _ : state) {
-        book.build(input);
+        book.build(input, quiet);
         benchmark::DoNotOptimize(book.tree(8));
     }
     state.counters["moves"] = bookTreeSize(book.root());
@@ -84,7 +85,8 @@ BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
 // A position the book does not hold: every tree is followed and searched.
 void BM_BookLookupMiss(benchmark::State& state) {
     Book book;
-    book.build(BookInput::ofBytes(grownBook(100'000)));
+    SilentReporter quiet;
+    book.build(BookInput::ofBytes(grownBook(100'000)), quiet);
     const Position pos = positionAfter({{7, 7}, {8, 6}, {6, 8}, {8, 8}, {6, 6}, {9, 9}});
     for (auto _ : state) benchmark::DoNotOptimize(book.answers(pos));
 }

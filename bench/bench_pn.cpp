@@ -43,7 +43,8 @@ PNNode* rootOf(Engine& engine, const char* position) {
 void BM_ProofNumberSearchEvaluations(benchmark::State& state) {
     uint64_t evaluations = 0;
     uint64_t nodes = 0;
-    Engine engine;
+    SilentReporter quiet;
+    Engine engine(quiet);
     ProofNumberSearch& search = engine.proofSearch();
     search.setRun(ProofSearchRun{});
     for (auto _ : state) {

@@ -25,6 +25,7 @@ void BM_WincheckMiddleGames(benchmark::State& state) {
         positions.push_back(moves);
     }
     std::vector<double> ms(positions.size());
+    SilentReporter quiet;
     for (auto _ : state) {
         for (size_t i = 0; i < positions.size(); ++i) {
             Position pos = positionAfter(positions[i]);
@@ -32,7 +33,7 @@ void BM_WincheckMiddleGames(benchmark::State& state) {
             int32_t x, y;
             const auto t0 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(
-                MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y));
+                MovePolicy(pos, quiet).winSearch(turn, OPPOSE(turn), kWinCheck, x, y));
             ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
         }

@@ -7,6 +7,7 @@
 
 #include "book/book_nodes.h"
 #include "core/position.h"
+#include "core/report.h"
 
 // The opening book: a tree of moves from Black's H8, kept in eight
 // orientations so that lookups never transform anything.
@@ -38,8 +39,10 @@ class Book {
 
     // Builds the trees from the input's bytes; a second build releases the
     // trees of the first. A fault shows an error box and leaves the trees as
-    // far as they were built.
-    void build(const BookInput& input = BookInput::embedded());
+    // far as they were built. Faults are reported to `report`.
+    void build(const BookInput& input, Reporter& report);
+    // The embedded book.
+    void build(Reporter& report);
     // Releases all eight trees; every lookup finds nothing afterwards.
     void release();
 

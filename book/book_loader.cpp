@@ -28,11 +28,11 @@ void expandMove(uint8_t v, char* out) {
 
 // The book bytes as the loader finds them; false after the error box.
 bool readResource(const BookInput& input, std::vector<uint8_t>& fileBytes,
-                  std::span<const uint8_t>& bytes) {
+                  std::span<const uint8_t>& bytes, Reporter& report) {
     switch (input.from) {
     case BookInput::From::Embedded:
         if (kBookDataSize == 0) {
-            errorBox("LoadLibResource FindResource lib.htm failed  ", 1);
+            report.errorBox("LoadLibResource FindResource lib.htm failed  ", 1);
             return false;
         }
         bytes = {kBookData, kBookDataSize};
@@ -41,11 +41,11 @@ bool readResource(const BookInput& input, std::vector<uint8_t>& fileBytes,
     case BookInput::From::File: {
         std::error_code ec;
         if (!std::filesystem::exists(input.path, ec)) {
-            errorBox("LoadLibResource FindResource lib.htm failed  ", 1);
+            report.errorBox("LoadLibResource FindResource lib.htm failed  ", 1);
             return false;
         }
         if (!readBookFile(input.path, fileBytes)) {
-            errorBox("LoadLibResource LoadResource lib.htm failed  ", 1);
+            report.errorBox("LoadLibResource LoadResource lib.htm failed  ", 1);
             return false;
         }
         bytes = fileBytes;
@@ -70,6 +70,7 @@ struct Parse {
     const char* book;
     size_t key;
     BookNodes& nodes;
+    Reporter& report;
 };
 
 // Parses the list at the parse position into `outList` and every answer list
@@ -79,7 +80,7 @@ void parseLists(Parse& parse, BookNode*& outList, BookNode* parent) {
     const char* const book = parse.book;
     size_t& key = parse.key;
     if (book[key] != '(') {
-        errorBox(kNotAList, 1);
+        parse.report.errorBox(kNotAList, 1);
         return;
     }
     BookNode* last = outList;
@@ -91,11 +92,11 @@ void parseLists(Parse& parse, BookNode*& outList, BookNode* parent) {
         case '(': {
             BookNode* node = parse.nodes.allocate();
             if (!node) {
-                errorBox(" make  rightT==NULL", 1);
+                parse.report.errorBox(" make  rightT==NULL", 1);
                 return;
             }
-            node->x = bookCoordinate(book[key + 1], 1);
-            node->y = bookCoordinate(book[key + 2], 2);
+            node->x = bookCoordinate(book[key + 1], 1, &parse.report);
+            node->y = bookCoordinate(book[key + 2], 2, &parse.report);
             // A second move in the top list has no parent: it is Black's, as the first.
             node->color =
                 static_cast<int8_t>(list.parent ? OPPOSE(list.parent->color) : blackchess);
@@ -108,7 +109,7 @@ void parseLists(Parse& parse, BookNode*& outList, BookNode* parent) {
         case '[': {
             ++key;
             if (book[key] != '(') {
-                errorBox(kNotAList, 1);
+                parse.report.errorBox(kNotAList, 1);
                 break;
             }
             // A second answer list of the same move goes on behind the first.
@@ -139,18 +140,18 @@ bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-std::unique_ptr<char[]> expandedBookText(const BookInput& input) {
+std::unique_ptr<char[]> expandedBookText(const BookInput& input, Reporter& report) {
     std::vector<uint8_t> fileBytes;
     std::span<const uint8_t> bytes;
-    if (!readResource(input, fileBytes, bytes)) return nullptr;
+    if (!readResource(input, fileBytes, bytes, report)) return nullptr;
     // Zero-filled, so that the parse position 1 of an empty text still reads the end.
     std::unique_ptr<char[]> text(new (std::nothrow) char[kBookTextBytes]());
     if (!text) {
-        errorBox(" LoadLibResource malloc failed  ", 1);
+        report.errorBox(" LoadLibResource malloc failed  ", 1);
         return nullptr;
     }
     if (expandedLength(bytes) + 1 > kBookTextBytes) {
-        errorBox("LoadLibResource lib.htm too large  ", 1);
+        report.errorBox("LoadLibResource lib.htm too large  ", 1);
         return nullptr;
     }
     char* out = text.get();
@@ -169,9 +170,9 @@ std::unique_ptr<char[]> expandedBookText(const BookInput& input) {
     return text;
 }
 
-int8_t bookCoordinate(char c, int kind) {
+int8_t bookCoordinate(char c, int kind, Reporter* report) {
     if (c < 49 || c > 63) {
-        errorBox("cover转换错误", 9999);
+        if (report) report->errorBox("cover转换错误", 9999);
         return 0;
     }
     return static_cast<int8_t>(kind == 1 ? c - 49 : 63 - c);
@@ -180,7 +181,8 @@ int8_t bookCoordinate(char c, int kind) {
 // Copies node by node in the order of a recursive copy (a node, its answers,
 // then its later alternatives), keeping the lists still being copied on an
 // explicit stack.
-BookNode* copyBookTree(BookNodes& nodes, const BookNode* node, BookNode* back, int type) {
+BookNode* copyBookTree(BookNodes& nodes, const BookNode* node, BookNode* back, Reporter& report,
+                       int type) {
     struct Pending {
         const BookNode* next; // next node of the source list to copy
         BookNode* back;       // the copy it is reached from
@@ -199,7 +201,7 @@ BookNode* copyBookTree(BookNodes& nodes, const BookNode* node, BookNode* back, i
         }
         BookNode* n = nodes.allocate();
         if (!n) {
-            errorBox(" treecopy malloc failed  ", 1);
+            report.errorBox(" treecopy malloc failed  ", 1);
             pending.pop_back(); // the copy lacks this node and its later alternatives
             continue;
         }
@@ -221,21 +223,25 @@ void Book::release() {
     for (BookNode*& tree : trees_) tree = nullptr;
 }
 
-void Book::build(const BookInput& input) {
+void Book::build(Reporter& report) {
+    build(BookInput::embedded(), report);
+}
+
+void Book::build(const BookInput& input, Reporter& report) {
     release();
-    std::unique_ptr<char[]> text = expandedBookText(input);
+    std::unique_ptr<char[]> text = expandedBookText(input, report);
     if (!text) {
-        errorBox("iniqp LoadLibResource lib.htm failed  ", 1);
+        report.errorBox("iniqp LoadLibResource lib.htm failed  ", 1);
         return;
     }
     BookNode* root = nullptr;
-    Parse parse{text.get(), 1, nodes_}; // past the leading "["
+    Parse parse{text.get(), 1, nodes_, report}; // past the leading "["
     parseLists(parse, root, nullptr);
     text.reset();
     for (int type = 2; type <= 8; ++type) {
         // Turned while copied: the same tree as turnBookTree on a plain copy, in
         // one pass over it instead of two.
-        trees_[type] = copyBookTree(nodes_, root, nullptr, type);
+        trees_[type] = copyBookTree(nodes_, root, nullptr, report, type);
     }
     trees_[1] = root;
 }

@@ -23,7 +23,7 @@ Point orient(Point p, int type) {
 
 // Walks the nodes in book order, which is also the order a copy allocates
 // them in, keeping the alternatives still to be turned on an explicit stack.
-void turnBookTree(BookNode* list, int type) {
+void turnBookTree(BookNode* list, int type, Reporter& report) {
     const bool known = type >= 1 && type <= kOrientations;
     std::vector<BookNode*> alternatives;
     for (BookNode* node = list; node || !alternatives.empty(); node = node->child) {
@@ -36,7 +36,7 @@ void turnBookTree(BookNode* list, int type) {
             node->x = static_cast<int8_t>(p.x);
             node->y = static_cast<int8_t>(p.y);
         } else {
-            errorBox(" spin_tree: type error", 1);
+            report.errorBox(" spin_tree: type error", 1);
         }
         if (node->right) alternatives.push_back(node->right);
     }

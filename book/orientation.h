@@ -23,6 +23,6 @@ constexpr bool inBookOctant(Point p) {
 }
 
 // Turns every node of the list and of all answer lists below it, in place.
-void turnBookTree(BookNode* list, int type);
+void turnBookTree(BookNode* list, int type, Reporter& report);
 
 } // namespace zellmar

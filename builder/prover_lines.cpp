@@ -107,7 +107,9 @@ bool policyWins(const Line& moves) {
     Position pos = positionAfter(moves);
     const int turn = pos.turn;
     int32_t x = -1, y = -1;
-    return MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y) != 0;
+    // A quiet check of a position reached by legal moves: it has nothing to say.
+    SilentReporter quiet;
+    return MovePolicy(pos, quiet).winSearch(turn, OPPOSE(turn), kWinCheck, x, y) != 0;
 }
 
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,

@@ -10,7 +10,7 @@
 
 namespace zellmar {
 
-int cmdAnalyse(const Options& o) {
+int cmdAnalyse(const Options& o, Reporter&) {
     std::vector<Point> moves;
     if (!loadMoves(o, moves)) return kExitBadInput;
     const Position pos = positionAfter(moves, o.flags.count("--forbid") != 0);

@@ -71,7 +71,7 @@ int proverBench(int nodes) {
 
 } // namespace
 
-int cmdBench(const Options& o) {
+int cmdBench(const Options& o, Reporter& report) {
     if (o.flags.count("--prover")) {
         int nodes = 200000;
         if (!intOption(o, "--nodes", 1, 2000000000, nodes)) return kExitBadInput;
@@ -88,7 +88,7 @@ int cmdBench(const Options& o) {
         std::vector<Point> points;
         std::string error;
         parseMoveList(position.moves, points, error);
-        Engine engine;
+        Engine engine(report);
         engine.game().setUp(points);
         Position& pos = engine.game().position;
         const int turn = pos.turn;
@@ -96,8 +96,9 @@ int cmdBench(const Options& o) {
         int32_t wx = -1, wy = -1;
         int win = 0;
         const auto t0 = Clock::now();
-        runOnJobStack(
-            [&] { win = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy); });
+        runOnJobStack([&] {
+            win = MovePolicy(pos, report).winSearch(turn, OPPOSE(turn), kWinCheck, wx, wy);
+        });
         const double winMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
         // The proof-number search as for a computer move, bounded by nodes, not time.

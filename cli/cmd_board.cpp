@@ -24,7 +24,7 @@ BoardPicture positionPicture(const Position& pos) {
 
 } // namespace
 
-int cmdBoard(const Options& o) {
+int cmdBoard(const Options& o, Reporter&) {
     std::vector<Point> moves;
     if (!loadMoves(o, moves)) return kExitBadInput;
     const Position pos = positionAfter(moves);

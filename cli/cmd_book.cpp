@@ -21,7 +21,7 @@ namespace zellmar {
 // Builds the book: the built-in one, or the file of --book once it has
 // passed the check, so that a bad file is refused before any error box.
 // With --source, `sourceText` keeps the source's text.
-bool loadBook(const Options& o, Book& book, std::string& sourceText) {
+bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& report) {
     BookInput input;
     if (o.values.count("--source")) {
         const std::string path = o.value("--source");
@@ -46,7 +46,7 @@ bool loadBook(const Options& o, Book& book, std::string& sourceText) {
         }
         input = BookInput::ofFile(path);
     }
-    book.build(input);
+    book.build(input, report);
     return true;
 }
 
@@ -108,14 +108,14 @@ bool writeFile(const std::string& path, const std::string& data) {
 
 } // namespace
 
-int cmdBook(const Options& o) {
+int cmdBook(const Options& o, Reporter& report) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
     if (o.has("--svg") && !o.has("--stats")) return fail("--svg draws the figures of --stats");
     std::string sourceText;
     std::vector<Point> moves;
     if (!loadMoves(o, moves)) return kExitBadInput;
     Book book;
-    if (!loadBook(o, book, sourceText)) return kExitBadInput;
+    if (!loadBook(o, book, sourceText, report)) return kExitBadInput;
     if (!o.has("--stats")) return printAnswers(book, positionAfter(moves));
     // The picture alone on standard output, the figures otherwise.
     const bool figures = o.value("--svg") != "-";
@@ -133,7 +133,7 @@ int cmdBook(const Options& o) {
     return writePicture(o.value("--svg"), picture);
 }
 
-int cmdBookCompile(const Options& o) {
+int cmdBookCompile(const Options& o, Reporter&) {
     if (!o.has("--source") || !o.has("--out"))
         return fail("book compile needs --source FILE and --out FILE");
     const std::string sourcePath = o.value("--source");
@@ -151,10 +151,10 @@ int cmdBookCompile(const Options& o) {
     return 0;
 }
 
-int cmdBookDecompile(const Options& o) {
+int cmdBookDecompile(const Options& o, Reporter& report) {
     std::string sourceText;
     Book book;
-    if (!loadBook(o, book, sourceText)) return kExitBadInput;
+    if (!loadBook(o, book, sourceText, report)) return kExitBadInput;
     const std::string text = bookSourceText(book.root());
     if (!o.has("--out")) {
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -268,7 +268,7 @@ int mergeFiles(const Options& o) {
 
 } // namespace
 
-int cmdBookBuild(const Options& o) {
+int cmdBookBuild(const Options& o, Reporter&) {
     if (!o.has("--source")) return fail("book build needs --source FILE");
     if (o.has("--merge")) {
         for (const char* other :

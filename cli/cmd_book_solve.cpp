@@ -56,7 +56,7 @@ void search(Engine& engine, const Budget& budget, uint64_t memory) {
 
 // A game over, or a threat win of the side to move, settles the position
 // without a search: the engine finds that win again in play.
-bool settledAtOnce(Position& pos, SolveResult& r) {
+bool settledAtOnce(Position& pos, SolveResult& r, Reporter& report) {
     const int turn = pos.turn;
     bool blackWins = false;
     if (endsWithFive(pos)) {
@@ -65,7 +65,7 @@ bool settledAtOnce(Position& pos, SolveResult& r) {
         int32_t x = -1, y = -1;
         int wins = 0;
         runOnJobStack(
-            [&] { wins = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
+            [&] { wins = MovePolicy(pos, report).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
         if (!wins) return false;
         blackWins = turn == blackchess;
     }
@@ -142,7 +142,7 @@ void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResul
 
 } // namespace
 
-int cmdBookSolve(const Options& o) {
+int cmdBookSolve(const Options& o, Reporter& report) {
     Budget budget;
     int threads = 1;
     uint64_t memory = 0;
@@ -154,9 +154,9 @@ int cmdBookSolve(const Options& o) {
     const std::string problem = bookLineProblem(r.moves);
     if (!problem.empty()) return fail("not a book line: " + problem);
 
-    Engine engine;
+    Engine engine(report);
     engine.game().setUp(r.moves);
-    if (settledAtOnce(engine.game().position, r)) {
+    if (settledAtOnce(engine.game().position, r, report)) {
         // a five or a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
         proverSearch(budget, threads, memory, r);

@@ -53,7 +53,7 @@ std::vector<std::string> bookArguments(const Options& o) {
 
 } // namespace
 
-int cmdBookVerify(const Options& o) {
+int cmdBookVerify(const Options& o, Reporter& reporter) {
     int jobs = 1;
     if (!intOption(o, "--jobs", 1, 256, jobs)) return kExitBadInput;
     std::vector<Point> answers = octantAnswers();
@@ -86,7 +86,7 @@ int cmdBookVerify(const Options& o) {
     if (jobs == 1 || answers.size() == 1) {
         std::string source;
         Book openingBook;
-        if (!loadBook(o, openingBook, source)) return kExitBadInput;
+        if (!loadBook(o, openingBook, source, reporter)) return kExitBadInput;
         for (const Point answer : answers) {
             std::vector<Line> uncovered;
             double shown = 0;

@@ -69,7 +69,7 @@ std::string moveText(const std::vector<Point>& moves) {
 
 } // namespace
 
-int cmdMatch(const Options& o) {
+int cmdMatch(const Options& o, Reporter&) {
     if (!o.values.count("--engine")) return fail("match needs --engine \"<command>\"");
     int games = 2, timeMs = 1000;
     if (!intOption(o, "--games", 1, 10000, games) ||

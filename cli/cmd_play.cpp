@@ -117,16 +117,15 @@ void showBoard(const Position& pos) {
 
 } // namespace
 
-int cmdPlay(const Options& o) {
+int cmdPlay(const Options& o, Reporter&) {
     uint64_t memory = 0;
     if (!memoryOption(o, memory)) return kExitBadInput;
     // The process ends with std::_Exit, so the engine's destructor never waits
     // for a job that quit has cut short.
-    Engine engine;
-    engine.proofSearch().nodes().setMemory(memory);
     TerminalReporter terminal;
-    setReporter(&terminal);
-    engine.book().build();
+    Engine engine(terminal);
+    engine.proofSearch().nodes().setMemory(memory);
+    engine.book().build(terminal);
     TerminalWindow window;
     SecondTicker ticker(engine);
     InputQueue input;
@@ -205,7 +204,6 @@ int cmdPlay(const Options& o) {
     // Give a stopped search a moment to end; the process ends either way.
     for (int i = 0; i < 100 && engine.jobsInFlight() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    setReporter(nullptr);
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -75,7 +75,7 @@ void onInterrupt(int) {
 
 } // namespace
 
-int cmdProve(const Options& o) {
+int cmdProve(const Options& o, Reporter&) {
     int seconds = 0, threads = 1, hash = 256;
     long long nodes = 0;
     if (!intOption(o, "--time", 1, 86400, seconds) || !intOption(o, "--threads", 1, 256, threads) ||
@@ -151,7 +151,7 @@ int cmdProve(const Options& o) {
     return 0;
 }
 
-int cmdVct(const Options& o) {
+int cmdVct(const Options& o, Reporter&) {
     Board board;
     if (!readBoard(o, board)) return kExitBadInput;
     prover::ThreatLimits limits;

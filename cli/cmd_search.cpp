@@ -24,14 +24,15 @@ bool prepare(const Options& o, Engine& engine) {
 
 } // namespace
 
-int cmdWincheck(const Options& o) {
+int cmdWincheck(const Options& o, Reporter& report) {
     std::vector<Point> moves;
     if (!loadMoves(o, moves)) return kExitBadInput;
     Position pos = positionAfter(moves, o.flags.count("--forbid") != 0);
     const int turn = pos.turn;
     int32_t x = -1, y = -1;
     int win = 0;
-    runOnJobStack([&] { win = MovePolicy(pos).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
+    runOnJobStack(
+        [&] { win = MovePolicy(pos, report).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
     if (win)
         std::printf("win: %s\n", pointText(x, y).c_str());
     else
@@ -39,15 +40,15 @@ int cmdWincheck(const Options& o) {
     return 0;
 }
 
-int cmdSolve(const Options& o) {
+int cmdSolve(const Options& o, Reporter& report) {
     int seconds = 60;
     uint64_t memory = 0;
-    Engine engine;
+    Engine engine(report);
     if (!intOption(o, "--time", 1, 86400, seconds) || !memoryOption(o, memory) ||
         !prepare(o, engine))
         return kExitBadInput;
     engine.proofSearch().nodes().setMemory(memory);
-    engine.book().build();
+    engine.book().build(engine.reporter());
     std::optional<Point> solution;
     engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL}, [&] { solution = engine.solveJob(); });
     if (solution)
@@ -57,15 +58,15 @@ int cmdSolve(const Options& o) {
     return 0;
 }
 
-int cmdMove(const Options& o) {
+int cmdMove(const Options& o, Reporter& report) {
     int seconds = 60, width = 30;
     uint64_t memory = 0;
-    Engine engine;
+    Engine engine(report);
     if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
         !memoryOption(o, memory) || !prepare(o, engine))
         return kExitBadInput;
     engine.proofSearch().nodes().setMemory(memory);
-    engine.book().build();
+    engine.book().build(engine.reporter());
     engine.setTimeOut(seconds);
     engine.setWidth(width);
     ComputerMoveResult move;

@@ -7,26 +7,26 @@
 
 namespace zellmar {
 
-int cmdBoard(const Options& o);
-int cmdAnalyse(const Options& o);
-int cmdWincheck(const Options& o);
-int cmdSolve(const Options& o);
-int cmdMove(const Options& o);
-int cmdPlay(const Options& o);
-int cmdMatch(const Options& o);
-int cmdBench(const Options& o);
-int cmdProve(const Options& o);
-int cmdVct(const Options& o);
-int cmdBook(const Options& o);
-int cmdBookCompile(const Options& o);
-int cmdBookDecompile(const Options& o);
-int cmdBookSolve(const Options& o);
-int cmdBookBuild(const Options& o);
-int cmdBookVerify(const Options& o);
+int cmdBoard(const Options& o, Reporter& report);
+int cmdAnalyse(const Options& o, Reporter& report);
+int cmdWincheck(const Options& o, Reporter& report);
+int cmdSolve(const Options& o, Reporter& report);
+int cmdMove(const Options& o, Reporter& report);
+int cmdPlay(const Options& o, Reporter& report);
+int cmdMatch(const Options& o, Reporter& report);
+int cmdBench(const Options& o, Reporter& report);
+int cmdProve(const Options& o, Reporter& report);
+int cmdVct(const Options& o, Reporter& report);
+int cmdBook(const Options& o, Reporter& report);
+int cmdBookCompile(const Options& o, Reporter& report);
+int cmdBookDecompile(const Options& o, Reporter& report);
+int cmdBookSolve(const Options& o, Reporter& report);
+int cmdBookBuild(const Options& o, Reporter& report);
+int cmdBookVerify(const Options& o, Reporter& report);
 
 // Builds the book: the built-in one, or the one of --book or --source, once
 // it has passed the checks; `sourceText` keeps a source's text. False after
 // printing the error.
-bool loadBook(const Options& o, Book& book, std::string& sourceText);
+bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& report);
 
 } // namespace zellmar

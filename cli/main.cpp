@@ -345,9 +345,7 @@ int main(int argc, char** argv) {
     }
 
     ConsoleReporter console;
-    setReporter(&console);
-    const int status = sub->run(opts);
-    setReporter(nullptr);
+    const int status = sub->run(opts, console);
     // Output that never arrived (a full disk, a closed pipe) is no success.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "core/report.h"
 
 namespace zellmar {
 
@@ -32,7 +33,7 @@ struct Subcommand {
     const char* usage; // full help text
     std::vector<std::string> valueOptions;
     std::vector<std::string> flagOptions;
-    int (*run)(const Options&);
+    int (*run)(const Options&, Reporter&);
     std::vector<std::string> listOptions = {}; // each takes every word up to the next option
 };
 

@@ -90,8 +90,9 @@ Point PbrainSession::computerMove(const std::vector<Point>& moves, int64_t budge
     return anyEmptyPoint(game.position, colour);
 }
 
-PbrainSession::PbrainSession(std::function<void(const std::string&)> out)
-    : out_(std::move(out)), chooser_([this](const std::vector<Point>& moves, int64_t budgetMs) {
+PbrainSession::PbrainSession(Reporter& report, std::function<void(const std::string&)> out)
+    : engine_(report), out_(std::move(out)),
+      chooser_([this](const std::vector<Point>& moves, int64_t budgetMs) {
           return computerMove(moves, budgetMs);
       }) {}
 

@@ -33,8 +33,9 @@ int64_t moveBudgetMs(const TimeLimits& limits, int movesPlayed);
 
 class PbrainSession {
   public:
-    // `out` receives each reply line, without its line end.
-    explicit PbrainSession(std::function<void(const std::string&)> out);
+    // `out` receives each reply line, without its line end; the engine's
+    // reports go to `report`.
+    PbrainSession(Reporter& report, std::function<void(const std::string&)> out);
 
     // Handles one line from the manager; false once END was received.
     bool handle(const std::string& line);

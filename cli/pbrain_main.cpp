@@ -66,9 +66,8 @@ class ManagerReporter : public Reporter {
 
 int main() {
     ManagerReporter reporter;
-    setReporter(&reporter);
-    PbrainSession session(sendLine);
-    session.engine().book().build();
+    PbrainSession session(reporter, sendLine);
+    session.engine().book().build(reporter);
     LineQueue lines;
     std::atomic<bool> done{false};
     // The session works on a thread of its own, so that END gets through

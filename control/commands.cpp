@@ -12,7 +12,7 @@ namespace zellmar {
 // the computer.
 bool refusedWhileBusy(Engine& engine, const char* name) {
     if (!engine.computing() && engine.jobsInFlight() == 0) return false;
-    errorBox(std::string("计算线程在运行中，无法完成") + name + "操作", 1);
+    engine.reporter().errorBox(std::string("计算线程在运行中，无法完成") + name + "操作", 1);
     return true;
 }
 
@@ -23,8 +23,8 @@ bool onCommand(Engine& engine, WindowServices& window, int32_t id, int32_t extra
         engine.stop();
         engine.startJob(kJobNewGame);
         window.resetGameClock();
-        AppendLog("-------------------\r\n");
-        AppendLog("WM_USER_NEW:重新开局\r\n");
+        engine.reporter().appendLog("-------------------\r\n");
+        engine.reporter().appendLog("WM_USER_NEW:重新开局\r\n");
         return true;
     case ID_ABOUT: window.aboutDialog(); return true;
     case ID_PRE:
@@ -32,31 +32,31 @@ bool onCommand(Engine& engine, WindowServices& window, int32_t id, int32_t extra
         return true;
     case ID_VCFVCT_SOLVE:
         if (refusedWhileBusy(engine, "WM_USER_VCFVCT_SOLVE")) return true;
-        AppendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
+        engine.reporter().appendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
         engine.startJob(kJobSolve);
         return true;
     case ID_PROVE:
         if (refusedWhileBusy(engine, "WM_USER_PROVE")) return true;
-        AppendLog("WM_USER_PROVE:证明胜负\r\n");
+        engine.reporter().appendLog("WM_USER_PROVE:证明胜负\r\n");
         engine.startJob(kJobProve);
         return true;
     case ID_PN_SOLVE:
         if (refusedWhileBusy(engine, "WM_USER_PN_SOLVE")) return true;
-        AppendLog("WM_USER_PN_SOLVE:终结当前局\r\n");
+        engine.reporter().appendLog("WM_USER_PN_SOLVE:终结当前局\r\n");
         engine.startJob(kJobSettleGame);
         return true;
     case ID_STOP_COMPUTER:
-        AppendLog("WM_USER_STOP_COMPUTER:停止计算\r\n");
+        engine.reporter().appendLog("WM_USER_STOP_COMPUTER:停止计算\r\n");
         engine.stop();
         return true;
     case ID_HELP: window.helpDialog(); return true;
     case ID_PLAY:
         if (refusedWhileBusy(engine, "WM_USER_PLAY")) return true;
-        AppendLog("WM_USER_PLAY:让计算机下子\r\n");
+        engine.reporter().appendLog("WM_USER_PLAY:让计算机下子\r\n");
         engine.startJob(kJobComputerMove);
         return true;
     case ID_EXIT:
-        AppendLog("WM_USER_EXIT:退出\r\n");
+        engine.reporter().appendLog("WM_USER_EXIT:退出\r\n");
         window.endProgram();
         return true;
     case ID_FORW:

@@ -43,8 +43,8 @@ bool takeRecord(Engine& engine, const std::string& text, const std::string& sour
                       : source + "有错:\n" + error.what;
     }
     if (!refusal.empty()) {
-        AppendLog(std::string(command) + ":棋谱未载入\r\n");
-        messageBox(refusal + "\n当前棋局未改变。", kCaption, true);
+        engine.reporter().appendLog(std::string(command) + ":棋谱未载入\r\n");
+        engine.reporter().messageBox(refusal + "\n当前棋局未改变。", kCaption, true);
         return false;
     }
     engine.game().setUp(moves);
@@ -56,14 +56,15 @@ void openRecordCommand(Engine& engine, WindowServices& window) {
     const std::optional<RecordFile> file = window.readRecordFile();
     if (!file) return;
     if (!file->readError.empty()) {
-        messageBox("无法读取" + fileSource(file->name) + ":\n" + file->readError, kCaption, true);
+        engine.reporter().messageBox("无法读取" + fileSource(file->name) + ":\n" + file->readError,
+                                     kCaption, true);
         return;
     }
     // Nothing should have started meanwhile, but the game must not change under a job.
     if (refusedWhileBusy(engine, kOpenName)) return;
     if (!takeRecord(engine, file->text, fileSource(file->name), kOpenName)) return;
-    AppendLog(format("%s:打开棋谱“%s”,%d子\r\n", kOpenName, file->name.c_str(),
-                     static_cast<int>(engine.game().position.moveCount)));
+    engine.reporter().appendLog(format("%s:打开棋谱“%s”,%d子\r\n", kOpenName, file->name.c_str(),
+                                       static_cast<int>(engine.game().position.moveCount)));
 }
 
 void saveRecordCommand(Engine& engine, WindowServices& window) {
@@ -73,25 +74,27 @@ void saveRecordCommand(Engine& engine, WindowServices& window) {
     const std::string failure =
         window.writeRecordFile(target->name, writeRecord(target->format, moves));
     if (!failure.empty()) {
-        AppendLog(std::string(kSaveName) + ":棋谱未保存\r\n");
-        messageBox("无法保存" + fileSource(target->name) + ":\n" + failure, kCaption, true);
+        engine.reporter().appendLog(std::string(kSaveName) + ":棋谱未保存\r\n");
+        engine.reporter().messageBox("无法保存" + fileSource(target->name) + ":\n" + failure,
+                                     kCaption, true);
         return;
     }
-    AppendLog(format("%s:保存棋谱“%s”,%d子\r\n", kSaveName, target->name.c_str(),
-                     static_cast<int>(moves.size())));
+    engine.reporter().appendLog(format("%s:保存棋谱“%s”,%d子\r\n", kSaveName, target->name.c_str(),
+                                       static_cast<int>(moves.size())));
 }
 
 void copyRecordCommand(Engine& engine, WindowServices& window) {
     const std::vector<Point> moves = engine.view().moves();
     window.setClipboardText(writeMoveText(moves));
-    AppendLog(format("%s:复制棋谱,%d子\r\n", kCopyName, static_cast<int>(moves.size())));
+    engine.reporter().appendLog(
+        format("%s:复制棋谱,%d子\r\n", kCopyName, static_cast<int>(moves.size())));
 }
 
 void pasteRecordCommand(Engine& engine, WindowServices& window) {
     if (refusedWhileBusy(engine, kPasteName)) return;
     if (!takeRecord(engine, window.clipboardText(), "剪贴板", kPasteName)) return;
-    AppendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName,
-                     static_cast<int>(engine.game().position.moveCount)));
+    engine.reporter().appendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName,
+                                       static_cast<int>(engine.game().position.moveCount)));
 }
 
 } // namespace zellmar

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "core/report.h"
-
 namespace zellmar {
 
 std::vector<Point> ViewSnapshot::moves() const {
@@ -23,7 +21,7 @@ void BoardView::publish(const Position& pos) {
         view_.turn = pos.turn;
         view_.forbiddenMoves = pos.forbiddenMoves;
     }
-    reporter().repaintBoard();
+    report_.repaintBoard();
 }
 
 ViewSnapshot BoardView::snapshot() const {

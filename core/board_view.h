@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "core/report.h"
 
 // What the window shows of the game, copied from the position at each change
 // so that the window thread never reads the position a job is changing.
@@ -23,7 +24,8 @@ struct ViewSnapshot {
 
 class BoardView {
   public:
-    BoardView() { clear(); }
+    // Repaints are asked of `report`.
+    explicit BoardView(Reporter& report) : report_(report) { clear(); }
     // Copies the position and asks the front end to repaint the board.
     void publish(const Position& pos);
     ViewSnapshot snapshot() const;
@@ -31,6 +33,7 @@ class BoardView {
     void clear();
 
   private:
+    Reporter& report_;
     mutable std::mutex mutex_;
     ViewSnapshot view_;
 };

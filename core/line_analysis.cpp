@@ -260,19 +260,22 @@ int matchTemplate(uint32_t window, TemplateGroup group, int c) {
     return inGroup(k, group) ? k : -1;
 }
 
-PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other) {
+PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other,
+                           Reporter* report) {
     PointAnalysis a;
     if (colour != blackchess && colour != whitechess) {
-        errorBox(" gook  color1!=blackchess&&color1!=whitechess", 1);
+        if (report) report->errorBox(" gook  color1!=blackchess&&color1!=whitechess", 1);
         return a;
     }
     if (other != blackchess && other != whitechess) {
-        errorBox(" gook  color2!=blackchess&&color2!=whitechess", 1);
+        if (report) report->errorBox(" gook  color2!=blackchess&&color2!=whitechess", 1);
         return a;
     }
     if (!onBoard(x, y)) {
-        AppendLog(format("gook: x y  %d  %d ]  \n", x, y));
-        errorBox(" gook  x<0||y<0||x>14||y>14 ", 1);
+        if (report) {
+            report->appendLog(format("gook: x y  %d  %d ]  \n", x, y));
+            report->errorBox(" gook  x<0||y<0||x>14||y>14 ", 1);
+        }
         return a;
     }
     if (pos.cell(x, y) != 0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/position.h"
+#include "core/report.h"
 #include "core/templates.h"
 
 // What a stone of a colour would make at an empty point, read from the four
@@ -45,9 +46,10 @@ struct PointAnalysis {
 };
 
 // What a stone of `colour` (against `other`) at (x, y) of the position would
-// make, under its rule. A bad colour or a point off the board raises the
-// error box and gives nothing.
-PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other);
+// make, under its rule. A bad colour or a point off the board gives nothing,
+// with an error box to `report` when one is given.
+PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int other,
+                           Reporter* report = nullptr);
 
 // First template of the group equal to the packed window, or -1.
 int matchTemplate(uint32_t window, TemplateGroup group, int c);

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-// Everything the game core and the search say to the user goes through one
-// Reporter: the window, the command-line front end and the tests each provide
-// their own. Every call may come from any thread.
+// Everything the game core and the search say to the user goes to a Reporter
+// that its owner hands them: the window, the command-line front ends and the
+// tests each provide their own, and each engine reports to the one it was
+// made with. Every call may come from any thread.
 namespace zellmar {
 
 class Reporter {
@@ -21,18 +22,20 @@ class Reporter {
     // Modal box with an OK button; blocks the calling thread only.
     virtual void messageBox(std::string_view text, std::string_view caption, bool infoIcon) = 0;
     virtual void beep() = 0;
+
+    // Consistency report: the message as text, a decimal number as caption.
+    void errorBox(std::string_view text, long caption);
 };
 
-// Without an installed reporter everything is silently dropped.
-void setReporter(Reporter* r);
-Reporter& reporter();
-
-void AppendLog(std::string_view text);
-void setHint(std::string_view text);
-void messageBox(std::string_view text, std::string_view caption, bool infoIcon);
-// Consistency report: the message as text, a decimal number as caption.
-void errorBox(std::string_view text, long caption);
-void beep();
+// Drops everything: for work whose reports nobody reads.
+class SilentReporter final : public Reporter {
+  public:
+    void appendLog(std::string_view) override {}
+    void repaintBoard() override {}
+    void setHint(std::string_view) override {}
+    void messageBox(std::string_view, std::string_view, bool) override {}
+    void beep() override {}
+};
 
 // printf-style formatting into a std::string, for log lines and boxes.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

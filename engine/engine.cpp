@@ -55,7 +55,7 @@ void Engine::tick() {
         progressDue_ = 1;
     } else {
         seconds_ = 0;
-        setHint("[提示]轮到玩家下子或者执行命令，，");
+        report_.setHint("[提示]轮到玩家下子或者执行命令，，");
     }
 }
 
@@ -100,17 +100,18 @@ void Engine::startJob(int32_t code) {
 }
 
 void Engine::runJob(int32_t code) {
-    AppendLog("\r\n");
+    report_.appendLog("\r\n");
     std::lock_guard<std::mutex> job(jobMutex_);
     const JobFrame frame(*this, code); // ends before the mutex is released
-    if (!lowerToIdlePriority()) errorBox("Thread_test   priority!=THREAD_PRIORITY_IDLE  ", 4);
+    if (!lowerToIdlePriority())
+        report_.errorBox("Thread_test   priority!=THREAD_PRIORITY_IDLE  ", 4);
 
     switch (code) {
     case kJobComputerMove: computerMoveJob(); break;
     case kJobNewGame: newGameJob(); break;
     case kJobSolve: solveJob(); break;
     case kJobProve: proveJob(); break;
-    default: AppendLog("命令无法识别或者被禁用\r\n"); break;
+    default: report_.appendLog("命令无法识别或者被禁用\r\n"); break;
     }
 }
 
@@ -119,16 +120,16 @@ void Engine::playerMove(int x, int y) {
 }
 
 ComputerMoveResult Engine::computerMoveJob() {
-    AppendLog("ComputeProc:C_GO\r\n");
+    report_.appendLog("ComputeProc:C_GO\r\n");
     if (game_.over() == 1) {
-        messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
+        report_.messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
         return {};
     }
     return game_.computerMove(searchSetUp(true));
 }
 
 void Engine::newGameJob() {
-    AppendLog("ComputeProc:WM_USER_NEW\r\n");
+    report_.appendLog("ComputeProc:WM_USER_NEW\r\n");
     const bool previousRule = game_.position.forbiddenMoves;
     game_.reset(firstNext_, forbidNext_ != 0);
     // A kept search tree may serve the new game when it repeats the moves,
@@ -142,9 +143,10 @@ void Engine::newGameJob() {
 }
 
 std::optional<Point> Engine::solveJob() {
-    AppendLog("ComputeProc:WM_USER_VCFVCT_SOLVE\r\n");
+    report_.appendLog("ComputeProc:WM_USER_VCFVCT_SOLVE\r\n");
     if (game_.over() != 0) {
-        messageBox("WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER", true);
+        report_.messageBox("WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER",
+                           true);
         return std::nullopt;
     }
     Position& pos = game_.position;
@@ -152,21 +154,21 @@ std::optional<Point> Engine::solveJob() {
     const char* name = colourName(turn);
     int32_t x = 0, y = 0;
     const SearchSetUp search = searchSetUp(false);
-    MovePolicy policy(pos, search.stops, search.proofSearch, search.run, search.book);
+    MovePolicy policy(pos, report_, search.stops, search.proofSearch, search.run, search.book);
     if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
         const std::string text =
             format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
-                   pos.moveCount + 1, columnLetter(static_cast<int8_t>(x)),
-                   rowChar(static_cast<int8_t>(y)));
+                   pos.moveCount + 1, columnLetter(static_cast<int8_t>(x), &report_),
+                   rowChar(static_cast<int8_t>(y), &report_));
         const bool placed = game_.play(turn, x, y, "WM_USER_VCFVCT_SOLVE命令").placed;
-        reporter().repaintBoard();
-        messageBox(text, "GAME OVER", true);
+        report_.repaintBoard();
+        report_.messageBox(text, "GAME OVER", true);
         if (placed) return Point{x, y};
         return std::nullopt;
     }
-    messageBox(std::string(" WM_USER_VCF_VCT_SOLVE:\n") + "没有找到当前棋局" + name +
-                   "棋的VCF/VCT解!\r\n",
-               "提示:", true);
+    report_.messageBox(std::string(" WM_USER_VCF_VCT_SOLVE:\n") + "没有找到当前棋局" + name +
+                           "棋的VCF/VCT解!\r\n",
+                       "提示:", true);
     return std::nullopt;
 }
 

@@ -15,7 +15,8 @@
 // The engine: the game, the settings, the opening book, the proof-number
 // search with its kept tree, and the jobs that change the game, one at a time. The front ends
 // (the window, the terminal game, the pbrain engine, the command line) each
-// own one engine and call it; it answers through the reporter.
+// own one engine and call it; it answers through the reporter it was made
+// with.
 namespace zellmar {
 
 constexpr size_t kJobStackBytes = 1024 * 1024;
@@ -36,7 +37,8 @@ struct JobLimits {
 
 class Engine {
   public:
-    Engine() = default;
+    // Everything the engine says goes to `report`, which must outlive it.
+    explicit Engine(Reporter& report) : report_(report) {}
     // Waits for the jobs still running.
     ~Engine();
     Engine(const Engine&) = delete;
@@ -47,6 +49,8 @@ class Engine {
     ProofNumberSearch& proofSearch() { return search_; }
     // The book of the computer's moves; empty until a front end builds it.
     Book& book() { return book_; }
+    // Where the engine's reports go.
+    Reporter& reporter() const { return report_; }
     // What the window shows, safe to read at any time.
     ViewSnapshot view() const { return view_.snapshot(); }
 
@@ -130,9 +134,10 @@ class Engine {
   private:
     void jobThreadEnds();
 
-    BoardView view_;
-    Game game_{view_};
-    ProofNumberSearch search_{game_.position};
+    Reporter& report_;
+    BoardView view_{report_};
+    Game game_{view_, report_};
+    ProofNumberSearch search_{game_.position, report_};
     Book book_;
 
     std::atomic<int32_t> width_{30};

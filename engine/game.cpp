@@ -9,34 +9,36 @@
 
 namespace zellmar {
 
-Game::Game(BoardView& view) : view_(view) {
+Game::Game(BoardView& view, Reporter& report) : view_(view), report_(report) {
     position.moves[0] = {0xFF, 0xFF, 0};
 }
 
 PlacedStone Game::play(int colour, int x, int y, const char* label) {
     Position& pos = position;
     if (!onBoard(x, y)) {
-        errorBox(format("PlayMove: x y  %d  %d 不在棋盘上", x, y), 1);
+        report_.errorBox(format("PlayMove: x y  %d  %d 不在棋盘上", x, y), 1);
         return {};
     }
     if (pos.cell(x, y) != 0) {
-        errorBox(format("PlayMove: %s 已有棋子", pointText(x, y).c_str()), 1);
+        report_.errorBox(format("PlayMove: %s 已有棋子", pointText(x, y, &report_).c_str()), 1);
         return {};
     }
     if (pos.moveCount + 1 >= kMoveListSize) {
-        errorBox("PlayMove: 棋步记录已满", pos.moveCount);
+        report_.errorBox("PlayMove: 棋步记录已满", pos.moveCount);
         return {};
     }
     // The value is the side to move's, which is the mover in every game.
     const PointValuation valued = valuePoint(pos, x, y, pos.turn);
     const PointAnalysis made =
-        colour == pos.turn ? valued.own : analysePoint(pos, x, y, colour, OPPOSE(colour));
+        colour == pos.turn ? valued.own : analysePoint(pos, x, y, colour, OPPOSE(colour), &report_);
     const int n = ++pos.moveCount;
-    AppendLog(format("【%s%d-%c%c】:%s\r\n", colourName(colour), n,
-                     columnLetter(static_cast<int8_t>(x)), rowChar(static_cast<int8_t>(y)), label));
-    AppendLog(format("RE:%d,K6:%d,KL4:%d,K4:%d,K3:%d,KS3:%d,K2:%d Value %d\r\n",
-                     static_cast<int8_t>(made.code), made.overlines, made.liveFours, made.fours,
-                     made.threes, made.sleepingThrees, made.liveTwos, valued.value));
+    report_.appendLog(format("【%s%d-%c%c】:%s\r\n", colourName(colour), n,
+                             columnLetter(static_cast<int8_t>(x), &report_),
+                             rowChar(static_cast<int8_t>(y), &report_), label));
+    report_.appendLog(format("RE:%d,K6:%d,KL4:%d,K4:%d,K3:%d,KS3:%d,K2:%d Value %d\r\n",
+                             static_cast<int8_t>(made.code), made.overlines, made.liveFours,
+                             made.fours, made.threes, made.sleepingThrees, made.liveTwos,
+                             valued.value));
     pos.moves[n] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), colour};
     // Playing the recorded move keeps the line ahead replayable; any other cuts it here.
     if (!(pos.replay[n] == pos.moves[n])) {
@@ -60,9 +62,9 @@ int Game::over() {
             c = 0;
             int r = 0;
             if (s == computerColor)
-                r = analysePoint(pos, x, y, computerColor, playerColor).code;
+                r = analysePoint(pos, x, y, computerColor, playerColor, &report_).code;
             else if (s == playerColor)
-                r = analysePoint(pos, x, y, playerColor, computerColor).code;
+                r = analysePoint(pos, x, y, playerColor, computerColor, &report_).code;
             c = static_cast<uint8_t>(s);
             if (r == kMakesFive) return 1;
         }
@@ -73,7 +75,7 @@ int Game::over() {
 void Game::back() {
     Position& pos = position;
     if (pos.moveCount < 2) return;
-    AppendLog("WM_USER_PRE:后退\r\n");
+    report_.appendLog("WM_USER_PRE:后退\r\n");
     const MoveRecord e = pos.moves[pos.moveCount];
     pos.turn = e.color;
     pos.cell(e.x, e.y) = 0;
@@ -84,10 +86,10 @@ void Game::back() {
 void Game::forward() {
     Position& pos = position;
     if (pos.replayCount <= pos.moveCount) {
-        AppendLog("WM_USER_FORW:前面无子了\r\n");
+        report_.appendLog("WM_USER_FORW:前面无子了\r\n");
         return;
     }
-    AppendLog("WM_USER_FORW:前进\r\n");
+    report_.appendLog("WM_USER_FORW:前进\r\n");
     const int n = ++pos.moveCount;
     const MoveRecord e = pos.replay[n];
     pos.turn = OPPOSE(e.color);
@@ -116,42 +118,42 @@ ComputerMoveResult Game::computerMove(const SearchSetUp& search) {
     } else {
         begun = 1;
         const int turn = pos.turn;
-        MovePolicy policy(pos, search.stops, search.proofSearch, search.run, search.book);
+        MovePolicy policy(pos, report_, search.stops, search.proofSearch, search.run, search.book);
         r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
         if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
         colour = turn;
         label = "leafSolve";
     }
     const bool placed = play(colour, x, y, label).placed;
-    beep();
+    report_.beep();
     if (r == kResultForbiddenBlock) {
-        messageBox("计算机输(禁手)!", "GAME OVER", false);
+        report_.messageBox("计算机输(禁手)!", "GAME OVER", false);
     } else if (r == kResultSureWin) {
-        AppendLog(format("%s棋必胜\r\n", colourName(computerColor)));
+        report_.appendLog(format("%s棋必胜\r\n", colourName(computerColor)));
     } else if (r == kResultFive) {
         const std::string text = format("%s棋赢\r\n", colourName(computerColor));
-        AppendLog(text);
-        messageBox(text, "GAME OVER!", true);
+        report_.appendLog(text);
+        report_.messageBox(text, "GAME OVER!", true);
     }
     return {r, placed, {x, y}};
 }
 
 void Game::freePlace(int x, int y) {
     if (over() != 0) {
-        messageBox("游戏已经结束!", "GAME OVER", false);
+        report_.messageBox("游戏已经结束!", "GAME OVER", false);
         return;
     }
-    AppendLog("\r\n");
+    report_.appendLog("\r\n");
     play(position.turn, x, y, "OnRButtonDown");
-    beep();
+    report_.beep();
 }
 
 bool Game::playerMove(int x, int y) {
     if (over() != 0) {
-        messageBox("游戏已经结束!!", "GAME OVER", false);
+        report_.messageBox("游戏已经结束!!", "GAME OVER", false);
         return false;
     }
-    AppendLog("\r\n");
+    report_.appendLog("\r\n");
     const int turn = position.turn;
     begun = 1;
     playerColor = turn;
@@ -160,8 +162,8 @@ bool Game::playerMove(int x, int y) {
     if (r == -1 || r == 1) {
         const std::string text =
             format(r == -1 ? "%s棋输(禁手)" : "%s棋赢", colourName(playerColor));
-        AppendLog(text);
-        messageBox(text, "GAME OVER!", true);
+        report_.appendLog(text);
+        report_.messageBox(text, "GAME OVER!", true);
         return false;
     }
     return true;
@@ -187,7 +189,7 @@ void Game::reset(int32_t firstMover, bool forbiddenMoves) {
         playerColor = whitechess;
         computerColor = blackchess;
     } else {
-        messageBox(" _5.first!='C'|'P' ", "X", false);
+        report_.messageBox(" _5.first!='C'|'P' ", "X", false);
     }
 }
 

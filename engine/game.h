@@ -42,8 +42,9 @@ struct ComputerMoveResult {
 
 class Game {
   public:
-    // Every change of the position is published to `view`.
-    explicit Game(BoardView& view);
+    // Every change of the position is published to `view`; what the game
+    // says goes to `report`.
+    Game(BoardView& view, Reporter& report);
 
     Position position;
     int32_t begun = 0;   // the computer has moved, or a stone was set up
@@ -81,6 +82,7 @@ class Game {
 
   private:
     BoardView& view_;
+    Reporter& report_;
 };
 
 } // namespace zellmar

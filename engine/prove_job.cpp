@@ -29,14 +29,14 @@ std::string proverLine(const std::vector<int>& cells) {
 } // namespace
 
 void Engine::proveJob() {
-    AppendLog("ComputeProc:WM_USER_PROVE\r\n");
+    report_.appendLog("ComputeProc:WM_USER_PROVE\r\n");
     if (game_.over() != 0) {
-        AppendLog("WM_USER_PROVE:游戏已经结束!\r\n");
+        report_.appendLog("WM_USER_PROVE:游戏已经结束!\r\n");
         return;
     }
     const Position& pos = game_.position;
     if (pos.forbiddenMoves) {
-        AppendLog("WM_USER_PROVE:证明只用于无禁手规则\r\n");
+        report_.appendLog("WM_USER_PROVE:证明只用于无禁手规则\r\n");
         return;
     }
     const int turn = pos.turn;
@@ -50,30 +50,35 @@ void Engine::proveJob() {
     options.stopRequested = [this] { return stop_ != 0; };
     prover::Prover solver(options);
     const prover::Colour attacker = turn == blackchess ? prover::kBlack : prover::kWhite;
-    const prover::ProofResult r = solver.prove(board, attacker, [&](const prover::ProofResult& now) {
-        setHint(format("[提示]:证明%s棋的胜负中，，节点数%llu，每秒%llu，用时%d/%d秒", name,
+    const prover::ProofResult r =
+        solver.prove(board, attacker, [&](const prover::ProofResult& now) {
+            report_.setHint(
+                format("[提示]:证明%s棋的胜负中，，节点数%llu，每秒%llu，用时%d/%d秒", name,
                        (unsigned long long)now.stats.nodes,
                        (unsigned long long)(now.stats.nodes / std::max(now.stats.seconds, 1e-3)),
                        static_cast<int>(now.stats.seconds), seconds));
-    });
+        });
     switch (r.outcome) {
     case prover::Outcome::Proved:
-        AppendLog(format("WM_USER_PROVE:%s棋必胜:%s\r\n", name, proverPoint(r.move).c_str()));
-        AppendLog("WM_USER_PROVE:主线:" + proverLine(prover::principalLine(solver, board, attacker)) + "\r\n");
+        report_.appendLog(
+            format("WM_USER_PROVE:%s棋必胜:%s\r\n", name, proverPoint(r.move).c_str()));
+        report_.appendLog("WM_USER_PROVE:主线:" +
+                          proverLine(prover::principalLine(solver, board, attacker)) + "\r\n");
         break;
     case prover::Outcome::Disproved:
         if (r.exact) {
-            AppendLog(format("WM_USER_PROVE:%s棋没有必胜\r\n", name));
+            report_.appendLog(format("WM_USER_PROVE:%s棋没有必胜\r\n", name));
             break;
         }
         [[fallthrough]];
     case prover::Outcome::Open:
-        AppendLog(format("WM_USER_PROVE:未能证明%s棋的胜负%s%s\r\n", name, r.move >= 0 ? ",最佳" : "",
-                         r.move >= 0 ? proverPoint(r.move).c_str() : ""));
+        report_.appendLog(format("WM_USER_PROVE:未能证明%s棋的胜负%s%s\r\n", name,
+                                 r.move >= 0 ? ",最佳" : "",
+                                 r.move >= 0 ? proverPoint(r.move).c_str() : ""));
         break;
     }
-    AppendLog(format("WM_USER_PROVE:节点数%llu,用时%.1f秒\r\n", (unsigned long long)r.stats.nodes,
-                     r.stats.seconds));
+    report_.appendLog(format("WM_USER_PROVE:节点数%llu,用时%.1f秒\r\n",
+                             (unsigned long long)r.stats.nodes, r.stats.seconds));
 }
 
 } // namespace zellmar

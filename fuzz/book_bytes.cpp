@@ -111,11 +111,6 @@ void checkSoundBook(const Book& book, std::span<const uint8_t> bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setReporter(&boxes);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     const std::string problem = bookProblem(bytes);
@@ -124,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // bytes: at worst it reports them in a box.
     boxes.boxes = 0;
     Book book;
-    book.build(BookInput::ofBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    book.build(BookInput::ofBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())), boxes);
 
     if (problem.empty()) {
         checkSoundBook(book, bytes);

@@ -11,11 +11,6 @@ namespace {
 CountingReporter boxes;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setReporter(&boxes);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = text(data, size);
     std::vector<uint8_t> bytes;
@@ -32,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // to the same bytes.
     boxes.boxes = 0;
     Book book;
-    book.build(BookInput::ofBytes(bytes));
+    book.build(BookInput::ofBytes(bytes), boxes);
     require(boxes.boxes == 0, "a compiled book loads without an error box");
     const std::string decompiled = bookSourceText(book.root());
     std::vector<uint8_t> again;

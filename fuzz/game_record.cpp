@@ -19,11 +19,6 @@ bool blank(const std::string& s) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setReporter(&boxes);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input = text(data, size);
     // Lines end with "\n", "\r\n" or a lone "\r": at most one line per line end, and one more.
@@ -51,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Pasting (or opening) the text: the game becomes the record's moves, or,
     // refused, stays as it was.
-    Engine engine;
+    Engine engine(boxes);
     const std::vector<Point> before{{7, 7}, {8, 6}};
     engine.game().setUp(before);
     boxes.boxes = 0;

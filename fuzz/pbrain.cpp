@@ -42,16 +42,11 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setReporter(&boxes);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input a fresh session with an engine of its own.
     std::vector<std::string> replies;
-    PbrainSession session([&replies](const std::string& l) { replies.push_back(l); });
-    session.engine().book().build();
+    PbrainSession session(boxes, [&replies](const std::string& l) { replies.push_back(l); });
+    session.engine().book().build(boxes);
     session.engine().proofSearch().nodes().setBudget(kTreeNodes);
     std::vector<Point> shown; // the game the chooser was given last
     int asked = 0;            // moves asked of the chooser during the current line

@@ -19,9 +19,10 @@ struct PointTable {
     uint8_t code[kPoints];
     LineRecord rec[kPoints];
 
-    void fill(const Position& pos, int own, int other) {
+    void fill(const Position& pos, int own, int other, Reporter& report) {
         for (int i = 0; i < kPoints; ++i) {
-            const PointAnalysis a = analysePoint(pos, i / kBoardSize, i % kBoardSize, own, other);
+            const PointAnalysis a =
+                analysePoint(pos, i / kBoardSize, i % kBoardSize, own, other, &report);
             code[i] = a.code;
             rec[i] = a.lines;
         }
@@ -72,8 +73,8 @@ void setOut(int32_t& x, int32_t& y, int i) {
 int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& outX,
                        int32_t& outY) {
     const bool verbose = solveType == kComputerMove;
-    auto say = [verbose](const char* line) {
-        if (verbose) AppendLog(line);
+    auto say = [this, verbose](const char* line) {
+        if (verbose) report_.appendLog(line);
     };
 
     Position& pos = pos_;
@@ -81,10 +82,10 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
     threats_.markAttacks(false);
     int fallback = -1;
     if (c1 != blackchess && c1 != whitechess)
-        errorBox("Solver:color1!=blackchess&&color1!=whitechess", 1);
+        report_.errorBox("Solver:color1!=blackchess&&color1!=whitechess", 1);
     if (c2 != blackchess && c2 != whitechess)
-        errorBox("Solver:color2!=blackchess&&color2!=whitechess", 1);
-    if (c1 == c2) errorBox("Solver:color1==color2", 1);
+        report_.errorBox("Solver:color2!=blackchess&&color2!=whitechess", 1);
+    if (c1 == c2) report_.errorBox("Solver:color1==color2", 1);
     threats_.clearMarks();
 
     if (solveType == kComputerMove && book_) {
@@ -99,8 +100,8 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
     }
 
     PointTable own, opp; // with withMarks below, about 15 KB of the job's 1 MiB stack
-    own.fill(pos, c1, c2);
-    opp.fill(pos, c2, c1);
+    own.fill(pos, c1, c2, report_);
+    opp.fill(pos, c2, c1, report_);
 
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kMakesFive) {
@@ -160,7 +161,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
             outX = outY = -1;
             return kResultMove;
         } else {
-            errorBox("Solver:solveType error", 4);
+            report_.errorBox("Solver:solveType error", 4);
         }
     }
 
@@ -178,7 +179,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         PointTable withMarks;
         const PointTable* table = &own;
         if (anyMarked) {
-            withMarks.fill(pos, c1, c2);
+            withMarks.fill(pos, c1, c2, report_);
             table = &withMarks;
         }
         threats_.allowThreats(kThreesAndFours);
@@ -227,7 +228,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
             say("Solver:computer skip defense 3,go to pn\r\n");
             fallback = theirThrees.point;
         } else if (solveType != kComputerMove) {
-            errorBox("Solver:solveType!=GENERAL_COMPUTER_DO", 4);
+            report_.errorBox("Solver:solveType!=GENERAL_COMPUTER_DO", 4);
             return kResultMove;
         }
     }
@@ -246,7 +247,8 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         }
     }
 
-    if (verbose) AppendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(pos.turn)));
+    if (verbose)
+        report_.appendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(pos.turn)));
     if (fallback >= 0) {
         say("Solver:computer defense 4 or 3\r\n");
         setOut(outX, outY, fallback);

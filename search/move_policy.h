@@ -25,12 +25,13 @@ class MovePolicy {
   public:
     // The policy of the computer's move starts with the book, when it has
     // one, and ends with a proof-number search, run as `run` says; a policy
-    // without one answers from its threat ladder.
-    explicit MovePolicy(Position& pos, StopSignals stops = {},
-                        ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {},
-                        const Book* book = nullptr)
-        : pos_(pos), stops_(stops), threats_(pos, stops), proofSearch_(proofSearch), run_(run),
-          book_(book) {}
+    // without one answers from its threat ladder. Consistency faults, and the
+    // log of the computer's move, go to `report`.
+    MovePolicy(Position& pos, Reporter& report, StopSignals stops = {},
+               ProofNumberSearch* proofSearch = nullptr, ProofSearchRun run = {},
+               const Book* book = nullptr)
+        : pos_(pos), report_(report), stops_(stops), threats_(pos, report, stops),
+          proofSearch_(proofSearch), run_(run), book_(book) {}
 
     // The move for color1 (to move) against color2, with threat searches to
     // `depthLimit`; the point goes to (x, y).
@@ -46,6 +47,7 @@ class MovePolicy {
 
   private:
     Position& pos_;
+    Reporter& report_;
     StopSignals stops_;
     ThreatSearch threats_;
     ProofNumberSearch* proofSearch_;

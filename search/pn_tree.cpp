@@ -59,17 +59,18 @@ void NodePool::releaseTree(PNNode* node) {
     }
 }
 
-void setProofNumbers(PNNode* node) {
+void setProofNumbers(PNNode* node, Reporter& report) {
     if (node->expanded && (node->type == kOrNode || node->type == kAndNode)) {
         if (node->type == kOrNode) {
-            node->proof = minChildrenProof(node);
-            node->disproof = sumChildrenDisproof(node);
+            node->proof = minChildrenProof(node, report);
+            node->disproof = sumChildrenDisproof(node, report);
         } else {
-            node->proof = sumChildrenProof(node);
-            node->disproof = minChildrenDisproof(node);
+            node->proof = sumChildrenProof(node, report);
+            node->disproof = minChildrenDisproof(node, report);
         }
         if (node->proof == 0 && node->disproof == 0)
-            errorBox(" SetProofAndDisproofNumbers  node->proof==0&&node->disproof==0 ", node->type);
+            report.errorBox(" SetProofAndDisproofNumbers  node->proof==0&&node->disproof==0 ",
+                            node->type);
     } else if (node->evaluated) {
         switch (node->value) {
         case kBlackLoses:
@@ -84,7 +85,7 @@ void setProofNumbers(PNNode* node) {
             node->proof = 1;
             node->disproof = 1;
             break;
-        default: errorBox(" SetProofAndDisproofNumbers  node->value our of range ", 1);
+        default: report.errorBox(" SetProofAndDisproofNumbers  node->value our of range ", 1);
         }
     } else {
         node->proof = 1;
@@ -97,10 +98,10 @@ namespace {
 // Sum of one number of the children, infinite as soon as a child settles the
 // node the other way; saturates at infinity.
 int sumChildren(PNNode* node, int32_t PNNode::*number, int32_t PNNode::*other,
-                const char* emptyText) {
+                const char* emptyText, Reporter& report) {
     PNNode* p = node->child;
     if (!p) {
-        errorBox(emptyText, 1);
+        report.errorBox(emptyText, 1);
         return 0;
     }
     int sum = 0;
@@ -112,15 +113,16 @@ int sumChildren(PNNode* node, int32_t PNNode::*number, int32_t PNNode::*other,
     return sum;
 }
 
-int minChildren(PNNode* node, int32_t PNNode::*number, int checkCode, const char* emptyText) {
+int minChildren(PNNode* node, int32_t PNNode::*number, int checkCode, const char* emptyText,
+                Reporter& report) {
     PNNode* p = node->child;
     if (!p) {
-        errorBox(emptyText, 1);
+        report.errorBox(emptyText, 1);
         return 0;
     }
     int least = INT_MAX;
     for (; p; p = p->next) {
-        checkNode(checkCode, p);
+        checkNode(checkCode, p, report);
         if (p->*number < least) least = p->*number;
     }
     return least;
@@ -128,23 +130,25 @@ int minChildren(PNNode* node, int32_t PNNode::*number, int checkCode, const char
 
 } // namespace
 
-int sumChildrenProof(PNNode* node) {
-    return sumChildren(node, &PNNode::proof, &PNNode::disproof, "  SumChildrenProof p==NULL");
+int sumChildrenProof(PNNode* node, Reporter& report) {
+    return sumChildren(node, &PNNode::proof, &PNNode::disproof, "  SumChildrenProof p==NULL",
+                       report);
 }
 
-int sumChildrenDisproof(PNNode* node) {
-    return sumChildren(node, &PNNode::disproof, &PNNode::proof, "  SumChildrenDisproof p==NULL");
+int sumChildrenDisproof(PNNode* node, Reporter& report) {
+    return sumChildren(node, &PNNode::disproof, &PNNode::proof, "  SumChildrenDisproof p==NULL",
+                       report);
 }
 
-int minChildrenProof(PNNode* node) {
-    return minChildren(node, &PNNode::proof, 4, "  MinChildrenProof p==NULL");
+int minChildrenProof(PNNode* node, Reporter& report) {
+    return minChildren(node, &PNNode::proof, 4, "  MinChildrenProof p==NULL", report);
 }
 
-int minChildrenDisproof(PNNode* node) {
-    return minChildren(node, &PNNode::disproof, 6, "  MinChildrenDisproof p==NULL");
+int minChildrenDisproof(PNNode* node, Reporter& report) {
+    return minChildren(node, &PNNode::disproof, 6, "  MinChildrenDisproof p==NULL", report);
 }
 
-int checkNode(int code, const PNNode* node) {
+int checkNode(int code, const PNNode* node, Reporter& report) {
     const char* fault = nullptr;
     if (!node)
         fault = " checkNote note  note==NULL ";
@@ -155,7 +159,7 @@ int checkNode(int code, const PNNode* node) {
     else if (!onBoard(node->x, node->y))
         fault = " checkNoteError  x<0||y<0||x>14||y>14 ";
     if (!fault) return 0;
-    errorBox(fault, code);
+    report.errorBox(fault, code);
     return 1;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/report.h"
+
 // The AND/OR tree of the proof-number search. Every proof is a proof for
 // Black: proof 0 means Black wins from the node, disproof 0 that he cannot.
 namespace zellmar {
@@ -66,14 +68,14 @@ class NodePool {
 
 // The proof and disproof numbers of a node from its children, or from its
 // own value when it has none.
-void setProofNumbers(PNNode* node);
-int sumChildrenProof(PNNode* node);
-int sumChildrenDisproof(PNNode* node);
-int minChildrenProof(PNNode* node);
-int minChildrenDisproof(PNNode* node);
+void setProofNumbers(PNNode* node, Reporter& report);
+int sumChildrenProof(PNNode* node, Reporter& report);
+int sumChildrenDisproof(PNNode* node, Reporter& report);
+int minChildrenProof(PNNode* node, Reporter& report);
+int minChildrenDisproof(PNNode* node, Reporter& report);
 // Consistency check of a node: an error box with `code` as caption when its
 // numbers contradict each other or its point is off the board; 1 then.
-int checkNode(int code, const PNNode* node);
+int checkNode(int code, const PNNode* node, Reporter& report);
 const char* typeName(int type);
 
 } // namespace zellmar

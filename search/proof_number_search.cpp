@@ -61,7 +61,7 @@ void ProofNumberSearch::cutFromParent(PNNode* node) {
         if (brother)
             brother->next = node->next;
         else
-            errorBox(" PNSolveInc:l_brother->right==subtree failed", 1);
+            report_.errorBox(" PNSolveInc:l_brother->right==subtree failed", 1);
     }
     node->parent = nullptr;
     node->next = nullptr;
@@ -73,7 +73,7 @@ PNNode* ProofNumberSearch::reuseKeptTree() {
     if (keptStep_ <= 0 || pos_.moveCount < keptStep_ || !keptMovesMatch()) return nullptr;
     PNNode* node = findRoot(keptRoot_, nullptr, keptStep_);
     if (!node) return nullptr;
-    AppendLog("PNSolveInc: findroot   subtree        \r\n");
+    report_.appendLog("PNSolveInc: findroot   subtree        \r\n");
     if (node != keptRoot_) {
         cutFromParent(node);
         pool_.releaseTree(keptRoot_);
@@ -93,11 +93,11 @@ PNNode* ProofNumberSearch::freshRoot(int colour) {
     } else if (colour == whitechess) {
         rootColour = blackchess;
     } else {
-        errorBox(" PNSolveInc:color1 error", 1);
+        report_.errorBox(" PNSolveInc:color1 error", 1);
     }
     PNNode* root = pool_.allocate();
     if (!root) {
-        errorBox(" PN_for_black_solution    内存开辟失败。。  ", 1);
+        report_.errorBox(" PN_for_black_solution    内存开辟失败。。  ", 1);
         return nullptr;
     }
     keptStep_ = pos_.moveCount;
@@ -109,8 +109,8 @@ PNNode* ProofNumberSearch::freshRoot(int colour) {
     root->type = rootColour == whitechess ? kOrNode : kAndNode;
     root->subtreeSize = 1;
     keptRoot_ = root;
-    AppendLog(format("PNSolveInc: ROOT[(%c,%c)-%s]  \n", columnLetter(root->x), rowChar(root->y),
-                     typeName(root->type)));
+    report_.appendLog(format("PNSolveInc: ROOT[(%c,%c)-%s]  \n", columnLetter(root->x, &report_),
+                             rowChar(root->y, &report_), typeName(root->type)));
     return root;
 }
 
@@ -121,11 +121,11 @@ int ProofNumberSearch::solve(int colour, const ProofSearchRun& run) {
     if (last < 1 || last >= kMoveListSize || !onBoard(pos_.moves[last].x, pos_.moves[last].y))
         return kUnsettled;
     {
-        MovePolicy check(pos_, {run_.stop, run_.abortThreats});
+        MovePolicy check(pos_, report_, {run_.stop, run_.abortThreats});
         check.threats().yieldToStop(true);
         int32_t x = -1, y = -1;
         if (check.winSearch(colour, OPPOSE(colour), kWinCheck, x, y))
-            errorBox(" bug PNSolve    leafSolve有结果，为什么还要pn??", 1);
+            report_.errorBox(" bug PNSolve    leafSolve有结果，为什么还要pn??", 1);
     }
 
     PNNode* root = reuseKeptTree();
@@ -138,17 +138,17 @@ int ProofNumberSearch::solve(int colour, const ProofSearchRun& run) {
     const uint8_t lastStone = pos_.cell(rx, ry);
     search(root);
     pos_.cell(rx, ry) = lastStone;
-    reporter().repaintBoard();
+    report_.repaintBoard();
 
     const int result = root->value;
     if (result == kBlackWins)
-        AppendLog("PNSolveInc:result is true,黑棋胜利!白棋失败!\r\n");
+        report_.appendLog("PNSolveInc:result is true,黑棋胜利!白棋失败!\r\n");
     else if (result == kBlackLoses)
-        AppendLog("PNSolveInc:result is false,黑棋失败!白棋胜利!\r\n");
+        report_.appendLog("PNSolveInc:result is false,黑棋失败!白棋胜利!\r\n");
     else
-        AppendLog("PNSolveInc:result is unknown,未见分晓!\r\n");
-    reporter().repaintBoard();
-    if (!memoryOk_) errorBox(" PN_for_black_solution    内存资源用完", 1);
+        report_.appendLog("PNSolveInc:result is unknown,未见分晓!\r\n");
+    report_.repaintBoard();
+    if (!memoryOk_) report_.errorBox(" PN_for_black_solution    内存资源用完", 1);
     return result;
 }
 
@@ -157,8 +157,9 @@ PNNode* ProofNumberSearch::findRoot(PNNode* node, PNNode* found, int step) {
     while (node) {
         const MoveRecord& m = pos_.moves[step];
         if (sameMove(node, m)) {
-            AppendLog(format("findroot:%d [%c%c-%s] \r\n", step, columnLetter(node->x),
-                             rowChar(node->y), colourName(m.color)));
+            report_.appendLog(format("findroot:%d [%c%c-%s] \r\n", step,
+                                     columnLetter(node->x, &report_), rowChar(node->y, &report_),
+                                     colourName(m.color)));
             found = node;
             if (++step == pos_.moveCount + 1) return found;
             node = node->child;
@@ -202,11 +203,11 @@ void ProofNumberSearch::adoptTree(PNNode* root, int step) {
 
 void ProofNumberSearch::search(PNNode* root) {
     treeNodes_ = root->subtreeSize;
-    AppendLog("NP..\r\n");
-    if (!turnMatchesRoot(root)) errorBox(" inter pn _5.turn!=root->data[2]", 4);
+    report_.appendLog("NP..\r\n");
+    if (!turnMatchesRoot(root)) report_.errorBox(" inter pn _5.turn!=root->data[2]", 4);
     if (!root->evaluated) {
         evaluate(root);
-        setProofNumbers(root);
+        setProofNumbers(root, report_);
     }
     reportProgress(root, false);
     rootProof_ = root->proof;
@@ -215,12 +216,12 @@ void ProofNumberSearch::search(PNNode* root) {
     while (root->proof != 0 && root->disproof != 0 && memoryOk_) {
         const uint32_t startCount = treeNodes_;
         reportProgress(root, false);
-        if (!turnMatchesRoot(root)) errorBox(" inter pn _5.turn!=root->data[2]", 3);
+        if (!turnMatchesRoot(root)) report_.errorBox(" inter pn _5.turn!=root->data[2]", 3);
         if (stopRequested()) break;
         if (run_.nodeLimit != 0 && treeNodes_ >= run_.nodeLimit) break;
         PNNode* mostProvingNode = selectMostProving(root);
         if (!mostProvingNode) {
-            errorBox(" ProofNumberSearch mostProvingNode==NULL  ", 1);
+            report_.errorBox(" ProofNumberSearch mostProvingNode==NULL  ", 1);
             break;
         }
         const int added = develop(mostProvingNode);
@@ -230,15 +231,15 @@ void ProofNumberSearch::search(PNNode* root) {
         if (added > 0) {
             failures = 0;
         } else if (added == kNoMoveLeft || ++failures > startCount) {
-            AppendLog("ProofNumberSearch:DevelopNode failed all,so break out\r\n");
+            report_.appendLog("ProofNumberSearch:DevelopNode failed all,so break out\r\n");
             break;
         }
         rootProof_ = root->proof;
         rootDisproof_ = root->disproof;
         if (treeNodes_ != root->subtreeSize) {
-            errorBox(" ProofNumberSearch _5.pnnode ", static_cast<long>(treeNodes_));
-            errorBox(" ProofNumberSearch  root->nodenumofsubtree",
-                     static_cast<long>(root->subtreeSize));
+            report_.errorBox(" ProofNumberSearch _5.pnnode ", static_cast<long>(treeNodes_));
+            report_.errorBox(" ProofNumberSearch  root->nodenumofsubtree",
+                             static_cast<long>(root->subtreeSize));
         }
     }
     reportProgress(root, true);
@@ -257,13 +258,13 @@ PNNode* ProofNumberSearch::selectMostProving(PNNode* root) {
     for (;;) {
         setStone(node, static_cast<uint8_t>(node->colour));
         if (!node->expanded) return node;
-        if (node->proof == 0) errorBox(" SelectMostProving node->proof==0  ", 1);
+        if (node->proof == 0) report_.errorBox(" SelectMostProving node->proof==0  ", 1);
         PNNode* choice = nullptr;
         for (PNNode* p = node->child; p; p = p->next) {
             bool qualifies = false;
             if (node->type == kOrNode) {
                 if (p->proof < node->proof)
-                    errorBox(" SelectMostProving node->proof>p->proof  ", 1);
+                    report_.errorBox(" SelectMostProving node->proof>p->proof  ", 1);
                 qualifies = p->proof == node->proof && p->disproof != 0;
             } else if (node->type == kAndNode) {
                 qualifies = p->disproof == node->disproof && p->proof != 0;
@@ -271,21 +272,22 @@ PNNode* ProofNumberSearch::selectMostProving(PNNode* root) {
             if (qualifies && (!choice || p->subtreeSize < choice->subtreeSize)) choice = p;
         }
         if (!choice) {
-            errorBox(" SelectMostProving tempp==NULL  ", 1);
+            report_.errorBox(" SelectMostProving tempp==NULL  ", 1);
             // The caller gets no node to expand, so nothing would lift the
             // stones of this descent again.
             clearPath(node);
             dumpLayersAbove(node->child);
-            errorBox(" SelectMostProving node==NULL  ", 1);
+            report_.errorBox(" SelectMostProving node==NULL  ", 1);
             return nullptr;
         }
         if (node->type == kOrNode && choice->proof != node->proof)
-            errorBox(" SelectMostProving node->type==or&&tempp->proof!=node->proof", 1);
+            report_.errorBox(" SelectMostProving node->type==or&&tempp->proof!=node->proof", 1);
         if (node->type == kAndNode && choice->disproof != node->disproof)
-            errorBox(" SelectMostProving node->type==and&&tempp->disproof!=node->disproof", 1);
-        if (choice->parent != node) errorBox(" SelectMostProving tempp->parent!=node", 1);
+            report_.errorBox(" SelectMostProving node->type==and&&tempp->disproof!=node->disproof",
+                             1);
+        if (choice->parent != node) report_.errorBox(" SelectMostProving tempp->parent!=node", 1);
         if (choice->proof == 0 || choice->disproof == 0)
-            errorBox(" SelectMostProving tempp->proof==0||tempp->disproof==0", 1);
+            report_.errorBox(" SelectMostProving tempp->proof==0||tempp->disproof==0", 1);
         node = choice;
     }
 }
@@ -296,33 +298,33 @@ int ProofNumberSearch::develop(PNNode* node) {
         int children = 0;
         for (PNNode* p = node->child; p; p = p->next) {
             evaluate(p);
-            setProofNumbers(p);
+            setProofNumbers(p, report_);
             ++children;
         }
         return children;
     }
-    errorBox(" DevelopNode   !(node->expanded==_bool_true)", 4);
-    AppendLog("DevelopNode:expanded failure \r\n");
+    report_.errorBox(" DevelopNode   !(node->expanded==_bool_true)", 4);
+    report_.appendLog("DevelopNode:expanded failure \r\n");
     return 0;
 }
 
 void ProofNumberSearch::updateAncestors(PNNode* node, int added) {
     for (; node; node = node->parent) {
         setStone(node, 0);
-        setProofNumbers(node);
+        setProofNumbers(node, report_);
         node->subtreeSize += static_cast<uint32_t>(added);
     }
 }
 
 PNNode* ProofNumberSearch::addChild(int x, int y, PNNode* previous, PNNode* parent) {
     if (!onBoard(x, y)) {
-        AppendLog(format("AddChildNode: x y  %d  %d  \n", x, y));
-        errorBox(" AddChildNode  i<0||j<0||i>14||j>14", 1);
+        report_.appendLog(format("AddChildNode: x y  %d  %d  \n", x, y));
+        report_.errorBox(" AddChildNode  i<0||j<0||i>14||j>14", 1);
         return nullptr;
     }
     PNNode* node = pool_.allocate();
     if (!node) {
-        errorBox(" AddChildNode malloc rightT is NULL ,内存用完", 1);
+        report_.errorBox(" AddChildNode malloc rightT is NULL ,内存用完", 1);
         memoryOk_ = false;
         return nullptr;
     }
@@ -333,14 +335,14 @@ PNNode* ProofNumberSearch::addChild(int x, int y, PNNode* previous, PNNode* pare
     if (parent->colour == blackchess || parent->colour == whitechess)
         node->colour = static_cast<int8_t>(OPPOSE(parent->colour));
     else
-        errorBox("  AddChildNode error,oouo,棋子颜色错误  ", 1);
+        report_.errorBox("  AddChildNode error,oouo,棋子颜色错误  ", 1);
     node->parent = parent;
     if (parent->type == kOrNode) {
         node->type = kAndNode;
     } else if (parent->type == kAndNode) {
         node->type = kOrNode;
     } else {
-        errorBox("  AddChildNode error,oouo,棋子类型错误  ", 1);
+        report_.errorBox("  AddChildNode error,oouo,棋子类型错误  ", 1);
     }
     parent->expanded = true;
     if (previous)
@@ -353,7 +355,7 @@ PNNode* ProofNumberSearch::addChild(int x, int y, PNNode* previous, PNNode* pare
 bool ProofNumberSearch::generateChildren(PNNode* node) {
     if (node->value != kUnsettled) {
         dumpLayersAbove(node);
-        errorBox(" GenerateAllChildren   (node->value!=_v_unknown)", 4);
+        report_.errorBox(" GenerateAllChildren   (node->value!=_v_unknown)", 4);
         return true;
     }
     Candidates candidates;
@@ -377,7 +379,7 @@ bool ProofNumberSearch::generateChildren(PNNode* node) {
             break;
         }
     }
-    if (!node->expanded) errorBox(" GenerateAllChildren  node->expanded!=_bool_true", 1);
+    if (!node->expanded) report_.errorBox(" GenerateAllChildren  node->expanded!=_bool_true", 1);
     return true;
 }
 
@@ -389,19 +391,19 @@ void ProofNumberSearch::evaluate(PNNode* node) {
     if (!onBoard(node->x, node->y)) return;
     const int x = node->x, y = node->y, colour = node->colour;
     const int other = OPPOSE(colour);
-    if (analysePoint(pos_, x, y, colour, other).code == kMakesFive) {
+    if (analysePoint(pos_, x, y, colour, other, &report_).code == kMakesFive) {
         if (colour == blackchess)
             node->value = kBlackWins;
         else if (colour == whitechess)
             node->value = kBlackLoses;
         else
-            errorBox(" EvaluateNode  cnode->data[2] our range", 1);
+            report_.errorBox(" EvaluateNode  cnode->data[2] our range", 1);
         return;
     }
     const uint8_t before = pos_.cell(x, y);
     pos_.cell(x, y) = static_cast<uint8_t>(colour);
     int32_t wx = 0, wy = 0;
-    MovePolicy check(pos_, {run_.stop, run_.abortThreats});
+    MovePolicy check(pos_, report_, {run_.stop, run_.abortThreats});
     check.threats().yieldToStop(true);
     const int wins = check.winSearchOnce(other, colour, kWinCheck, wx, wy);
     pos_.cell(x, y) = before;
@@ -411,7 +413,7 @@ void ProofNumberSearch::evaluate(PNNode* node) {
     else if (colour == whitechess)
         node->value = kBlackWins;
     else
-        errorBox(" EvaluateNode  cnode->data[2] our range", 1);
+        report_.errorBox(" EvaluateNode  cnode->data[2] our range", 1);
 }
 
 void ProofNumberSearch::rankRoot(const PNNode* root) {
@@ -437,8 +439,8 @@ void ProofNumberSearch::rankRoot(const PNNode* root) {
 void ProofNumberSearch::reportProgress(PNNode* root, bool final) {
     if (!root->child) return;
     if (run_.forMove) {
-        checkNode(1, root);
-        for (const PNNode* p = root->child; p; p = p->next) checkNode(2, p);
+        checkNode(1, root, report_);
+        for (const PNNode* p = root->child; p; p = p->next) checkNode(2, p, report_);
         rankRoot(root);
         const bool tick = run_.clock.tick && *run_.clock.tick == 1;
         std::string list;
@@ -447,26 +449,28 @@ void ProofNumberSearch::reportProgress(PNNode* root, bool final) {
             for (int i = 0; i < rankedCount_; ++i) {
                 const RankedChild& e = ranking_[i];
                 char number[16];
-                list += format("%c%c[%s] ", columnLetter(e.x), rowChar(e.y),
+                list += format("%c%c[%s] ", columnLetter(e.x, &report_), rowChar(e.y, &report_),
                                verdict(e.proof, e.disproof, e.key, orRoot, number));
             }
         }
-        if (!turnMatchesRoot(root)) errorBox(" inter pn _5.turn!=root->data[2]", 2);
+        if (!turnMatchesRoot(root)) report_.errorBox(" inter pn _5.turn!=root->data[2]", 2);
         if (tick) {
             // Cleared before the hint goes out, so that a tick arriving while it
             // is shown asks for the next line.
             *run_.clock.tick = 0;
             const int seconds = run_.clock.seconds ? run_.clock.seconds->load() : 0;
-            setHint(format("[提示]:计算机在思考中，，P %d D %d，用时%d/%d秒，产生节点数%d，\r\n"
-                           "当前%s棋的最佳下子列表:%s  ",
-                           rootProof_, rootDisproof_, seconds, run_.timeLimit,
-                           static_cast<int>(treeNodes_), colourName(pos_.turn), list.c_str()));
+            report_.setHint(
+                format("[提示]:计算机在思考中，，P %d D %d，用时%d/%d秒，产生节点数%d，\r\n"
+                       "当前%s棋的最佳下子列表:%s  ",
+                       rootProof_, rootDisproof_, seconds, run_.timeLimit,
+                       static_cast<int>(treeNodes_), colourName(pos_.turn), list.c_str()));
         }
         if (final) {
-            setHint("");
-            AppendLog(format("BEST POINTS(%s):%s,the best is %c%c\r\n", colourName(pos_.turn),
-                             list.c_str(), columnLetter(static_cast<int8_t>(best_.x)),
-                             rowChar(static_cast<int8_t>(best_.y))));
+            report_.setHint("");
+            report_.appendLog(format("BEST POINTS(%s):%s,the best is %c%c\r\n",
+                                     colourName(pos_.turn), list.c_str(),
+                                     columnLetter(static_cast<int8_t>(best_.x), &report_),
+                                     rowChar(static_cast<int8_t>(best_.y), &report_)));
         }
     } else if (final) {
         rankRoot(root);

@@ -50,8 +50,8 @@ struct BestChild {
 class ProofNumberSearch {
   public:
     // The search plays its trial stones on `pos`, the game's position, and
-    // lifts them again.
-    explicit ProofNumberSearch(Position& pos) : pos_(pos) {}
+    // lifts them again; it reports to `report`.
+    ProofNumberSearch(Position& pos, Reporter& report) : pos_(pos), report_(report) {}
     ~ProofNumberSearch() { releaseTree(); }
     ProofNumberSearch(const ProofNumberSearch&) = delete;
     ProofNumberSearch& operator=(const ProofNumberSearch&) = delete;
@@ -128,6 +128,7 @@ class ProofNumberSearch {
     void cutFromParent(PNNode* node);
 
     Position& pos_;
+    Reporter& report_;
     NodePool pool_;
     ProofSearchRun run_;
     PNNode* keptRoot_ = nullptr;

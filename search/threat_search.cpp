@@ -52,7 +52,7 @@ uint8_t ThreatSearch::defense(int x, int y, int kind, int defender, int attacker
                               const LineRecord& rec) {
     if (marking_) marks_[cellIndex(x, y)] = 1;
     if (allowed_ != kThreesAndFours && allowed_ != kFoursOnly && allowed_ != kFiveOnly)
-        errorBox("defense:(judge!=3/4/5)", 4);
+        report_.errorBox("defense:(judge!=3/4/5)", 4);
     if (depth >= depthLimit_ || giveUp()) return kThreatHeld;
     ++depth;
 
@@ -61,12 +61,12 @@ uint8_t ThreatSearch::defense(int x, int y, int kind, int defender, int attacker
         for (uint32_t fields = kDefencePoints[rec.code[d]]; fields != 0; fields >>= 4) {
             const int back = rec.start[d] - static_cast<int>((fields & 0xF) - 1);
             const int ax = x - back * kDirDx[d], ay = y - back * kDirDy[d];
-            const PointAnalysis answer = analysePoint(pos_, ax, ay, defender, attacker);
+            const PointAnalysis answer = analysePoint(pos_, ax, ay, defender, attacker, &report_);
             const int r = static_cast<int8_t>(answer.code);
             if (r == -1) continue;
             if (r == 1) return kThreatHeld;
             if (r != 0 && (r < 2 || r > 6)) {
-                errorBox("defense gook out of range ", 1);
+                report_.errorBox("defense gook out of range ", 1);
                 continue;
             }
             const int8_t saved = allowed_;
@@ -91,7 +91,8 @@ uint8_t ThreatSearch::continueAttack(int x, int y, int attacker, int defender, i
                 const int c = pos_.cell(px, py);
                 if (c == defender) break;
                 if (c == attacker || !mayThreaten(px, py, attacker)) continue;
-                const PointAnalysis threat = analysePoint(pos_, px, py, attacker, defender);
+                const PointAnalysis threat =
+                    analysePoint(pos_, px, py, attacker, defender, &report_);
                 const int r = threat.code;
                 if (r == 1) return 1;
                 int kind = 0;

@@ -41,7 +41,9 @@ constexpr uint8_t kThreatHeld = 1;
 // and lifting them again.
 class ThreatSearch {
   public:
-    explicit ThreatSearch(Position& pos, StopSignals stops = {}) : pos_(pos), stops_(stops) {}
+    // Consistency faults are reported to `report`.
+    ThreatSearch(Position& pos, Reporter& report, StopSignals stops = {})
+        : pos_(pos), report_(report), stops_(stops) {}
 
     int8_t allowedThreats() const { return allowed_; }
     void allowThreats(int8_t allowed) { allowed_ = allowed; }
@@ -75,6 +77,7 @@ class ThreatSearch {
     bool mayThreaten(int x, int y, int attacker) const;
 
     Position& pos_;
+    Reporter& report_;
     StopSignals stops_;
     int8_t allowed_ = kFoursOnly;
     int depthLimit_ = 10;

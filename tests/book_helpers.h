@@ -11,15 +11,21 @@
 #include "book/book_nodes.h"
 #include "book/book_source.h"
 #include "core/point_text.h"
+#include "tests/recording_reporter.h"
 
 namespace zellmar::testing {
 
-// A book test's own book, empty until loaded, and nodes for copies of its trees.
+// A book test's own book, empty until loaded, and nodes for copies of its
+// trees; it reports to the engine of the test's scope.
 class BookScope {
   public:
-    void load(std::vector<uint8_t> bytes) { book.build(BookInput::ofBytes(std::move(bytes))); }
-    void loadFile(std::string path) { book.build(BookInput::ofFile(std::move(path))); }
-    void loadEmbedded() { book.build(); }
+    void load(std::vector<uint8_t> bytes) {
+        book.build(BookInput::ofBytes(std::move(bytes)), engine().reporter());
+    }
+    void loadFile(std::string path) {
+        book.build(BookInput::ofFile(std::move(path)), engine().reporter());
+    }
+    void loadEmbedded() { book.build(engine().reporter()); }
     const BookNode* root() const { return book.root(); }
     const BookNode* tree(int orientation) const { return book.tree(orientation); }
     const BookNode* answers(const Position& pos) const { return book.answers(pos); }

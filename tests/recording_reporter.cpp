@@ -72,7 +72,7 @@ namespace {
 EngineScope* innermost = nullptr;
 } // namespace
 
-EngineScope::EngineScope() : outer_(innermost) {
+EngineScope::EngineScope(Reporter& report) : engine(report), outer_(innermost) {
     engine.proofSearch().setRun(engine.searchRun(false));
     innermost = this;
 }
@@ -81,12 +81,9 @@ EngineScope::~EngineScope() {
     innermost = outer_;
 }
 
-ReporterScope::ReporterScope() : outer_(&zellmar::reporter()) {
-    setReporter(&reporter);
-}
+ReporterScope::ReporterScope() = default;
 ReporterScope::~ReporterScope() {
     engine_.engine.waitForJobs();
-    setReporter(outer_);
 }
 
 Engine& engine() {

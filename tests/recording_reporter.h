@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,12 +42,29 @@ class RecordingReporter : public Reporter {
     int beeps_ = 0;
 };
 
-// A fresh engine for the running test, which engine() and game() name while
-// the scope lasts; its proof-number searches driven step by step run as the
-// solve command runs them.
+// Hands every report on to a target that a test may change while it runs.
+class Relay final : public Reporter {
+  public:
+    explicit Relay(Reporter& target) : target_(&target) {}
+    void setTarget(Reporter& target) { target_ = &target; }
+    void appendLog(std::string_view text) override { target_.load()->appendLog(text); }
+    void repaintBoard() override { target_.load()->repaintBoard(); }
+    void setHint(std::string_view text) override { target_.load()->setHint(text); }
+    void messageBox(std::string_view text, std::string_view caption, bool infoIcon) override {
+        target_.load()->messageBox(text, caption, infoIcon);
+    }
+    void beep() override { target_.load()->beep(); }
+
+  private:
+    std::atomic<Reporter*> target_;
+};
+
+// A fresh engine for the running test, reporting to `report`, which engine()
+// and game() name while the scope lasts; its proof-number searches driven
+// step by step run as the solve command runs them.
 class EngineScope {
   public:
-    EngineScope();
+    explicit EngineScope(Reporter& report);
     ~EngineScope();
     Engine engine;
 
@@ -54,16 +72,19 @@ class EngineScope {
     EngineScope* outer_;
 };
 
-// Installs a fresh RecordingReporter and a fresh engine for each test.
+// A fresh RecordingReporter and a fresh engine that reports to it, for each
+// test; divert() sends the engine's reports elsewhere for a while.
 class ReporterScope {
   public:
     ReporterScope();
     ~ReporterScope();
     RecordingReporter reporter;
+    void divert(Reporter& other) { relay_.setTarget(other); }
+    void restore() { relay_.setTarget(reporter); }
 
   private:
-    Reporter* outer_;
-    EngineScope engine_;
+    Relay relay_{reporter};
+    EngineScope engine_{relay_};
 };
 
 // The engine of the innermost scope of the running test, and its game.

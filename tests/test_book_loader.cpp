@@ -94,7 +94,8 @@ TEST(BookLoading, CoordinateCharacters) {
     };
     for (const auto& c : cases) {
         ReporterScope scope;
-        EXPECT_EQ(bookCoordinate(c.c, c.kind), c.value) << c.c << " kind " << c.kind;
+        EXPECT_EQ(bookCoordinate(c.c, c.kind, &scope.reporter), c.value)
+            << c.c << " kind " << c.kind;
         EXPECT_EQ(boxesOf(scope.reporter), c.box ? Boxes{kBadCoordinate} : kNoBoxes) << c.c;
     }
 }

@@ -69,11 +69,11 @@ TEST(Orientation, SpinTreeTurnsEveryNodeOrReportsABadType) {
     ReporterScope scope;
     BookScope book;
     book.load({0x0E, 0x88, 0x0E, 0x99, 0x0E, 0xAA, 0x0F, 0x89, 0x0F, 0x0F});
-    BookNode* tree = copyBookTree(book.copies, book.root(), nullptr);
-    turnBookTree(tree, 6);
+    BookNode* tree = copyBookTree(book.copies, book.root(), nullptr, scope.reporter);
+    turnBookTree(tree, 6, scope.reporter);
     EXPECT_EQ(testing::treeText(tree), "H8B[G9W[FaB] H9W]");
     EXPECT_TRUE(scope.reporter.boxes().empty());
-    turnBookTree(tree, 9);
+    turnBookTree(tree, 9, scope.reporter);
     EXPECT_EQ(testing::treeText(tree), "H8B[G9W[FaB] H9W]");
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 4u) << "one box for each node";
@@ -88,8 +88,8 @@ TEST(Orientation, TurnedCopiesAreSpunCopies) {
     BookScope book;
     book.load(testing::compiled("h8 i9 j10 k9\nh8 i9 i8\nh8 h10 g11 f10 j7\nh8 j10 i8 h9"));
     for (int t = 1; t <= 8; ++t) {
-        BookNode* copy = copyBookTree(book.copies, book.root(), nullptr);
-        turnBookTree(copy, t);
+        BookNode* copy = copyBookTree(book.copies, book.root(), nullptr, scope.reporter);
+        turnBookTree(copy, t, scope.reporter);
         EXPECT_EQ(testing::treeText(book.tree(t)), testing::treeText(copy)) << t;
     }
 }

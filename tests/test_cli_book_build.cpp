@@ -94,7 +94,8 @@ void expectSoundProof(const SolveResult& r) {
         int32_t x = -1, y = -1;
         int wins = 0;
         runOnJobStack([&] {
-            wins = MovePolicy(game().position).winSearch(blackchess, whitechess, kWinCheck, x, y);
+            wins = MovePolicy(game().position, engine().reporter())
+                       .winSearch(blackchess, whitechess, kWinCheck, x, y);
         });
         EXPECT_EQ(wins, 1) << "no threat win for Black at the end of " << sourceMoves(line);
     }

@@ -196,9 +196,9 @@ TEST(Jobs, VcfVctSolveWithoutAWinPlaysNothing) {
     ReporterScope scope;
     place({{7, 7}, {8, 8}});
     StopAtProofNumberSearch user;
-    setReporter(&user);
+    scope.divert(user);
     engine().solveJob();
-    setReporter(&scope.reporter);
+    scope.restore();
     engine().stopRequest() = 0;
     EXPECT_EQ(game().position.moveCount, 2);
     const auto boxes = user.boxes();

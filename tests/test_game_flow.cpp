@@ -106,11 +106,7 @@ class ModalReporter : public testing::RecordingReporter {
 
 class GameFlow : public ::testing::Test {
   protected:
-    void SetUp() override { setReporter(&reporter); }
-    void TearDown() override {
-        engine().waitForJobs();
-        setReporter(nullptr);
-    }
+    void TearDown() override { engine().waitForJobs(); }
     std::vector<std::string> lines() const { return reporter.logLines(); }
     size_t count(const std::string& line) const {
         const auto l = lines();
@@ -122,8 +118,8 @@ class GameFlow : public ::testing::Test {
         return t;
     }
 
-    testing::EngineScope engineScope;
     ModalReporter reporter;
+    testing::EngineScope engineScope{reporter};
     FakeWindow window;
 };
 

@@ -25,8 +25,8 @@ TEST(PointText, WritesColumnLetterAndHexRow) {
 
 TEST(PointText, OutOfRangeRaisesErrorBoxAndGivesZero) {
     ReporterScope scope;
-    EXPECT_EQ(columnLetter(15), 0);
-    EXPECT_EQ(rowChar(-1), 0);
+    EXPECT_EQ(columnLetter(15, &scope.reporter), 0);
+    EXPECT_EQ(rowChar(-1, &scope.reporter), 0);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "di_cover_1:ERROR,OUT OF RANGE");

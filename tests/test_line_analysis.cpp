@@ -251,7 +251,7 @@ TEST(PointAnalysis, BadCallsRaiseErrorBoxesAndFindNothing) {
         ReporterScope scope;
         Position pos;
         put(pos, 1, {{5, 7}, {6, 7}});
-        const PointAnalysis a = analysePoint(pos, c.x, c.y, c.c1, c.c2);
+        const PointAnalysis a = analysePoint(pos, c.x, c.y, c.c1, c.c2, &scope.reporter);
         EXPECT_EQ(a.code, 0);
         EXPECT_EQ(a.threes + a.fours + a.liveFours + a.overlines + a.sleepingThrees + a.liveTwos,
                   0);

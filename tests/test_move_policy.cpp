@@ -30,7 +30,8 @@ struct Outcome {
 Outcome solve(int c1, int mode, int limit = 10) {
     game().position.turn = c1;
     int32_t x = 99, y = 99;
-    const int r = MovePolicy(game().position).choose(c1, OPPOSE(c1), mode, limit, x, y);
+    const int r =
+        MovePolicy(game().position, engine().reporter()).choose(c1, OPPOSE(c1), mode, limit, x, y);
     return {r, x, y};
 }
 
@@ -169,7 +170,7 @@ TEST(Solver, NothingToDoPlaysTheBestValuedPoint) {
 TEST(Solver, BadColoursAreReported) {
     ReporterScope scope;
     int32_t x, y;
-    MovePolicy(game().position).choose(3, 3, kWinCheck, 10, x, y);
+    MovePolicy(game().position, engine().reporter()).choose(3, 3, kWinCheck, 10, x, y);
     std::vector<std::string> texts;
     for (const auto& b : scope.reporter.boxes()) texts.push_back(b.text);
     EXPECT_EQ(texts[0], "Solver:color1!=blackchess&&color1!=whitechess");
@@ -181,7 +182,7 @@ TEST(WinSearch, StopAnswersNoWinAtOnce) {
     ReporterScope scope;
     std::atomic<int32_t> stop{0};
     Position pos;
-    MovePolicy policy(pos, {&stop, nullptr});
+    MovePolicy policy(pos, scope.reporter, {&stop, nullptr});
     put(pos, B, {{5, 7}, {6, 7}, {7, 7}});
     int32_t x = -1, y = -1;
     EXPECT_EQ(policy.winSearch(B, W, kWinCheck, x, y), 1);
@@ -195,7 +196,7 @@ TEST(WinSearch, RetriesDeeperWhenTheFirstAttemptFindsNothing) {
     ReporterScope scope;
     int32_t x = -1, y = -1;
     Position pos;
-    MovePolicy policy(pos);
+    MovePolicy policy(pos, scope.reporter);
     put(pos, B, {{7, 7}});
     EXPECT_EQ(policy.winSearch(B, W, kWinCheck, x, y), 0);
     EXPECT_EQ(policy.threats().depthLimit(), 14);

@@ -21,7 +21,7 @@ using testing::ReporterScope;
 // A session whose moves come from a stand-in: the first free point from the
 // top-left, with the game it was shown kept for inspection.
 struct Session {
-    Session() : session([this](const std::string& l) { out.push_back(l); }) {
+    Session() : session(said, [this](const std::string& l) { out.push_back(l); }) {
         session.setChooser([this](const std::vector<Point>& moves, int64_t budgetMs) {
             shown = moves;
             budget = budgetMs;
@@ -43,6 +43,7 @@ struct Session {
     std::vector<Point> shown;
     int64_t budget = -1;
     bool open = true;
+    testing::RecordingReporter said;
     PbrainSession session;
 };
 
@@ -146,7 +147,7 @@ TEST(Pbrain, AbsurdTimesAreClamped) {
 TEST(Pbrain, TheEngineTakesAWinInOne) {
     ReporterScope scope;
     std::vector<std::string> out;
-    PbrainSession session([&](const std::string& l) { out.push_back(l); });
+    PbrainSession session(scope.reporter, [&](const std::string& l) { out.push_back(l); });
     for (const char* l : {"START 15", "INFO timeout_turn 2000", "BOARD", "3,3,1", "3,4,1", "3,5,1",
                           "3,6,1", "9,9,2", "10,10,2", "11,11,2", "12,12,2", "DONE"})
         session.handle(l);

@@ -100,7 +100,7 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
     ReporterScope scope;
     SearchScope search;
     StepLimiter limiter(0);
-    setReporter(&limiter);
+    scope.divert(limiter);
     const uint64_t before = pn().nodes().live();
     game().setUp(kOpening);
     limiter.startJob(3);
@@ -126,7 +126,7 @@ TEST(PNDriver, SecondCallOnTheSamePositionContinuesTheTree) {
     EXPECT_EQ(pn().nodes().live() - before, root->subtreeSize);
     expectLastStoneRestored();
     expectSoundTree(root);
-    setReporter(&scope.reporter);
+    scope.restore();
 }
 
 // Grows a tree on the opening and gives a child of the root that has children.
@@ -143,7 +143,7 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
     ReporterScope scope;
     SearchScope search;
     StepLimiter limiter(0);
-    setReporter(&limiter);
+    scope.divert(limiter);
     const uint64_t before = pn().nodes().live();
     PNNode* reply = grownChild(limiter);
     ASSERT_NE(reply, nullptr);
@@ -173,14 +173,14 @@ TEST(PNDriver, TwoMovesAlongTheTreeKeepTheGrandchildsSubtree) {
         << "the rest of the old tree is freed";
     expectLastStoneRestored();
     expectSoundTree(answer);
-    setReporter(&scope.reporter);
+    scope.restore();
 }
 
 TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     ReporterScope scope;
     SearchScope search;
     StepLimiter limiter(0);
-    setReporter(&limiter);
+    scope.divert(limiter);
     const uint64_t before = pn().nodes().live();
     PNNode* reply = grownChild(limiter);
     ASSERT_NE(reply, nullptr);
@@ -222,7 +222,7 @@ TEST(PNDriver, LeavingTheTreeStartsAFreshOne) {
     EXPECT_EQ(lines[0], "PNSolveInc: ROOT[(H,8)-and]  \n");
     EXPECT_EQ(pn().nodes().live() - before, pn().keptRoot()->subtreeSize);
     expectLastStoneRestored();
-    setReporter(&scope.reporter);
+    scope.restore();
 }
 
 std::vector<std::string> boxTexts(const testing::RecordingReporter& r) {

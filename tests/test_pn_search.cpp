@@ -288,7 +288,7 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
         ReporterScope scope;
         SearchScope search;
         StepLimiter limiter(4); // bounds the run that does not time out
-        setReporter(&limiter);
+        scope.divert(limiter);
         game().setUp({{7, 7}, {8, 6}});
         engine().setTimeOut(1);
         runForMove(true);
@@ -311,7 +311,7 @@ TEST(PNSearch, TimeOutEndsTheSearchBeforeTheNextDescent) {
         EXPECT_EQ(root->value, kUnsettled);
         EXPECT_TRUE(limiter.boxes().empty());
         pn().nodes().releaseTree(root);
-        setReporter(&scope.reporter);
+        scope.restore();
     }
 }
 

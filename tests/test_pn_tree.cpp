@@ -66,10 +66,10 @@ TEST(PNReducers, SumsSaturateAndSettledChildrenDecide) {
     for (const auto& c : cases) {
         ReporterScope scope;
         PNNode* root = rootWithChildren(c.kids);
-        EXPECT_EQ(sumChildrenProof(root), c.sumProof) << c.what;
-        EXPECT_EQ(sumChildrenDisproof(root), c.sumDisproof) << c.what;
-        EXPECT_EQ(minChildrenProof(root), c.minProof) << c.what;
-        EXPECT_EQ(minChildrenDisproof(root), c.minDisproof) << c.what;
+        EXPECT_EQ(sumChildrenProof(root, scope.reporter), c.sumProof) << c.what;
+        EXPECT_EQ(sumChildrenDisproof(root, scope.reporter), c.sumDisproof) << c.what;
+        EXPECT_EQ(minChildrenProof(root, scope.reporter), c.minProof) << c.what;
+        EXPECT_EQ(minChildrenDisproof(root, scope.reporter), c.minDisproof) << c.what;
         EXPECT_TRUE(scope.reporter.boxes().empty()) << c.what;
         pn().nodes().releaseTree(root);
     }
@@ -79,7 +79,7 @@ TEST(PNReducers, ChildlessNodeAndUnsoundChildren) {
     ReporterScope scope;
     PNNode* leaf = makeNode(nullptr, 7, 7, whitechess);
     const struct {
-        int (*reducer)(PNNode*);
+        int (*reducer)(PNNode*, Reporter&);
         const char* text;
     } reducers[] = {
         {sumChildrenProof, "  SumChildrenProof p==NULL"},
@@ -89,7 +89,7 @@ TEST(PNReducers, ChildlessNodeAndUnsoundChildren) {
     };
     for (const auto& r : reducers) {
         scope.reporter.clear();
-        EXPECT_EQ(r.reducer(leaf), 0) << r.text;
+        EXPECT_EQ(r.reducer(leaf, scope.reporter), 0) << r.text;
         ASSERT_EQ(scope.reporter.boxes().size(), 1u) << r.text;
         EXPECT_EQ(scope.reporter.boxes()[0].text, r.text);
         EXPECT_EQ(scope.reporter.boxes()[0].caption, "1");
@@ -100,8 +100,8 @@ TEST(PNReducers, ChildlessNodeAndUnsoundChildren) {
     // and still count it.
     PNNode* root = rootWithChildren({{0, 5}, {3, 3}});
     scope.reporter.clear();
-    EXPECT_EQ(minChildrenProof(root), 0);
-    EXPECT_EQ(minChildrenDisproof(root), 3);
+    EXPECT_EQ(minChildrenProof(root, scope.reporter), 0);
+    EXPECT_EQ(minChildrenDisproof(root, scope.reporter), 3);
     const auto boxes = scope.reporter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, " checkNote note  proof==0 disproof!=10000  ");
@@ -113,13 +113,13 @@ TEST(PNReducers, ChildlessNodeAndUnsoundChildren) {
 TEST(PNNumbers, FromChildrenOrFromTheNodesOwnValue) {
     ReporterScope scope;
     PNNode* orNode = rootWithChildren({{3, 4}, {2, 7}});
-    setProofNumbers(orNode);
+    setProofNumbers(orNode, scope.reporter);
     EXPECT_EQ(orNode->proof, 2);
     EXPECT_EQ(orNode->disproof, 11);
     PNNode* andNode = makeNode(nullptr, 7, 7, blackchess);
     makeNode(andNode, 1, 1, whitechess, 3, 4);
     makeNode(andNode, 2, 2, whitechess, 2, 7);
-    setProofNumbers(andNode);
+    setProofNumbers(andNode, scope.reporter);
     EXPECT_EQ(andNode->proof, 5);
     EXPECT_EQ(andNode->disproof, 4);
     pn().nodes().releaseTree(orNode);
@@ -138,7 +138,7 @@ TEST(PNNumbers, FromChildrenOrFromTheNodesOwnValue) {
         PNNode* n = makeNode(nullptr, 7, 7, whitechess, 55, 66);
         n->evaluated = c.evaluated;
         n->value = c.value;
-        setProofNumbers(n);
+        setProofNumbers(n, scope.reporter);
         EXPECT_EQ(n->proof, c.expected.proof) << c.evaluated << " " << c.value;
         EXPECT_EQ(n->disproof, c.expected.disproof) << c.evaluated << " " << c.value;
         pn().nodes().releaseTree(n);
@@ -147,7 +147,7 @@ TEST(PNNumbers, FromChildrenOrFromTheNodesOwnValue) {
 
     PNNode* odd = makeNode(nullptr, 7, 7, whitechess, 55, 66);
     odd->value = 7;
-    setProofNumbers(odd);
+    setProofNumbers(odd, scope.reporter);
     EXPECT_EQ(odd->proof, 55) << "an unknown value leaves the numbers";
     EXPECT_EQ(odd->disproof, 66);
     ASSERT_EQ(scope.reporter.boxes().size(), 1u);
@@ -176,7 +176,7 @@ TEST(PNCheckNote, FirstFailingRuleIsReportedWithTheCode) {
     for (const auto& c : cases) {
         ReporterScope scope;
         PNNode* n = c.null ? nullptr : makeNode(nullptr, c.x, c.y, whitechess, c.proof, c.disproof);
-        EXPECT_EQ(checkNode(17, n), c.text ? 1 : 0) << (c.text ? c.text : "sound");
+        EXPECT_EQ(checkNode(17, n, scope.reporter), c.text ? 1 : 0) << (c.text ? c.text : "sound");
         const auto boxes = scope.reporter.boxes();
         if (c.text) {
             ASSERT_EQ(boxes.size(), 1u) << c.text;
@@ -312,7 +312,7 @@ TEST(PNEvaluate, FiveIsJudgedWithoutWinSearch) {
         EXPECT_EQ(node->evaluated, 1);
         EXPECT_EQ(node->subtreeSize, 1u);
         EXPECT_EQ(game().position.cell(7, 3), 0) << "the stone is not left on the board";
-        setProofNumbers(node);
+        setProofNumbers(node, scope.reporter);
         EXPECT_EQ(node->proof, c.value == kBlackWins ? 0 : kInfinity) << c.what;
         pn().nodes().releaseTree(node);
     }

@@ -38,7 +38,7 @@ uint8_t testedAttack(ThreatSearch& search, Position& pos, int x, int y, int kind
 // A position and a threat search on it, without stop stops.
 struct Fixture {
     Position pos;
-    ThreatSearch search{pos};
+    ThreatSearch search{pos, testing::engine().reporter()};
     uint8_t attack(int x, int y, int kind, int attacker, int allowed = kFoursOnly, int limit = 10) {
         return testedAttack(search, pos, x, y, kind, attacker, allowed, limit);
     }
@@ -149,7 +149,7 @@ TEST(Defense, StopCutsTheSearchShortOnlyWhereItMayYield) {
     std::atomic<int32_t> stop{1};
     std::atomic<bool> abort{false};
     Position pos;
-    ThreatSearch search(pos, {&stop, &abort});
+    ThreatSearch search(pos, scope.reporter, {&stop, &abort});
     put(pos, W, {{4, 7}, {5, 7}, {6, 7}});
     EXPECT_EQ(testedAttack(search, pos, 7, 7, 4, W), kThreatWins)
         << "the move policy's own rungs run to their end";

@@ -85,7 +85,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      hintLabel_(LinkLabel::openWebLink), reporter_(*this) {
+      hintLabel_(LinkLabel::openWebLink), reporter_(*this), engine_(reporter_) {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(programIcon());
     setFont(dialogFont(QString::fromUtf8(kMainFontFamily), kMainFontPoints));
@@ -101,12 +101,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     timer_.setInterval(kTimerMs);
     connect(&timer_, &QTimer::timeout, this, &MainWindow::timerTick);
-    setReporter(&reporter_);
 }
 
-MainWindow::~MainWindow() {
-    if (&reporter() == &reporter_) setReporter(nullptr);
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
     const DialogUnits u = units_;
@@ -151,10 +148,10 @@ bool MainWindow::OnInitDialog() {
     log_->setPlainText(QString::fromUtf8(kFirstLogText).remove(QLatin1Char('\r')));
     appendLog(QString::fromUtf8(kGreeting));
 
-    engine_.book().build();
+    engine_.book().build(reporter_);
     loadNewGameChoices(engine_);
 
-    UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }};
+    UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }, reporter_};
     if (!updateHooks().start(context)) return false;
 
     hintLabel_.Attach(hintControl_);

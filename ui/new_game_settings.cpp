@@ -53,7 +53,8 @@ void saveNewGameChoices(const Engine& engine) {
     settings.setValue(kWidthKey, engine.width());
     settings.setValue(kKillTimeKey, engine.timeOut());
     settings.sync();
-    if (settings.status() != QSettings::NoError) AppendLog("NewGameDialog:新局设置未能保存\r\n");
+    if (settings.status() != QSettings::NoError)
+        engine.reporter().appendLog("NewGameDialog:新局设置未能保存\r\n");
 }
 
 } // namespace zellmar::ui

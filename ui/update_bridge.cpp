@@ -13,6 +13,7 @@
 #include "ui/single_instance.h"
 #include "update/build_identity.h"
 #include "update/update.h"
+#include "update/update_log.h"
 
 namespace zellmar::ui {
 
@@ -50,6 +51,7 @@ void UpdateBridge::handOver(const QStringList& arguments) {
 bool UpdateBridge::start(UpdateContext& context) {
     hintLabel_ = &context.hintLabel;
     postCommand_ = context.postCommand;
+    setUpdateLog(&context.log);
     return startUpdateSubsystem(*this);
 }
 

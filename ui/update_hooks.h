@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/report.h"
+
 // Where the online update joins the window. Start-up and the main window
 // call these at fixed points; the update installs its own UpdateHooks with
 // setUpdateHooks() in ui/main.cpp before start-up runs. Without it nothing
@@ -20,6 +22,9 @@ struct UpdateContext {
     // Hands a command to the main window's command handler, from any thread
     // (the relaunch ends the program with the exit command, 32793).
     std::function<void(int32_t id)> postCommand;
+    // The window's reporter, for the update's log lines and boxes; like the
+    // hint label it lives as long as the window.
+    Reporter& log;
 };
 
 class UpdateHooks {

@@ -15,6 +15,7 @@
 #include "update/handover.h"
 #include "update/http.h"
 #include "update/settings_store.h"
+#include "update/update_log.h"
 #include "update/update_state.h"
 #include "update/update_thread.h"
 
@@ -36,17 +37,17 @@ bool signatureVerifies(const std::vector<unsigned char>& image, const std::strin
     char signature[kSignatureBuffer];
     size_t length = 0;
     if (!Download2mem(onServer(server, kSignaturePath), signature, sizeof signature, length)) {
-        AppendLog("AutoUpgrade:无法下载新版本的签名,已删除下载的文件..\r\n");
+        updateLog().appendLog("AutoUpgrade:无法下载新版本的签名,已删除下载的文件..\r\n");
         return false;
     }
     switch (verifyRelease(bytesOf(image), version, std::string_view(signature, length), key)) {
     case SignatureCheck::Valid: return true;
     case SignatureCheck::Malformed:
-        AppendLog("AutoUpgrade:新版本的签名格式错误,已删除下载的文件..\r\n");
+        updateLog().appendLog("AutoUpgrade:新版本的签名格式错误,已删除下载的文件..\r\n");
         return false;
     case SignatureCheck::Invalid: break;
     }
-    AppendLog("AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n");
+    updateLog().appendLog("AutoUpgrade:新版本的签名无效,已删除下载的文件..\r\n");
     return false;
 }
 
@@ -57,14 +58,15 @@ bool installDownload(const std::string& partial, const std::string& target,
                      const UpdateRecord& announced, const PublicKey& key,
                      const std::string& server) {
     if (announced.latestBuild == kNoBuild) {
-        AppendLog("AutoUpgrade:服务器没有公布新版本的标识,无法验证下载的文件,已删除..\r\n");
+        updateLog().appendLog(
+            "AutoUpgrade:服务器没有公布新版本的标识,无法验证下载的文件,已删除..\r\n");
         std::remove(partial.c_str());
         return false;
     }
     std::vector<unsigned char> image;
     const ImageCheck check = identifyExecutable(partial, &image);
     if (check.status != ImageStatus::Ok || check.identity != announced.latestBuild) {
-        AppendLog(
+        updateLog().appendLog(
             format("AutoUpgrade:下载的文件(%s)不是公布的版本(%s),已删除..\r\n",
                    check.status == ImageStatus::Ok ? check.identity.c_str() : check.reason.c_str(),
                    announced.latestBuild.c_str()));
@@ -78,7 +80,7 @@ bool installDownload(const std::string& partial, const std::string& target,
     struct stat info {};
     if (::stat(partial.c_str(), &info) != 0 || ::chmod(partial.c_str(), info.st_mode | 0111) != 0 ||
         std::rename(partial.c_str(), target.c_str()) != 0) {
-        AppendLog("AutoUpgrade:无法安装下载的文件..\r\n");
+        updateLog().appendLog("AutoUpgrade:无法安装下载的文件..\r\n");
         std::remove(partial.c_str());
         return false;
     }
@@ -95,7 +97,7 @@ bool startNewInstance(const std::string& program, const std::string& oldPath) {
          QString::fromStdString(oldPath)});
     if (!started) {
         clearPendingHandover();
-        AppendLog("AutoUpgrade:无法启动新版本..\r\n");
+        updateLog().appendLog("AutoUpgrade:无法启动新版本..\r\n");
     }
     return started;
 }
@@ -128,7 +130,7 @@ void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKe
     // not the user's to replace: tell them where the new version is, and play on.
     const std::string directory = own.substr(0, own.rfind('/') + 1);
     if (!own.empty() && ::access(directory.empty() ? "." : directory.c_str(), W_OK) != 0) {
-        AppendLog(
+        updateLog().appendLog(
             format("AutoUpgrade:程序所在的目录(%s)不可写,无法自动升级,请到主页下载新版本..\r\n",
                    directory.c_str()));
         setUnwritableInstallDirectory(directory);
@@ -138,21 +140,21 @@ void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKe
     }
     bool ok = false;
     if (!releaseKey) {
-        AppendLog("AutoUpgrade:本程序没有内置发布公钥,无法验证新版本,不自动升级..\r\n");
+        updateLog().appendLog("AutoUpgrade:本程序没有内置发布公钥,无法验证新版本,不自动升级..\r\n");
     } else {
         std::remove(partial.c_str());
         ok = !own.empty() &&
              Download2file(onServer(server, kDownloadPath), partial, kMaxExecutableSize);
         if (ok) {
-            AppendLog("Download2file ok..\r\n");
+            updateLog().appendLog("Download2file ok..\r\n");
             ok = installDownload(partial, target, updateRecord(), *releaseKey, server) &&
                  startNewInstance(target, own);
         } else {
-            AppendLog("Download2file failed..\r\n");
+            updateLog().appendLog("Download2file failed..\r\n");
         }
     }
     if (!ok) {
-        messageBox("机器人自动升级失败，请自行去官方网站升级\r\n", "提示:", true);
+        updateLog().messageBox("机器人自动升级失败，请自行去官方网站升级\r\n", "提示:", true);
         window.openUrl(onServer(server, kProductPagePath));
     }
     window.postExitCommand();

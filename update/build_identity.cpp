@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/report.h"
+#include "update/update_log.h"
 #include "update/update_state.h"
 
 namespace zellmar {
@@ -95,7 +96,8 @@ std::string runningExecutablePath() {
 bool identifyOwnBuild(const std::string& image) {
     setOwnPath(runningExecutablePath());
     const ImageCheck check = identifyExecutable(image);
-    if (check.status == ImageStatus::ShortRead) AppendLog("!!!!!!(fsize!=dwRW)!!!!!!!!\r\n");
+    if (check.status == ImageStatus::ShortRead)
+        updateLog().appendLog("!!!!!!(fsize!=dwRW)!!!!!!!!\r\n");
     if (check.status != ImageStatus::Ok) {
         const std::string shown = image == kSelfImage ? ownPath() : image;
         std::fprintf(stderr, "zellmar: refusing to start, its executable %s: %s\n", shown.c_str(),

@@ -9,6 +9,7 @@
 
 #include "core/report.h"
 #include "update/tags.h"
+#include "update/update_log.h"
 
 namespace zellmar {
 
@@ -127,11 +128,11 @@ void parseStoredRecord(std::string_view text, UpdateRecord& r) {
 }
 
 bool createRecordGroup() {
-    AppendLog("make_kv58_key:第一次运行\r\n");
+    updateLog().appendLog("make_kv58_key:第一次运行\r\n");
     // A group exists in QSettings once it holds a value; what can fail here is
     // the settings file itself (its directory cannot be made, or it is read-only).
     if (openSettings().isWritable()) return true;
-    AppendLog("make_kv58_key:创建键失败\r\n");
+    updateLog().appendLog("make_kv58_key:创建键失败\r\n");
     return false;
 }
 
@@ -145,13 +146,13 @@ void storeDefaultRecord() {
 bool loadStoredRecord() {
     QSettings settings = openSettings();
     if (settings.status() != QSettings::NoError || !settings.childGroups().contains(kRecordGroup)) {
-        AppendLog("_5_Reg_GET:打开键失败\r\n");
+        updateLog().appendLog("_5_Reg_GET:打开键失败\r\n");
         return false;
     }
     const QVariant value = settings.value(kRecordKey);
     const QByteArray stored = value.toByteArray();
     if (!value.isValid() || stored.size() > static_cast<qsizetype>(kStoredRecordLimit)) {
-        AppendLog("_5_Reg_GET:读取注册表失败\r\n");
+        updateLog().appendLog("_5_Reg_GET:读取注册表失败\r\n");
         return false;
     }
     UpdateRecord record = updateRecord();
@@ -165,13 +166,13 @@ bool storeRecord() {
     const std::string text = formatStoredRecord(updateRecord());
     QSettings settings = openSettings();
     if (!settings.isWritable()) {
-        AppendLog("_5_Reg_PUT:打开键失败\r\n");
+        updateLog().appendLog("_5_Reg_PUT:打开键失败\r\n");
         return false;
     }
     settings.setValue(kRecordKey, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        AppendLog("_5_Reg_PUT:写注册表失败\r\n");
+        updateLog().appendLog("_5_Reg_PUT:写注册表失败\r\n");
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "update/tags.h"
+#include "update/update_log.h"
 
 #include <cstring>
 
@@ -27,12 +28,12 @@ std::optional<std::string> extractElement(std::string_view data, std::string_vie
     const char* cursor = data.data();
     const char* valueStart = goahead(cursor, open, end);
     if (!valueStart) {
-        AppendLog(std::string(who) + ":goahead" + open + "failed\r\n");
+        updateLog().appendLog(std::string(who) + ":goahead" + open + "failed\r\n");
         return std::nullopt;
     }
     cursor = valueStart;
     if (!goahead(cursor, close, end)) {
-        AppendLog(std::string(who) + ":goahead" + close + "failed\r\n");
+        updateLog().appendLog(std::string(who) + ":goahead" + close + "failed\r\n");
         return std::nullopt;
     }
     return std::string(valueStart, cursor);

@@ -18,7 +18,8 @@
 //
 // The window implements UpdateWindow (update_window.h): setHintLink,
 // postExitCommand and, if it likes, openUrl. Log lines and the message box
-// of a failed upgrade reach it through its Reporter (core/report.h).
+// of a failed upgrade reach the reporter it hands over with setUpdateLog
+// (update_log.h).
 #include "update/handover.h"
 #include "update/instance_probe.h"
 #include "update/update_state.h"

@@ -13,6 +13,7 @@
 #include "update/manifest.h"
 #include "update/release_key.h"
 #include "update/settings_store.h"
+#include "update/update_log.h"
 #include "update/update_state.h"
 
 namespace zellmar {
@@ -30,11 +31,11 @@ void compareWithRunningBuild(const UpdateThreadState& state, UpdateWindow& windo
     if (record.latestVersion != kProgramVersion)
         AutoUpgrade(window, state.releaseKey);
     else if (record.latestBuild == kNoBuild)
-        AppendLog(kNewest);
+        updateLog().appendLog(kNewest);
     else if (record.latestBuild != buildIdentity())
         AutoUpgrade(window, state.releaseKey);
     else
-        AppendLog(kNewest);
+        updateLog().appendLog(kNewest);
 }
 
 void fetch(UpdateThreadState& state, UpdateWindow& window) {
@@ -43,18 +44,19 @@ void fetch(UpdateThreadState& state, UpdateWindow& window) {
     if (!ok) {
         state.manifestLength = 0;
         state.checkState = kCheckFailed;
-        AppendLog(kRule);
-        AppendLog("connect to " + onServer(updateServer(), kUpdatePath) + " failed..\r\n");
-        AppendLog("updating failed(检查更新版本失败，请检查你的网络和防火墙)..\r\n");
-        AppendLog(kRule);
+        updateLog().appendLog(kRule);
+        updateLog().appendLog("connect to " + onServer(updateServer(), kUpdatePath) +
+                              " failed..\r\n");
+        updateLog().appendLog("updating failed(检查更新版本失败，请检查你的网络和防火墙)..\r\n");
+        updateLog().appendLog(kRule);
         return;
     }
     state.checkState = kCheckDecided;
-    AppendLog(kRule);
-    AppendLog("today updating(成功下载到更新数据)..\r\n");
+    updateLog().appendLog(kRule);
+    updateLog().appendLog("today updating(成功下载到更新数据)..\r\n");
     const bool manifest =
         takeManifest(std::string_view(state.manifest.get(), state.manifestLength));
-    AppendLog(kRule);
+    updateLog().appendLog(kRule);
     // A reply that is not a manifest says nothing about new builds.
     if (manifest) compareWithRunningBuild(state, window);
 }
@@ -66,7 +68,7 @@ UpdateThreadState makeUpdateThreadState() {
     state.manifestUrl = onServer(updateServer(), kManifestPath);
     state.releaseKey = builtInReleaseKey();
     state.manifest.reset(new (std::nothrow) char[kManifestBufferSize]);
-    if (!state.manifest) errorBox("OnInitDialog:malloc failed", 1);
+    if (!state.manifest) updateLog().errorBox("OnInitDialog:malloc failed", 1);
     return state;
 }
 
@@ -78,7 +80,7 @@ void updateCycle(UpdateThreadState& state, UpdateWindow& window) {
     if (due || requested) {
         fetch(state, window);
     } else if (state.checkState == kCheckUndecided) {
-        AppendLog("today updated..\r\n");
+        updateLog().appendLog("today updated..\r\n");
         state.checkState = kCheckDecided;
     }
     ShowFundHint(window);
@@ -120,7 +122,7 @@ bool startUpdateSubsystem(UpdateWindow& window) {
     if (!identifyOwnBuild()) return false;
     // Without the thread the program plays on, but the user should know that
     // it will not look for updates.
-    if (!startUpdateThread(window)) AppendLog("ToolThreadFunc:无法启动更新线程\r\n");
+    if (!startUpdateThread(window)) updateLog().appendLog("ToolThreadFunc:无法启动更新线程\r\n");
     return true;
 }
 

@@ -5,8 +5,8 @@
 #    commands, the book builder and the board pictures; the prover stands
 #    alone below the engine and the builder);
 #  - the library keeps no writable data of its own at namespace scope or in
-#    function statics, apart from the state listed below, which says where
-#    it lives and why.
+#    function statics: every piece of state has an owner, the reporter
+#    included (each engine and search reports to the one it was given).
 #
 #   tests/layout/check_layout.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
@@ -38,21 +38,13 @@ for folder in "${!below[@]}"; do
     done < <(cd "$src" && grep -HoE '^#include "[a-z_]+/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null)
 done
 
-# Writable data that stays for now, by symbol:
-#  - the reporting seam: the sink that main sets once for the process, and
-#    the silent one that stands in until then.
-allowed_state='(anonymous namespace)::current
-(anonymous namespace)::silent'
-
 if [ ! -f "$lib" ]; then
     echo "layout: no library $lib"
     exit 1
 fi
 while IFS= read -r name; do
-    if ! grep -qxF "${name#zellmar::}" <<<"$allowed_state"; then
-        echo "state: $name is writable data at namespace scope or in a function static"
-        failed=1
-    fi
+    echo "state: $name is writable data at namespace scope or in a function static"
+    failed=1
 done < <(nm -C --defined-only --format=sysv "$lib" | awk -F'|' '
     # Writable sections only: constant tables with pointers lie in .data.rel.ro.
     $7 ~ /^ *\.(data|bss|tdata|tbss)/ && $7 !~ /\.data\.rel\.ro/ {

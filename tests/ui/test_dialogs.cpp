@@ -44,12 +44,13 @@ class DialogTest : public QObject {
     Q_OBJECT
 
   private:
+    SilentReporter quiet_;
     std::unique_ptr<Engine> engine_;
     Engine& engine() { return *engine_; }
 
   private slots:
     void init() {
-        engine_ = std::make_unique<Engine>();
+        engine_ = std::make_unique<Engine>(quiet_);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar").clear();
     }
 
@@ -113,7 +114,7 @@ class DialogTest : public QObject {
         settings.sync();
         QCOMPARE(settings.value("newGame/first").toString(), QStringLiteral("player"));
 
-        engine_ = std::make_unique<Engine>(); // as at the next start
+        engine_ = std::make_unique<Engine>(quiet_); // as at the next start
         loadNewGameChoices(engine());
         QCOMPARE(int(engine().firstNext()), int('P'));
         QCOMPARE(engine().forbidNext(), 1);
@@ -125,7 +126,7 @@ class DialogTest : public QObject {
         back.ruleOffButton()->click();
         QCOMPARE(runModal(back, [&] { QTest::keyClick(&back, Qt::Key_Return); }),
                  NewGameDialog::kOk);
-        engine_ = std::make_unique<Engine>();
+        engine_ = std::make_unique<Engine>(quiet_);
         engine().setFirstNext('P');
         engine().setForbidNext(1);
         loadNewGameChoices(engine());

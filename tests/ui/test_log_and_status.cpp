@@ -138,8 +138,8 @@ class LogAndStatusTest : public QObject {
 
     void theHintBoxTakesTheWholeText() {
         MainWindow w;
-        setHint("first\r\nsecond");
-        setHint("PN: 1/2");
+        w.qtReporter().setHint("first\r\nsecond");
+        w.qtReporter().setHint("PN: 1/2");
         QCOMPARE(w.hintBox()->toPlainText(), QStringLiteral("PN: 1/2"));
         QVERIFY(w.hintBox()->isReadOnly());
     }

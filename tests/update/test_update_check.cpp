@@ -104,7 +104,8 @@ TEST_F(UpdateCheck, StartedTwiceOnOneDayFetchesOnceAndAgainAfterTheUpdateCommand
         void forceUpdateCheck() override { requestUpdateCheck(); }
         void resetGameClock() override {}
     } services;
-    Engine engine;
+    SilentReporter quiet;
+    Engine engine(quiet);
     onCommand(engine, services, ID_UPDATE);
     clearLog();
     updateCycle(thread, window);

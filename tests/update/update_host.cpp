@@ -19,6 +19,7 @@
 #include "update/build_identity.h"
 #include "update/handover.h"
 #include "update/instance_probe.h"
+#include "update/update_log.h"
 #include "update/update_thread.h"
 
 namespace {
@@ -52,17 +53,19 @@ class HostWindow final : public zellmar::UpdateWindow {
         std::lock_guard<std::mutex> lock(mutex_);
         if (ending_) return;
         ending_ = true;
-        zellmar::AppendLog("started normally\r\n");
+        zellmar::updateLog().appendLog("started normally\r\n");
         quit();
     }
     void postExitCommand() override {
         std::lock_guard<std::mutex> lock(mutex_);
         if (ending_) return;
         ending_ = true;
-        zellmar::AppendLog("WM_USER_EXIT:退出\r\n");
+        zellmar::updateLog().appendLog("WM_USER_EXIT:退出\r\n");
         quit();
     }
-    void openUrl(const std::string& url) override { zellmar::AppendLog("open " + url + "\r\n"); }
+    void openUrl(const std::string& url) override {
+        zellmar::updateLog().appendLog("open " + url + "\r\n");
+    }
 
   private:
     static void quit() {
@@ -82,14 +85,15 @@ int main(int argc, char** argv) {
     if (!instance || !logDir) return 2;
     const std::string own = zellmar::runningExecutablePath();
     FileLog log(std::string(logDir) + "/" + own.substr(own.rfind('/') + 1) + ".log");
-    zellmar::setReporter(&log);
+    zellmar::setUpdateLog(&log);
 
     const auto otherInstance = [name = std::string(instance)] {
         return zellmar::instanceListening(name);
     };
-    if (zellmar::runHandover(argc, argv, otherInstance)) zellmar::AppendLog("handover done\r\n");
+    if (zellmar::runHandover(argc, argv, otherInstance))
+        zellmar::updateLog().appendLog("handover done\r\n");
     if (otherInstance()) {
-        zellmar::AppendLog("another instance runs\r\n");
+        zellmar::updateLog().appendLog("another instance runs\r\n");
         return 3;
     }
     QLocalServer::removeServer(instance);
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
     HostWindow window;
     if (!zellmar::startUpdateSubsystem(window)) ::_exit(1);
     QTimer::singleShot(kWatchdogMs, [] {
-        zellmar::AppendLog("watchdog\r\n");
+        zellmar::updateLog().appendLog("watchdog\r\n");
         ::_exit(5);
     });
     app.exec();

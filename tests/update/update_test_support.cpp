@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "update/settings_store.h"
+#include "update/update_log.h"
 #include "update/update_state.h"
 
 namespace zellmar::testing {
@@ -56,6 +57,7 @@ std::vector<std::string> FakeUpdateWindow::openedUrls() const {
 }
 
 UpdateTest::UpdateTest() {
+    setUpdateLog(&scope_.reporter);
     resetUpdateState();
     QSettings s = settings();
     s.clear();
@@ -64,6 +66,7 @@ UpdateTest::UpdateTest() {
 
 UpdateTest::~UpdateTest() {
     resetUpdateState();
+    setUpdateLog(nullptr);
 }
 
 std::string UpdateTest::scratch() {
