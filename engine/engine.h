@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -48,7 +49,10 @@ class Engine {
     Game& game() { return game_; }
     ProofNumberSearch& proofSearch() { return search_; }
     // The book of the computer's moves; empty until a front end builds it.
-    Book& book() { return book_; }
+    Book& book() { return *book_; }
+    // Uses a book built once for several engines (a built book is only read),
+    // instead of this engine's own; change it only while no job runs.
+    void shareBook(std::shared_ptr<Book> book) { book_ = std::move(book); }
     // Where the engine's reports go.
     Reporter& reporter() const { return report_; }
     // What the window shows, safe to read at any time.
@@ -138,7 +142,7 @@ class Engine {
     BoardView view_{report_};
     Game game_{view_, report_};
     ProofNumberSearch search_{game_.position, report_};
-    Book book_;
+    std::shared_ptr<Book> book_ = std::make_shared<Book>();
 
     std::atomic<int32_t> width_{30};
     std::atomic<int32_t> timeOut_{60};

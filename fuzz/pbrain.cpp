@@ -2,6 +2,7 @@
 // computer's moves searched with a budget of a few milliseconds.
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "book/book.h"
 #include "cli/pbrain.h"
@@ -15,6 +16,8 @@ using namespace zellmar::fuzz;
 namespace {
 
 CountingReporter boxes;
+// Built once: every session reads the same book, as a real session would.
+std::shared_ptr<Book> sharedBook;
 
 constexpr int64_t kSearchMs = 2;
 // Lines and real searches per input: enough for any game a short input can
@@ -42,11 +45,17 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sharedBook = std::make_shared<Book>();
+    sharedBook->build(boxes);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input a fresh session with an engine of its own.
     std::vector<std::string> replies;
     PbrainSession session(boxes, [&replies](const std::string& l) { replies.push_back(l); });
-    session.engine().book().build(boxes);
+    session.engine().shareBook(sharedBook);
     session.engine().proofSearch().nodes().setBudget(kTreeNodes);
     std::vector<Point> shown; // the game the chooser was given last
     int asked = 0;            // moves asked of the chooser during the current line
