@@ -23,8 +23,8 @@ bool onCommand(Engine& engine, WindowServices& window, int32_t id, int32_t extra
         engine.stop();
         engine.startJob(kJobNewGame);
         window.resetGameClock();
-        engine.reporter().appendLog("-------------------\r\n");
-        engine.reporter().appendLog("WM_USER_NEW:重新开局\r\n");
+        engine.reporter().note("-------------------");
+        engine.reporter().note("WM_USER_NEW:重新开局");
         return true;
     case ID_ABOUT: window.aboutDialog(); return true;
     case ID_PRE:
@@ -32,31 +32,31 @@ bool onCommand(Engine& engine, WindowServices& window, int32_t id, int32_t extra
         return true;
     case ID_VCFVCT_SOLVE:
         if (refusedWhileBusy(engine, "WM_USER_VCFVCT_SOLVE")) return true;
-        engine.reporter().appendLog("WM_USER_VCFVCT_SOLVE:VCF,VCT求解\r\n");
+        engine.reporter().note("WM_USER_VCFVCT_SOLVE:VCF,VCT求解");
         engine.startJob(kJobSolve);
         return true;
     case ID_PROVE:
         if (refusedWhileBusy(engine, "WM_USER_PROVE")) return true;
-        engine.reporter().appendLog("WM_USER_PROVE:证明胜负\r\n");
+        engine.reporter().note("WM_USER_PROVE:证明胜负");
         engine.startJob(kJobProve);
         return true;
     case ID_PN_SOLVE:
         if (refusedWhileBusy(engine, "WM_USER_PN_SOLVE")) return true;
-        engine.reporter().appendLog("WM_USER_PN_SOLVE:终结当前局\r\n");
+        engine.reporter().note("WM_USER_PN_SOLVE:终结当前局");
         engine.startJob(kJobSettleGame);
         return true;
     case ID_STOP_COMPUTER:
-        engine.reporter().appendLog("WM_USER_STOP_COMPUTER:停止计算\r\n");
+        engine.reporter().note("WM_USER_STOP_COMPUTER:停止计算");
         engine.stop();
         return true;
     case ID_HELP: window.helpDialog(); return true;
     case ID_PLAY:
         if (refusedWhileBusy(engine, "WM_USER_PLAY")) return true;
-        engine.reporter().appendLog("WM_USER_PLAY:让计算机下子\r\n");
+        engine.reporter().note("WM_USER_PLAY:让计算机下子");
         engine.startJob(kJobComputerMove);
         return true;
     case ID_EXIT:
-        engine.reporter().appendLog("WM_USER_EXIT:退出\r\n");
+        engine.reporter().note("WM_USER_EXIT:退出");
         window.endProgram();
         return true;
     case ID_FORW:

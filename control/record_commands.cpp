@@ -43,8 +43,8 @@ bool takeRecord(Engine& engine, const std::string& text, const std::string& sour
                       : source + "有错:\n" + error.what;
     }
     if (!refusal.empty()) {
-        engine.reporter().appendLog(std::string(command) + ":棋谱未载入\r\n");
-        engine.reporter().messageBox(refusal + "\n当前棋局未改变。", kCaption, true);
+        engine.reporter().note(std::string(command) + ":棋谱未载入");
+        engine.reporter().report(Notice{refusal + "\n当前棋局未改变。", kCaption});
         return false;
     }
     engine.game().setUp(moves);
@@ -56,15 +56,15 @@ void openRecordCommand(Engine& engine, WindowServices& window) {
     const std::optional<RecordFile> file = window.readRecordFile();
     if (!file) return;
     if (!file->readError.empty()) {
-        engine.reporter().messageBox("无法读取" + fileSource(file->name) + ":\n" + file->readError,
-                                     kCaption, true);
+        engine.reporter().report(
+            Notice{"无法读取" + fileSource(file->name) + ":\n" + file->readError, kCaption});
         return;
     }
     // Nothing should have started meanwhile, but the game must not change under a job.
     if (refusedWhileBusy(engine, kOpenName)) return;
     if (!takeRecord(engine, file->text, fileSource(file->name), kOpenName)) return;
-    engine.reporter().appendLog(format("%s:打开棋谱“%s”,%d子\r\n", kOpenName, file->name.c_str(),
-                                       static_cast<int>(engine.game().position.moveCount)));
+    engine.reporter().note(format("%s:打开棋谱“%s”,%d子", kOpenName, file->name.c_str(),
+                                  static_cast<int>(engine.game().position.moveCount)));
 }
 
 void saveRecordCommand(Engine& engine, WindowServices& window) {
@@ -74,27 +74,26 @@ void saveRecordCommand(Engine& engine, WindowServices& window) {
     const std::string failure =
         window.writeRecordFile(target->name, writeRecord(target->format, moves));
     if (!failure.empty()) {
-        engine.reporter().appendLog(std::string(kSaveName) + ":棋谱未保存\r\n");
-        engine.reporter().messageBox("无法保存" + fileSource(target->name) + ":\n" + failure,
-                                     kCaption, true);
+        engine.reporter().note(std::string(kSaveName) + ":棋谱未保存");
+        engine.reporter().report(
+            Notice{"无法保存" + fileSource(target->name) + ":\n" + failure, kCaption});
         return;
     }
-    engine.reporter().appendLog(format("%s:保存棋谱“%s”,%d子\r\n", kSaveName, target->name.c_str(),
-                                       static_cast<int>(moves.size())));
+    engine.reporter().note(format("%s:保存棋谱“%s”,%d子", kSaveName, target->name.c_str(),
+                                  static_cast<int>(moves.size())));
 }
 
 void copyRecordCommand(Engine& engine, WindowServices& window) {
     const std::vector<Point> moves = engine.view().moves();
     window.setClipboardText(writeMoveText(moves));
-    engine.reporter().appendLog(
-        format("%s:复制棋谱,%d子\r\n", kCopyName, static_cast<int>(moves.size())));
+    engine.reporter().note(format("%s:复制棋谱,%d子", kCopyName, static_cast<int>(moves.size())));
 }
 
 void pasteRecordCommand(Engine& engine, WindowServices& window) {
     if (refusedWhileBusy(engine, kPasteName)) return;
     if (!takeRecord(engine, window.clipboardText(), "剪贴板", kPasteName)) return;
-    engine.reporter().appendLog(format("%s:粘贴棋谱,%d子\r\n", kPasteName,
-                                       static_cast<int>(engine.game().position.moveCount)));
+    engine.reporter().note(
+        format("%s:粘贴棋谱,%d子", kPasteName, static_cast<int>(engine.game().position.moveCount)));
 }
 
 } // namespace zellmar

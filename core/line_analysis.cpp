@@ -273,7 +273,7 @@ PointAnalysis analysePoint(const Position& pos, int x, int y, int colour, int ot
     }
     if (!onBoard(x, y)) {
         if (report) {
-            report->appendLog(format("gook: x y  %d  %d ]  \n", x, y));
+            report->note(format("gook: x y  %d  %d ]  ", x, y), LineEnd::Lf);
             report->errorBox(" gook  x<0||y<0||x>14||y>14 ", 1);
         }
         return a;

@@ -3,10 +3,23 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/event_text.h"
+
 namespace zellmar {
 
-void Reporter::errorBox(std::string_view text, long caption) {
-    messageBox(text, std::to_string(caption), false);
+void Reporter::report(const Event& event) {
+    const EventText text = eventText(event);
+    if (text.hint) setHint(*text.hint);
+    if (!text.log.empty()) appendLog(text.log);
+    if (text.box) messageBox(text.box->text, text.box->caption, text.box->infoIcon);
+}
+
+void Reporter::note(std::string_view text, LineEnd end) {
+    report(Note{std::string(text), end});
+}
+
+void Reporter::errorBox(std::string_view text, long code) {
+    report(ConsistencyReport{std::string(text), code});
 }
 
 std::string format(const char* fmt, ...) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/events.h"
+
 // Everything the game core and the search say to the user goes to a Reporter
 // that its owner hands them: the window, the command-line front ends and the
 // tests each provide their own, and each engine reports to the one it was
@@ -13,7 +15,12 @@ namespace zellmar {
 class Reporter {
   public:
     virtual ~Reporter() = default;
-    // Appends one complete text (line ends included) to the log.
+    // An event of the engine. By default its text (event_text.h) goes to the
+    // hint, the log and a box, in that order, through the calls below; a
+    // front end that wants the event itself overrides this.
+    virtual void report(const Event& event);
+
+    // Where the text goes. Appends one complete text (line ends included) to the log.
     virtual void appendLog(std::string_view text) = 0;
     // The board view snapshot changed: repaint the board.
     virtual void repaintBoard() = 0;
@@ -23,8 +30,10 @@ class Reporter {
     virtual void messageBox(std::string_view text, std::string_view caption, bool infoIcon) = 0;
     virtual void beep() = 0;
 
-    // Consistency report: the message as text, a decimal number as caption.
-    void errorBox(std::string_view text, long caption);
+    // A plain log line (a Note); its line end is added where the text is made.
+    void note(std::string_view text, LineEnd end = LineEnd::CrLf);
+    // Consistency report: the failed check and a number that tells where.
+    void errorBox(std::string_view text, long code);
 };
 
 // Drops everything: for work whose reports nobody reads.

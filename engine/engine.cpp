@@ -55,7 +55,7 @@ void Engine::tick() {
         progressDue_ = 1;
     } else {
         seconds_ = 0;
-        report_.setHint("[提示]轮到玩家下子或者执行命令，，");
+        report_.report(Idle{});
     }
 }
 
@@ -100,7 +100,7 @@ void Engine::startJob(int32_t code) {
 }
 
 void Engine::runJob(int32_t code) {
-    report_.appendLog("\r\n");
+    report_.note("");
     std::lock_guard<std::mutex> job(jobMutex_);
     const JobFrame frame(*this, code); // ends before the mutex is released
     if (!lowerToIdlePriority())
@@ -111,7 +111,7 @@ void Engine::runJob(int32_t code) {
     case kJobNewGame: newGameJob(); break;
     case kJobSolve: solveJob(); break;
     case kJobProve: proveJob(); break;
-    default: report_.appendLog("命令无法识别或者被禁用\r\n"); break;
+    default: report_.note("命令无法识别或者被禁用"); break;
     }
 }
 
@@ -120,16 +120,16 @@ void Engine::playerMove(int x, int y) {
 }
 
 ComputerMoveResult Engine::computerMoveJob() {
-    report_.appendLog("ComputeProc:C_GO\r\n");
+    report_.note("ComputeProc:C_GO");
     if (game_.over() == 1) {
-        report_.messageBox("C_GO:\n游戏已经结束!", "GAME OVER", true);
+        report_.report(Notice{"C_GO:\n游戏已经结束!", "GAME OVER", true});
         return {};
     }
     return game_.computerMove(searchSetUp(true));
 }
 
 void Engine::newGameJob() {
-    report_.appendLog("ComputeProc:WM_USER_NEW\r\n");
+    report_.note("ComputeProc:WM_USER_NEW");
     const bool previousRule = game_.position.forbiddenMoves;
     game_.reset(firstNext_, forbidNext_ != 0);
     // A kept search tree may serve the new game when it repeats the moves,
@@ -143,32 +143,25 @@ void Engine::newGameJob() {
 }
 
 std::optional<Point> Engine::solveJob() {
-    report_.appendLog("ComputeProc:WM_USER_VCFVCT_SOLVE\r\n");
+    report_.note("ComputeProc:WM_USER_VCFVCT_SOLVE");
     if (game_.over() != 0) {
-        report_.messageBox("WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER",
-                           true);
+        report_.report(Notice{"WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER"});
         return std::nullopt;
     }
     Position& pos = game_.position;
     const int turn = pos.turn;
-    const char* name = colourName(turn);
     int32_t x = 0, y = 0;
     const SearchSetUp search = searchSetUp(false);
     MovePolicy policy(pos, report_, search.stops, search.proofSearch, search.run, search.book);
     if (policy.winSearch(turn, OPPOSE(turn), kComputerMove, x, y)) {
-        const std::string text =
-            format(" WM_USER_VCFVCT_SOLVE:\n求到%s棋的VCF、VCT解:%s%d[%c%c]子!", name, name,
-                   pos.moveCount + 1, columnLetter(static_cast<int8_t>(x), &report_),
-                   rowChar(static_cast<int8_t>(y), &report_));
+        const SolveVerdict found{true, turn, pos.moveCount + 1, x, y};
         const bool placed = game_.play(turn, x, y, "WM_USER_VCFVCT_SOLVE命令").placed;
         report_.repaintBoard();
-        report_.messageBox(text, "GAME OVER", true);
+        report_.report(found);
         if (placed) return Point{x, y};
         return std::nullopt;
     }
-    report_.messageBox(std::string(" WM_USER_VCF_VCT_SOLVE:\n") + "没有找到当前棋局" + name +
-                           "棋的VCF/VCT解!\r\n",
-                       "提示:", true);
+    report_.report(SolveVerdict{false, turn});
     return std::nullopt;
 }
 

@@ -32,13 +32,9 @@ PlacedStone Game::play(int colour, int x, int y, const char* label) {
     const PointAnalysis made =
         colour == pos.turn ? valued.own : analysePoint(pos, x, y, colour, OPPOSE(colour), &report_);
     const int n = ++pos.moveCount;
-    report_.appendLog(format("【%s%d-%c%c】:%s\r\n", colourName(colour), n,
-                             columnLetter(static_cast<int8_t>(x), &report_),
-                             rowChar(static_cast<int8_t>(y), &report_), label));
-    report_.appendLog(format("RE:%d,K6:%d,KL4:%d,K4:%d,K3:%d,KS3:%d,K2:%d Value %d\r\n",
-                             static_cast<int8_t>(made.code), made.overlines, made.liveFours,
-                             made.fours, made.threes, made.sleepingThrees, made.liveTwos,
-                             valued.value));
+    report_.report(MovePlayed{colour, n, x, y, label, made.code, made.overlines, made.liveFours,
+                              made.fours, made.threes, made.sleepingThrees, made.liveTwos,
+                              valued.value});
     pos.moves[n] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), colour};
     // Playing the recorded move keeps the line ahead replayable; any other cuts it here.
     if (!(pos.replay[n] == pos.moves[n])) {
@@ -75,7 +71,7 @@ int Game::over() {
 void Game::back() {
     Position& pos = position;
     if (pos.moveCount < 2) return;
-    report_.appendLog("WM_USER_PRE:后退\r\n");
+    report_.note("WM_USER_PRE:后退");
     const MoveRecord e = pos.moves[pos.moveCount];
     pos.turn = e.color;
     pos.cell(e.x, e.y) = 0;
@@ -86,10 +82,10 @@ void Game::back() {
 void Game::forward() {
     Position& pos = position;
     if (pos.replayCount <= pos.moveCount) {
-        report_.appendLog("WM_USER_FORW:前面无子了\r\n");
+        report_.note("WM_USER_FORW:前面无子了");
         return;
     }
-    report_.appendLog("WM_USER_FORW:前进\r\n");
+    report_.note("WM_USER_FORW:前进");
     const int n = ++pos.moveCount;
     const MoveRecord e = pos.replay[n];
     pos.turn = OPPOSE(e.color);
@@ -126,44 +122,39 @@ ComputerMoveResult Game::computerMove(const SearchSetUp& search) {
     }
     const bool placed = play(colour, x, y, label).placed;
     report_.beep();
-    if (r == kResultForbiddenBlock) {
-        report_.messageBox("计算机输(禁手)!", "GAME OVER", false);
-    } else if (r == kResultSureWin) {
-        report_.appendLog(format("%s棋必胜\r\n", colourName(computerColor)));
-    } else if (r == kResultFive) {
-        const std::string text = format("%s棋赢\r\n", colourName(computerColor));
-        report_.appendLog(text);
-        report_.messageBox(text, "GAME OVER!", true);
-    }
+    if (r == kResultForbiddenBlock)
+        report_.report(GameOver{GameOver::End::ForbiddenBlock, computerColor, true});
+    else if (r == kResultSureWin)
+        report_.report(SureWin{computerColor});
+    else if (r == kResultFive)
+        report_.report(GameOver{GameOver::End::Five, computerColor, true});
     return {r, placed, {x, y}};
 }
 
 void Game::freePlace(int x, int y) {
     if (over() != 0) {
-        report_.messageBox("游戏已经结束!", "GAME OVER", false);
+        report_.report(Notice{"游戏已经结束!", "GAME OVER", false});
         return;
     }
-    report_.appendLog("\r\n");
+    report_.note("");
     play(position.turn, x, y, "OnRButtonDown");
     report_.beep();
 }
 
 bool Game::playerMove(int x, int y) {
     if (over() != 0) {
-        report_.messageBox("游戏已经结束!!", "GAME OVER", false);
+        report_.report(Notice{"游戏已经结束!!", "GAME OVER", false});
         return false;
     }
-    report_.appendLog("\r\n");
+    report_.note("");
     const int turn = position.turn;
     begun = 1;
     playerColor = turn;
     computerColor = OPPOSE(turn);
     const int r = static_cast<int8_t>(play(turn, x, y, "OnLButtonDown").made);
     if (r == -1 || r == 1) {
-        const std::string text =
-            format(r == -1 ? "%s棋输(禁手)" : "%s棋赢", colourName(playerColor));
-        report_.appendLog(text);
-        report_.messageBox(text, "GAME OVER!", true);
+        report_.report(
+            GameOver{r == -1 ? GameOver::End::ForbiddenMove : GameOver::End::Five, playerColor});
         return false;
     }
     return true;
@@ -189,7 +180,7 @@ void Game::reset(int32_t firstMover, bool forbiddenMoves) {
         playerColor = whitechess;
         computerColor = blackchess;
     } else {
-        report_.messageBox(" _5.first!='C'|'P' ", "X", false);
+        report_.report(Notice{" _5.first!='C'|'P' ", "X", false});
     }
 }
 

@@ -73,8 +73,8 @@ void setOut(int32_t& x, int32_t& y, int i) {
 int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& outX,
                        int32_t& outY) {
     const bool verbose = solveType == kComputerMove;
-    auto say = [this, verbose](const char* line) {
-        if (verbose) report_.appendLog(line);
+    auto say = [this, verbose](const char* line, LineEnd end = LineEnd::CrLf) {
+        if (verbose) report_.note(line, end);
     };
 
     Position& pos = pos_;
@@ -92,7 +92,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         // A book whose every answer stands on a taken point offers nothing.
         const BookNode* answers = book_->answers(pos);
         if (const BookNode* move = answers ? bookChoice(pos, answers, c1) : nullptr) {
-            say("Solver:computer make 2\r\n");
+            say("Solver:computer make 2");
             outX = move->x;
             outY = move->y;
             return kResultMove;
@@ -105,14 +105,14 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
 
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kMakesFive) {
-            say("Solver:computer make five\r\n");
+            say("Solver:computer make five");
             setOut(outX, outY, i);
             return kResultFive;
         }
     }
     for (int i = 0; i < kPoints; ++i) {
         if (opp.code[i] == kMakesFive) {
-            say("Solver:computer defense 5\r\n");
+            say("Solver:computer defense 5");
             setOut(outX, outY, i);
             return own.code[i] == kBlocked ? kResultForbiddenBlock : kResultMove;
         }
@@ -122,7 +122,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
     BestAttack fours{threats_, pos};
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kMakesDoubleFour) {
-            say("Solver:computer make d 4\r\n");
+            say("Solver:computer make d 4");
             setOut(outX, outY, i);
             return kResultSureWin;
         }
@@ -130,7 +130,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
             fours.consider(i, 4, c2, c1, own.rec[i]);
     }
     if (fours.best >= 0) {
-        say("Solver:computer make 4\r\n");
+        say("Solver:computer make 4");
         setOut(outX, outY, fours.point);
         return kResultSureWin;
     }
@@ -141,7 +141,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
     for (int i = 0; i < kPoints; ++i) {
         if (own.code[i] == kBlocked) continue;
         if (opp.code[i] == kMakesDoubleFour) {
-            say("Solver:computer defense d 4\r\n");
+            say("Solver:computer defense d 4");
             setOut(outX, outY, i);
             return kResultMove;
         }
@@ -153,8 +153,8 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
     bool skipOwnThrees = false;
     if (theirFours.best >= 0) {
         if (solveType == kComputerMove) {
-            say("Solver:computer computed defense 4\r\n");
-            say("Solver:computer skip defense 4,go to pn\r\n");
+            say("Solver:computer computed defense 4");
+            say("Solver:computer skip defense 4,go to pn");
             fallback = theirFours.point;
             skipOwnThrees = true;
         } else if (solveType == kWinCheck) {
@@ -193,7 +193,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         for (int i = 0; i < kPoints; ++i)
             if (marked[i]) pos.cell(px(i), py(i)) = 0;
         if (threes.best >= 0) {
-            say("Solver:computer make 3\r\n");
+            say("Solver:computer make 3");
             setOut(outX, outY, threes.point);
             return kResultSureWin;
         }
@@ -224,8 +224,8 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
                 setOut(outX, outY, theirThrees.point);
                 return kResultMove;
             }
-            say("Solver:computer computed defense 3\r\n");
-            say("Solver:computer skip defense 3,go to pn\r\n");
+            say("Solver:computer computed defense 3");
+            say("Solver:computer skip defense 3,go to pn");
             fallback = theirThrees.point;
         } else if (solveType != kComputerMove) {
             report_.errorBox("Solver:solveType!=GENERAL_COMPUTER_DO", 4);
@@ -242,15 +242,14 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         if (run_.forMove && (pos.turn == whitechess ? best.proof != 0 : best.disproof != 0)) {
             outX = best.x;
             outY = best.y;
-            say("Solver:computer make by NPSolve\n");
+            say("Solver:computer make by NPSolve", LineEnd::Lf);
             return kResultMove;
         }
     }
 
-    if (verbose)
-        report_.appendLog(format("Solver:all point is losed,%s子覆没\r\n", colourName(pos.turn)));
+    if (verbose) report_.note(format("Solver:all point is losed,%s子覆没", colourName(pos.turn)));
     if (fallback >= 0) {
-        say("Solver:computer defense 4 or 3\r\n");
+        say("Solver:computer defense 4 or 3");
         setOut(outX, outY, fallback);
         return kResultMove;
     }
@@ -274,7 +273,7 @@ int MovePolicy::choose(int c1, int c2, int solveType, int depthLimit, int32_t& o
         setOut(outX, outY, bestPoint);
     else
         outX = outY = 0;
-    say("Solver:computer faint,\r\n");
+    say("Solver:computer faint,");
     return kResultMove;
 }
 

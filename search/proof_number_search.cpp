@@ -21,13 +21,6 @@ bool sameMove(const PNNode* node, const MoveRecord& m) {
            node->colour == m.color;
 }
 
-const char* verdict(int proof, int disproof, int key, bool orRoot, char (&number)[16]) {
-    if (proof == 0) return orRoot ? "黑胜" : "白败";
-    if (disproof == 0) return orRoot ? "黑败" : "白胜";
-    std::snprintf(number, sizeof number, "%d", key);
-    return number;
-}
-
 } // namespace
 
 bool ProofNumberSearch::stopRequested() const {
@@ -73,7 +66,7 @@ PNNode* ProofNumberSearch::reuseKeptTree() {
     if (keptStep_ <= 0 || pos_.moveCount < keptStep_ || !keptMovesMatch()) return nullptr;
     PNNode* node = findRoot(keptRoot_, nullptr, keptStep_);
     if (!node) return nullptr;
-    report_.appendLog("PNSolveInc: findroot   subtree        \r\n");
+    report_.note("PNSolveInc: findroot   subtree        ");
     if (node != keptRoot_) {
         cutFromParent(node);
         pool_.releaseTree(keptRoot_);
@@ -109,8 +102,9 @@ PNNode* ProofNumberSearch::freshRoot(int colour) {
     root->type = rootColour == whitechess ? kOrNode : kAndNode;
     root->subtreeSize = 1;
     keptRoot_ = root;
-    report_.appendLog(format("PNSolveInc: ROOT[(%c,%c)-%s]  \n", columnLetter(root->x, &report_),
-                             rowChar(root->y, &report_), typeName(root->type)));
+    report_.note(format("PNSolveInc: ROOT[(%c,%c)-%s]  ", columnLetter(root->x, &report_),
+                        rowChar(root->y, &report_), typeName(root->type)),
+                 LineEnd::Lf);
     return root;
 }
 
@@ -142,11 +136,11 @@ int ProofNumberSearch::solve(int colour, const ProofSearchRun& run) {
 
     const int result = root->value;
     if (result == kBlackWins)
-        report_.appendLog("PNSolveInc:result is true,黑棋胜利!白棋失败!\r\n");
+        report_.note("PNSolveInc:result is true,黑棋胜利!白棋失败!");
     else if (result == kBlackLoses)
-        report_.appendLog("PNSolveInc:result is false,黑棋失败!白棋胜利!\r\n");
+        report_.note("PNSolveInc:result is false,黑棋失败!白棋胜利!");
     else
-        report_.appendLog("PNSolveInc:result is unknown,未见分晓!\r\n");
+        report_.note("PNSolveInc:result is unknown,未见分晓!");
     report_.repaintBoard();
     if (!memoryOk_) report_.errorBox(" PN_for_black_solution    内存资源用完", 1);
     return result;
@@ -157,9 +151,8 @@ PNNode* ProofNumberSearch::findRoot(PNNode* node, PNNode* found, int step) {
     while (node) {
         const MoveRecord& m = pos_.moves[step];
         if (sameMove(node, m)) {
-            report_.appendLog(format("findroot:%d [%c%c-%s] \r\n", step,
-                                     columnLetter(node->x, &report_), rowChar(node->y, &report_),
-                                     colourName(m.color)));
+            report_.note(format("findroot:%d [%c%c-%s] ", step, columnLetter(node->x, &report_),
+                                rowChar(node->y, &report_), colourName(m.color)));
             found = node;
             if (++step == pos_.moveCount + 1) return found;
             node = node->child;
@@ -203,7 +196,7 @@ void ProofNumberSearch::adoptTree(PNNode* root, int step) {
 
 void ProofNumberSearch::search(PNNode* root) {
     treeNodes_ = root->subtreeSize;
-    report_.appendLog("NP..\r\n");
+    report_.note("NP..");
     if (!turnMatchesRoot(root)) report_.errorBox(" inter pn _5.turn!=root->data[2]", 4);
     if (!root->evaluated) {
         evaluate(root);
@@ -231,7 +224,7 @@ void ProofNumberSearch::search(PNNode* root) {
         if (added > 0) {
             failures = 0;
         } else if (added == kNoMoveLeft || ++failures > startCount) {
-            report_.appendLog("ProofNumberSearch:DevelopNode failed all,so break out\r\n");
+            report_.note("ProofNumberSearch:DevelopNode failed all,so break out");
             break;
         }
         rootProof_ = root->proof;
@@ -304,7 +297,7 @@ int ProofNumberSearch::develop(PNNode* node) {
         return children;
     }
     report_.errorBox(" DevelopNode   !(node->expanded==_bool_true)", 4);
-    report_.appendLog("DevelopNode:expanded failure \r\n");
+    report_.note("DevelopNode:expanded failure ");
     return 0;
 }
 
@@ -318,7 +311,7 @@ void ProofNumberSearch::updateAncestors(PNNode* node, int added) {
 
 PNNode* ProofNumberSearch::addChild(int x, int y, PNNode* previous, PNNode* parent) {
     if (!onBoard(x, y)) {
-        report_.appendLog(format("AddChildNode: x y  %d  %d  \n", x, y));
+        report_.note(format("AddChildNode: x y  %d  %d  ", x, y), LineEnd::Lf);
         report_.errorBox(" AddChildNode  i<0||j<0||i>14||j>14", 1);
         return nullptr;
     }
@@ -443,14 +436,14 @@ void ProofNumberSearch::reportProgress(PNNode* root, bool final) {
         for (const PNNode* p = root->child; p; p = p->next) checkNode(2, p, report_);
         rankRoot(root);
         const bool tick = run_.clock.tick && *run_.clock.tick == 1;
-        std::string list;
+        Ranking ranking;
         if (tick || final) {
-            const bool orRoot = root->type == kOrNode;
+            ranking.colour = pos_.turn;
+            ranking.blackToMove = root->type == kOrNode;
+            ranking.moves.reserve(static_cast<size_t>(rankedCount_));
             for (int i = 0; i < rankedCount_; ++i) {
                 const RankedChild& e = ranking_[i];
-                char number[16];
-                list += format("%c%c[%s] ", columnLetter(e.x, &report_), rowChar(e.y, &report_),
-                               verdict(e.proof, e.disproof, e.key, orRoot, number));
+                ranking.moves.push_back({e.x, e.y, e.proof, e.disproof, e.key});
             }
         }
         if (!turnMatchesRoot(root)) report_.errorBox(" inter pn _5.turn!=root->data[2]", 2);
@@ -459,19 +452,10 @@ void ProofNumberSearch::reportProgress(PNNode* root, bool final) {
             // is shown asks for the next line.
             *run_.clock.tick = 0;
             const int seconds = run_.clock.seconds ? run_.clock.seconds->load() : 0;
-            report_.setHint(
-                format("[提示]:计算机在思考中，，P %d D %d，用时%d/%d秒，产生节点数%d，\r\n"
-                       "当前%s棋的最佳下子列表:%s  ",
-                       rootProof_, rootDisproof_, seconds, run_.timeLimit,
-                       static_cast<int>(treeNodes_), colourName(pos_.turn), list.c_str()));
+            report_.report(SearchProgress{rootProof_, rootDisproof_, seconds, run_.timeLimit,
+                                          static_cast<int>(treeNodes_), ranking});
         }
-        if (final) {
-            report_.setHint("");
-            report_.appendLog(format("BEST POINTS(%s):%s,the best is %c%c\r\n",
-                                     colourName(pos_.turn), list.c_str(),
-                                     columnLetter(static_cast<int8_t>(best_.x), &report_),
-                                     rowChar(static_cast<int8_t>(best_.y), &report_)));
-        }
+        if (final) report_.report(SearchResult{std::move(ranking), best_.x, best_.y});
     } else if (final) {
         rankRoot(root);
     }

@@ -2,6 +2,13 @@
 
 namespace zellmar::testing {
 
+void RecordingReporter::report(const Event& event) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.push_back(event);
+    }
+    Reporter::report(event);
+}
 void RecordingReporter::appendLog(std::string_view text) {
     std::lock_guard<std::mutex> lock(mutex_);
     log_ += text;
@@ -47,6 +54,10 @@ std::vector<Box> RecordingReporter::boxes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return boxes_;
 }
+std::vector<Event> RecordingReporter::events() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+}
 std::string RecordingReporter::hint() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return hint_;
@@ -63,6 +74,7 @@ void RecordingReporter::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     log_.clear();
     boxes_.clear();
+    events_.clear();
     hint_.clear();
     repaints_ = beeps_ = 0;
 }

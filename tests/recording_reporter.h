@@ -19,6 +19,8 @@ struct Box {
 // Keeps everything the program says, for the tests to read back.
 class RecordingReporter : public Reporter {
   public:
+    // Keeps the event, then shows its text as every front end does.
+    void report(const Event& event) override;
     void appendLog(std::string_view text) override;
     void repaintBoard() override;
     void setHint(std::string_view text) override;
@@ -28,6 +30,7 @@ class RecordingReporter : public Reporter {
     std::string log() const;
     std::vector<std::string> logLines() const; // the log split after each "\r\n" or "\n"
     std::vector<Box> boxes() const;
+    std::vector<Event> events() const;
     std::string hint() const;
     int repaints() const;
     int beeps() const;
@@ -37,6 +40,7 @@ class RecordingReporter : public Reporter {
     mutable std::mutex mutex_;
     std::string log_;
     std::vector<Box> boxes_;
+    std::vector<Event> events_;
     std::string hint_;
     int repaints_ = 0;
     int beeps_ = 0;
@@ -47,6 +51,7 @@ class Relay final : public Reporter {
   public:
     explicit Relay(Reporter& target) : target_(&target) {}
     void setTarget(Reporter& target) { target_ = &target; }
+    void report(const Event& event) override { target_.load()->report(event); }
     void appendLog(std::string_view text) override { target_.load()->appendLog(text); }
     void repaintBoard() override { target_.load()->repaintBoard(); }
     void setHint(std::string_view text) override { target_.load()->setHint(text); }
