@@ -39,6 +39,7 @@ class Reporter {
 // Drops everything: for work whose reports nobody reads.
 class SilentReporter final : public Reporter {
   public:
+    void report(const Event&) override {}
     void appendLog(std::string_view) override {}
     void repaintBoard() override {}
     void setHint(std::string_view) override {}
