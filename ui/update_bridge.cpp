@@ -50,16 +50,16 @@ void UpdateBridge::handOver(const QStringList& arguments) {
 bool UpdateBridge::start(UpdateContext& context) {
     hintLabel_ = &context.hintLabel;
     postCommand_ = context.postCommand;
-    return startUpdateSubsystem(*this);
+    return startUpdateSubsystem(state_, *this);
 }
 
 void UpdateBridge::showFundHint(LinkLabel& hintLabel) {
     PaintedLabel target(hintLabel);
-    ShowFundHint(target);
+    ShowFundHint(state_, target);
 }
 
 void UpdateBridge::forceCheck() {
-    requestUpdateCheck();
+    state_.requestUpdateCheck();
 }
 
 void UpdateBridge::setHintLink(std::string_view text, std::string_view link) {

@@ -15,7 +15,6 @@
 #include "update/handover.h"
 #include "update/http.h"
 #include "update/settings_store.h"
-#include "update/update_state.h"
 #include "update/update_thread.h"
 
 namespace zellmar {
@@ -86,8 +85,9 @@ bool installDownload(const std::string& partial, const std::string& target,
 }
 
 // The new program deletes the old executable only when it finds this note.
-bool startNewInstance(const std::string& program, const std::string& oldPath) {
-    storePendingHandover({oldPath, buildIdentity(), static_cast<int64_t>(::getpid()),
+bool startNewInstance(const std::string& program, const std::string& oldPath,
+                      const std::string& oldBuild) {
+    storePendingHandover({oldPath, oldBuild, static_cast<int64_t>(::getpid()),
                           static_cast<int64_t>(std::time(nullptr))});
     const bool started = QProcess::startDetached(
         QString::fromStdString(program),
@@ -119,11 +119,12 @@ std::string newExecutablePath(const std::string& ownPath) {
     return path;
 }
 
-void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKey) {
-    const std::string own = ownPath();
+void AutoUpgrade(UpdateState& update, UpdateWindow& window,
+                 const std::optional<PublicKey>& releaseKey) {
+    const std::string own = update.ownPath();
     const std::string target = newExecutablePath(own);
     const std::string partial = target + std::string(kPartialSuffix);
-    const std::string server = updateServer();
+    const std::string server = update.updateServer();
     // A copy installed by the system's package tools (in /usr/bin, say) is
     // not the user's to replace: tell them where the new version is, and play on.
     const std::string directory = own.substr(0, own.rfind('/') + 1);
@@ -131,8 +132,8 @@ void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKe
         AppendLog(
             format("AutoUpgrade:程序所在的目录(%s)不可写,无法自动升级,请到主页下载新版本..\r\n",
                    directory.c_str()));
-        setUnwritableInstallDirectory(directory);
-        ShowFundHint(window);
+        update.setUnwritableInstallDirectory(directory);
+        ShowFundHint(update, window);
         window.openUrl(onServer(server, kProductPagePath));
         return;
     }
@@ -145,8 +146,8 @@ void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKe
              Download2file(onServer(server, kDownloadPath), partial, kMaxExecutableSize);
         if (ok) {
             AppendLog("Download2file ok..\r\n");
-            ok = installDownload(partial, target, updateRecord(), *releaseKey, server) &&
-                 startNewInstance(target, own);
+            ok = installDownload(partial, target, update.updateRecord(), *releaseKey, server) &&
+                 startNewInstance(target, own, update.buildIdentity());
         } else {
             AppendLog("Download2file failed..\r\n");
         }

@@ -67,13 +67,13 @@ bool isManifest(std::string_view text) {
 
 } // namespace
 
-bool takeManifest(std::string_view manifest) {
+bool takeManifest(UpdateState& update, std::string_view manifest) {
     const std::string text = decodeUtf8OrGbk(manifest);
     if (!isManifest(text)) {
         AppendLog("内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n");
         return false;
     }
-    UpdateRecord record = updateRecord();
+    UpdateRecord record = update.updateRecord();
     if (auto v = extractElement(text, "ver", "_5_UPDATA"))
         record.latestVersion = fitStoredText(*v, kVersionCapacity);
     if (auto v = extractElement(text, "c_fund", "_5_UPDATA"))
@@ -82,9 +82,9 @@ bool takeManifest(std::string_view manifest) {
         record.latestBuild = fitStoredText(*v, kBuildCapacity);
     if (auto v = extractElement(text, "message", "_5_UPDATA"))
         record.message = fitStoredText(*v, kMessageCapacity);
-    record.lastCheckDate = today();
-    setUpdateRecord(record);
-    storeRecord();
+    record.lastCheckDate = update.today();
+    update.setUpdateRecord(record);
+    storeRecord(update);
     AppendLog(
         format("挑战赏金:%s￥\r\n提示消息:%s\r\n", record.bounty.c_str(), record.message.c_str()));
     return true;

@@ -135,14 +135,14 @@ bool createRecordGroup() {
     return false;
 }
 
-void storeDefaultRecord() {
+void storeDefaultRecord(UpdateState& update) {
     if (openSettings().childGroups().contains(kRecordGroup)) return;
     createRecordGroup();
-    setUpdateRecord(defaultUpdateRecord());
-    storeRecord();
+    update.setUpdateRecord(defaultUpdateRecord());
+    storeRecord(update);
 }
 
-bool loadStoredRecord() {
+bool loadStoredRecord(UpdateState& update) {
     QSettings settings = openSettings();
     if (settings.status() != QSettings::NoError || !settings.childGroups().contains(kRecordGroup)) {
         AppendLog("_5_Reg_GET:打开键失败\r\n");
@@ -154,15 +154,15 @@ bool loadStoredRecord() {
         AppendLog("_5_Reg_GET:读取注册表失败\r\n");
         return false;
     }
-    UpdateRecord record = updateRecord();
+    UpdateRecord record = update.updateRecord();
     parseStoredRecord(std::string_view(stored.constData(), static_cast<size_t>(stored.size())),
                       record);
-    setUpdateRecord(record);
+    update.setUpdateRecord(record);
     return true;
 }
 
-bool storeRecord() {
-    const std::string text = formatStoredRecord(updateRecord());
+bool storeRecord(const UpdateState& update) {
+    const std::string text = formatStoredRecord(update.updateRecord());
     QSettings settings = openSettings();
     if (!settings.isWritable()) {
         AppendLog("_5_Reg_PUT:打开键失败\r\n");
@@ -237,15 +237,15 @@ std::string configuredUpdateServer() {
     return kDefaultUpdateServer;
 }
 
-void prepareUpdateRecord() {
-    storeDefaultRecord();
-    loadStoredRecord();
-    UpdateRecord record = updateRecord();
+void prepareUpdateRecord(UpdateState& update) {
+    storeDefaultRecord(update);
+    loadStoredRecord(update);
+    UpdateRecord record = update.updateRecord();
     if (record.runCounter < INT32_MAX) ++record.runCounter;
-    setUpdateRecord(record);
-    storeRecord();
-    setToday(localDate());
-    setUpdateServer(configuredUpdateServer());
+    update.setUpdateRecord(record);
+    storeRecord(update);
+    update.setToday(localDate());
+    update.setUpdateServer(configuredUpdateServer());
 }
 
 } // namespace zellmar

@@ -42,12 +42,12 @@ void parseStoredRecord(std::string_view text, UpdateRecord& record);
 // settings cannot be written.
 bool createRecordGroup();
 // On the first run (no record stored yet): the defaults, saved.
-void storeDefaultRecord();
-// Loads the stored record (at most 1,024 bytes) into memory; false, with a
-// log line, when there is none or it cannot be read.
-bool loadStoredRecord();
-// Stores the record in memory; false, with a log line, on failure.
-bool storeRecord();
+void storeDefaultRecord(UpdateState& update);
+// Loads the stored record (at most 1,024 bytes) into `update`'s record; false,
+// with a log line, when there is none or it cannot be read.
+bool loadStoredRecord(UpdateState& update);
+// Stores `update`'s record; false, with a log line, on failure.
+bool storeRecord(const UpdateState& update);
 
 // The note of a hand-over under way (group "handover"); storing replaces
 // any earlier one.
@@ -64,6 +64,6 @@ std::string configuredUpdateServer();
 
 // Start-up: ensure, load, count this run and store the record; note today's
 // date and the update server.
-void prepareUpdateRecord();
+void prepareUpdateRecord(UpdateState& update);
 
 } // namespace zellmar

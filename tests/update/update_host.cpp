@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     });
 
     HostWindow window;
-    if (!zellmar::startUpdateSubsystem(window)) ::_exit(1);
+    zellmar::UpdateState update;
+    if (!zellmar::startUpdateSubsystem(update, window)) ::_exit(1);
     QTimer::singleShot(kWatchdogMs, [] {
         zellmar::AppendLog("watchdog\r\n");
         ::_exit(5);

@@ -56,14 +56,9 @@ std::vector<std::string> FakeUpdateWindow::openedUrls() const {
 }
 
 UpdateTest::UpdateTest() {
-    resetUpdateState();
     QSettings s = settings();
     s.clear();
     s.sync();
-}
-
-UpdateTest::~UpdateTest() {
-    resetUpdateState();
 }
 
 std::string UpdateTest::scratch() {
