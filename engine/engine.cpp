@@ -201,7 +201,7 @@ ProofSearchRun Engine::searchRun(bool forMove) {
 }
 
 SearchSetUp Engine::searchSetUp(bool forMove) {
-    return {stopSignals(), &search_, searchRun(forMove), &book_};
+    return {stopSignals(), &search_, searchRun(forMove), book_.get()};
 }
 
 void runOnJobStack(const std::function<void()>& fn) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -46,7 +47,10 @@ class Engine {
     Game& game() { return game_; }
     ProofNumberSearch& proofSearch() { return search_; }
     // The book of the computer's moves; empty until a front end builds it.
-    Book& book() { return book_; }
+    Book& book() { return *book_; }
+    // Uses a book built once for several engines (a built book is only read),
+    // instead of this engine's own; change it only while no job runs.
+    void shareBook(std::shared_ptr<Book> book) { book_ = std::move(book); }
     // What the window shows, safe to read at any time.
     ViewSnapshot view() const { return view_.snapshot(); }
 
@@ -133,7 +137,7 @@ class Engine {
     BoardView view_;
     Game game_{view_};
     ProofNumberSearch search_{game_.position};
-    Book book_;
+    std::shared_ptr<Book> book_ = std::make_shared<Book>();
 
     std::atomic<int32_t> width_{30};
     std::atomic<int32_t> timeOut_{60};

@@ -2,6 +2,7 @@
 // computer's moves searched with a budget of a few milliseconds.
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "book/book.h"
 #include "cli/pbrain.h"
@@ -15,6 +16,8 @@ using namespace zellmar::fuzz;
 namespace {
 
 CountingReporter boxes;
+// Built once: every session reads the same book, as a real session would.
+std::shared_ptr<Book> sharedBook;
 
 constexpr int64_t kSearchMs = 2;
 // Lines and real searches per input: enough for any game a short input can
@@ -44,6 +47,8 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setReporter(&boxes);
+    sharedBook = std::make_shared<Book>();
+    sharedBook->build();
     return 0;
 }
 
@@ -51,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input a fresh session with an engine of its own.
     std::vector<std::string> replies;
     PbrainSession session([&replies](const std::string& l) { replies.push_back(l); });
-    session.engine().book().build();
+    session.engine().shareBook(sharedBook);
     session.engine().proofSearch().nodes().setBudget(kTreeNodes);
     std::vector<Point> shown; // the game the chooser was given last
     int asked = 0;            // moves asked of the chooser during the current line
