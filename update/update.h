@@ -16,8 +16,8 @@
 //     executable is unfit it returns false and the caller ends the process
 //     with status 1), then the update thread (startUpdateThread).
 //  3. Every paint: ShowFundHint(update, window).
-// The Update command: WindowServices::forceUpdateCheck calls
-// update.requestUpdateCheck().
+// The Update command: the window's UpdateHooks::forceCheck reaches the
+// bridge, which calls update.requestUpdateCheck().
 //
 // The window implements UpdateWindow (update_window.h): setHintLink,
 // postExitCommand and, if it likes, openUrl. Log lines and the message box
