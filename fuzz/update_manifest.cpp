@@ -13,16 +13,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetUpdateState();
-    setToday("20240131");
-    setUpdateRecord(defaultUpdateRecord());
-    const UpdateRecord before = updateRecord();
+    UpdateState update;
+    update.setToday("20240131");
+    update.setUpdateRecord(defaultUpdateRecord());
+    const UpdateRecord before = update.updateRecord();
 
-    if (!takeManifest(std::string_view(reinterpret_cast<const char*>(data), size))) {
-        require(sameRecord(updateRecord(), before), "a text that is no manifest changes nothing");
+    if (!takeManifest(update, std::string_view(reinterpret_cast<const char*>(data), size))) {
+        require(sameRecord(update.updateRecord(), before),
+                "a text that is no manifest changes nothing");
         return 0;
     }
-    const UpdateRecord record = updateRecord();
+    const UpdateRecord record = update.updateRecord();
     require(record.lastCheckDate == "20240131", "a manifest taken notes the day of the check");
     require(withinCapacities(record), "a manifest's texts are cut to their capacities");
     for (const std::string* t :
@@ -32,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What was stored fits the size that loading accepts and loads back as it was.
     require(formatStoredRecord(record).size() <= kStoredRecordLimit,
             "the stored record stays within the size that loading accepts");
-    setUpdateRecord(defaultUpdateRecord());
-    require(loadStoredRecord(), "the stored record loads");
-    require(sameRecord(updateRecord(), record), "the stored record loads back as it was taken");
+    update.setUpdateRecord(defaultUpdateRecord());
+    require(loadStoredRecord(update), "the stored record loads");
+    require(sameRecord(update.updateRecord(), record),
+            "the stored record loads back as it was taken");
     return 0;
 }

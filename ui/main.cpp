@@ -4,6 +4,5 @@
 int main(int argc, char** argv) {
     // Never destroyed: the update thread calls it until the process ends.
     auto* update = new zellmar::ui::UpdateBridge;
-    zellmar::ui::setUpdateHooks(update);
-    zellmar::ui::runZellmar(argc, argv);
+    zellmar::ui::runZellmar(argc, argv, *update);
 }

@@ -31,7 +31,6 @@
 #include "ui/product_info.h"
 #include "ui/report_texts.h"
 #include "ui/status_lines.h"
-#include "ui/update_hooks.h"
 
 namespace zellmar::ui {
 
@@ -81,11 +80,12 @@ void MainWindow::showMessageBox(QWidget* owner, const QString& text, const QStri
     box.exec();
 }
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(UpdateHooks* update, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      hintLabel_(LinkLabel::openWebLink), reporter_(*this), engine_(reporter_) {
+      hintLabel_(LinkLabel::openWebLink), reporter_(*this), engine_(reporter_),
+      update_(update ? *update : noUpdate_) {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(programIcon());
     setFont(dialogFont(QString::fromUtf8(kMainFontFamily), kMainFontPoints));
@@ -152,7 +152,7 @@ bool MainWindow::OnInitDialog() {
     loadNewGameChoices(engine_);
 
     UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }, reporter_};
-    if (!updateHooks().start(context)) return false;
+    if (!update_.start(context)) return false;
 
     hintLabel_.Attach(hintControl_);
     command(ID_NEW, kSkipNewGameDialog);
@@ -206,7 +206,7 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::forceUpdateCheck() {
-    updateHooks().forceCheck();
+    update_.forceCheck();
 }
 
 void MainWindow::resetGameClock() {
@@ -325,7 +325,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::paintClient(QPainter& painter) {
     paintBoard(painter, engine_.view(), boardFont_);
-    updateHooks().showFundHint(hintLabel_);
+    update_.showFundHint(hintLabel_);
 }
 
 void MainWindow::boardPress(Qt::MouseButton button, QPoint pos) {

@@ -13,6 +13,7 @@
 #include "ui/dialog_units.h"
 #include "ui/link_label.h"
 #include "ui/qt_reporter.h"
+#include "ui/update_hooks.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -46,7 +47,9 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     static QString psqFilter();
     static QString textFilter();
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `update` joins the online update to start-up, painting and the Update
+    // command and must outlive the window; without it they do nothing.
+    explicit MainWindow(UpdateHooks* update = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up inside the window, before it is first shown: the game record,
@@ -135,6 +138,8 @@ class MainWindow : public QMainWindow, public WindowServices, public ReportSink 
     MessageBoxFn messageBoxFn_ = showMessageBox;
     FileDialogFn fileDialogFn_ = showFileDialog;
     QString recordFilter_; // the file type chosen last
+    UpdateHooks noUpdate_;
+    UpdateHooks& update_;
 };
 
 } // namespace zellmar::ui

@@ -1,10 +1,7 @@
 #include "ui/report_texts.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
-
-#include <vector>
 
 namespace zellmar::ui {
 
@@ -51,29 +48,49 @@ constexpr const char* kPatterns[] = {
     QT_TRANSLATE_NOOP("ReportText", "机器人自动升级失败，请自行去官方网站升级"),
 };
 
-struct Pattern {
-    const char* key; // the source text, as the translation knows it
-    QString source;
-    QRegularExpression match; // "%n" matches one character or more
-};
+// Where a "%n" starts at `i`.
+bool placeholderAt(const QString& text, qsizetype i) {
+    return text[i] == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= u'1' &&
+           text[i + 1] <= u'9';
+}
 
-std::vector<Pattern> compiledPatterns() {
-    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
-    std::vector<Pattern> patterns;
-    for (const char* source : kPatterns) {
-        const QString text = QString::fromUtf8(source);
-        const QStringList literal = text.split(placeholder);
-        QString expression = QStringLiteral("\\A");
-        for (qsizetype i = 0; i < literal.size(); ++i) {
-            if (i > 0) expression += QStringLiteral("(.+?)");
-            expression += QRegularExpression::escape(literal[i]);
+// The fixed pieces of a pattern: its text cut at each "%n".
+QStringList literalPieces(const QString& source) {
+    QStringList pieces{QString()};
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (placeholderAt(source, i)) {
+            pieces << QString();
+            ++i;
+        } else {
+            pieces.back() += source[i];
         }
-        expression += QStringLiteral("\\z");
-        patterns.push_back(
-            {source, text,
-             QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption)});
     }
-    return patterns;
+    return pieces;
+}
+
+// One character on from `i`, a surrogate pair counting as one.
+qsizetype nextCharacter(QStringView text, qsizetype i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return i + 2;
+    return i + 1;
+}
+
+// Whether `text` from `at` to its end is piece `k` and the pieces after it,
+// each "%n" between them one character or more, the shortest that lets the
+// rest match, as a lazy regular expression would take them. The varying
+// parts are appended to `parts`.
+bool matchesFrom(QStringView text, qsizetype at, const QStringList& pieces, qsizetype k,
+                 QStringList& parts) {
+    if (!text.sliced(at).startsWith(pieces[k])) return false;
+    at += pieces[k].size();
+    if (k + 1 == pieces.size()) return at == text.size();
+    for (qsizetype end = at; end < text.size();) {
+        end = nextCharacter(text, end);
+        parts << text.sliced(at, end - at).toString();
+        if (matchesFrom(text, end, pieces, k + 1, parts)) return true;
+        parts.removeLast();
+    }
+    return false;
 }
 
 // "%n" of the translation replaced by the n-th part, in one pass, so that a
@@ -82,8 +99,7 @@ QString fill(const QString& translation, const QStringList& parts) {
     QString out;
     for (qsizetype i = 0; i < translation.size(); ++i) {
         const QChar c = translation[i];
-        if (c == QLatin1Char('%') && i + 1 < translation.size() && translation[i + 1] >= u'1' &&
-            translation[i + 1] <= u'9') {
+        if (placeholderAt(translation, i)) {
             const qsizetype n = translation[i + 1].unicode() - u'1';
             if (n < parts.size()) {
                 out += parts[n];
@@ -97,19 +113,17 @@ QString fill(const QString& translation, const QStringList& parts) {
 }
 
 QString translated(const QString& text, int depth) {
-    static const std::vector<Pattern> patterns = compiledPatterns();
     if (depth > kMaxDepth || text.isEmpty()) return text;
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == QLatin1Char('\n')) --end;
     const QString body = text.left(end);
-    for (const Pattern& p : patterns) {
-        const QString translation = QCoreApplication::translate(kContext, p.key);
-        if (translation == p.source) continue;
-        const QRegularExpressionMatch m = p.match.match(body);
-        if (!m.hasMatch()) continue;
+    for (const char* key : kPatterns) {
+        const QString source = QString::fromUtf8(key);
+        const QString translation = QCoreApplication::translate(kContext, key);
+        if (translation == source) continue;
         QStringList parts;
-        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
-            parts << translated(m.captured(i), depth + 1);
+        if (!matchesFrom(body, 0, literalPieces(source), 0, parts)) continue;
+        for (QString& part : parts) part = translated(part, depth + 1);
         return fill(translation, parts) + text.mid(end);
     }
     return text;

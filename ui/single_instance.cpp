@@ -13,8 +13,8 @@ namespace {
 constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 2000;
 constexpr int kPollMs = 200;
-const QByteArray kShowRequest = "show\n";
-const QByteArray kShowAnswer = "ok\n";
+constexpr char kShowRequest[] = "show\n";
+constexpr char kShowAnswer[] = "ok\n";
 
 } // namespace
 

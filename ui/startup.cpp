@@ -18,7 +18,7 @@ void endProcess(int code) {
     std::_Exit(code);
 }
 
-void runZellmar(int& argc, char** argv) {
+void runZellmar(int& argc, char** argv, UpdateHooks& update) {
     QApplication app(argc, argv);
     app.setWindowIcon(programIcon());
     // The menu entry's name, so that a Wayland desktop finds its icon.
@@ -27,7 +27,7 @@ void runZellmar(int& argc, char** argv) {
         std::fputs("zellmar: the English translation is missing; the window stays Chinese\n",
                    stderr);
 
-    updateHooks().handOver(QApplication::arguments());
+    update.handOver(QApplication::arguments());
 
     // A second start shows the first window and ends without one. Should two
     // starts race for the name, the loser also hands over to the winner.
@@ -36,7 +36,7 @@ void runZellmar(int& argc, char** argv) {
     if (!instance.listen()) endProcess(askRunningInstanceToShow() ? 0 : 1);
 
     // Never destroyed: jobs may still report to it until the process ends.
-    auto* window = new MainWindow;
+    auto* window = new MainWindow(&update);
     QObject::connect(&instance, &InstanceServer::showRequested, window, &MainWindow::bringToFront);
     if (!window->OnInitDialog()) endProcess(1);
     window->show();

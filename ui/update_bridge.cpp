@@ -13,7 +13,6 @@
 #include "ui/single_instance.h"
 #include "update/build_identity.h"
 #include "update/update.h"
-#include "update/update_log.h"
 
 namespace zellmar::ui {
 
@@ -51,17 +50,17 @@ void UpdateBridge::handOver(const QStringList& arguments) {
 bool UpdateBridge::start(UpdateContext& context) {
     hintLabel_ = &context.hintLabel;
     postCommand_ = context.postCommand;
-    setUpdateLog(&context.log);
-    return startUpdateSubsystem(*this);
+    state_.setLog(&context.log);
+    return startUpdateSubsystem(state_, *this);
 }
 
 void UpdateBridge::showFundHint(LinkLabel& hintLabel) {
     PaintedLabel target(hintLabel);
-    ShowFundHint(target);
+    ShowFundHint(state_, target);
 }
 
 void UpdateBridge::forceCheck() {
-    requestUpdateCheck();
+    state_.requestUpdateCheck();
 }
 
 void UpdateBridge::setHintLink(std::string_view text, std::string_view link) {

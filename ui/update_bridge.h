@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "ui/update_hooks.h"
+#include "update/update_state.h"
 #include "update/update_window.h"
 
 // The online update (update/) joined to the window: the hooks that start-up,
 // painting and the Update command call, and the window services the update
-// thread calls back.
+// thread calls back. It owns what the update knows while the program runs,
+// so it lives as long as the process once start() has run.
 namespace zellmar::ui {
 
 class UpdateBridge final : public UpdateHooks, public UpdateWindow {
@@ -29,6 +31,7 @@ class UpdateBridge final : public UpdateHooks, public UpdateWindow {
     void openUrl(const std::string& url) override;
 
   private:
+    UpdateState state_;
     // Set by start() before the update thread exists, unchanged afterwards.
     LinkLabel* hintLabel_ = nullptr;
     std::function<void(int32_t id)> postCommand_;

@@ -8,9 +8,8 @@
 #include "core/report.h"
 
 // Where the online update joins the window. Start-up and the main window
-// call these at fixed points; the update installs its own UpdateHooks with
-// setUpdateHooks() in ui/main.cpp before start-up runs. Without it nothing
-// happens at these points and the hint label stays empty.
+// call these at fixed points on the hooks that ui/main.cpp hands to start-up;
+// the base class does nothing at them and leaves the hint label empty.
 namespace zellmar::ui {
 
 class LinkLabel;
@@ -54,9 +53,5 @@ class UpdateHooks {
     // The "更新" command: check for an update now.
     virtual void forceCheck() {}
 };
-
-// Null restores the hooks that do nothing.
-void setUpdateHooks(UpdateHooks* hooks);
-UpdateHooks& updateHooks();
 
 } // namespace zellmar::ui

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "update/release_signature.h"
+#include "update/update_state.h"
 #include "update/update_window.h"
 
 // Download of a new build next to the running executable and the start of it.
@@ -27,6 +28,7 @@ std::string newExecutablePath(const std::string& ownPath);
 // with the arguments "update <own path>". Without a key nothing is
 // downloaded. On any failure: a message box, the product page in the
 // browser. Either way it ends by posting the Exit command.
-void AutoUpgrade(UpdateWindow& window, const std::optional<PublicKey>& releaseKey);
+void AutoUpgrade(UpdateState& update, UpdateWindow& window,
+                 const std::optional<PublicKey>& releaseKey);
 
 } // namespace zellmar

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "core/report.h"
-#include "update/update_log.h"
-#include "update/update_state.h"
 
 namespace zellmar {
 
@@ -93,23 +91,23 @@ std::string runningExecutablePath() {
     return std::string(path, static_cast<size_t>(n));
 }
 
-bool identifyOwnBuild(const std::string& image) {
-    setOwnPath(runningExecutablePath());
+bool identifyOwnBuild(UpdateState& update, const std::string& image) {
+    update.setOwnPath(runningExecutablePath());
     const ImageCheck check = identifyExecutable(image);
     if (check.status == ImageStatus::ShortRead)
-        updateLog().appendLog("!!!!!!(fsize!=dwRW)!!!!!!!!\r\n");
+        update.log().appendLog("!!!!!!(fsize!=dwRW)!!!!!!!!\r\n");
     if (check.status != ImageStatus::Ok) {
-        const std::string shown = image == kSelfImage ? ownPath() : image;
+        const std::string shown = image == kSelfImage ? update.ownPath() : image;
         std::fprintf(stderr, "zellmar: refusing to start, its executable %s: %s\n", shown.c_str(),
                      check.reason.c_str());
         return false;
     }
-    setBuildIdentity(check.identity);
+    update.setBuildIdentity(check.identity);
     return true;
 }
 
-void establishBuildIdentity(const std::string& image) {
-    if (!identifyOwnBuild(image)) std::exit(1);
+void establishBuildIdentity(UpdateState& update, const std::string& image) {
+    if (!identifyOwnBuild(update, image)) std::exit(1);
 }
 
 } // namespace zellmar

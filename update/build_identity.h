@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "update/update_state.h"
+
 // The build identity string names one executable file exactly:
 // MD5 (32 hex digits) "_" CRC-16/XMODEM (4 hex digits) "_" size/1024 "K_" size "B".
 // The update manifest announces the newest build in this form.
@@ -38,13 +40,13 @@ ImageCheck identifyImage(uint64_t fileSize, std::span<const unsigned char> bytes
 // Full path of the running executable.
 std::string runningExecutablePath();
 
-// Start-up: notes the own path and the build identity of the file at
-// `image`. An executable outside the size rule, or one that cannot be read,
+// Start-up: notes in `update` the own path and the build identity of the
+// file at `image`. An executable outside the size rule, or one that cannot be read,
 // gives false after one line on stderr; a short read also logs
 // "!!!!!!(fsize!=dwRW)!!!!!!!!". The caller ends the process with status 1.
-bool identifyOwnBuild(const std::string& image = "/proc/self/exe");
+bool identifyOwnBuild(UpdateState& update, const std::string& image = "/proc/self/exe");
 
 // identifyOwnBuild, ending the process with status 1 when it fails.
-void establishBuildIdentity(const std::string& image = "/proc/self/exe");
+void establishBuildIdentity(UpdateState& update, const std::string& image = "/proc/self/exe");
 
 } // namespace zellmar

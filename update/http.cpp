@@ -11,6 +11,8 @@ namespace {
 
 constexpr long kStatusOk = 200;
 
+// libcurl's global set-up is the process's, not any one object's: it must run
+// once per process before the first handle, whichever thread fetches first.
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

@@ -9,7 +9,6 @@
 
 #include "core/report.h"
 #include "update/tags.h"
-#include "update/update_log.h"
 
 namespace zellmar {
 
@@ -34,8 +33,9 @@ void parseCounter(const std::string& text, int32_t& counter) {
         counter = static_cast<int32_t>(value);
 }
 
-void takeText(std::string_view data, std::string_view name, size_t capacity, std::string& field) {
-    if (auto value = extractElement(data, name, "_5_Reg_GET"))
+void takeText(std::string_view data, std::string_view name, size_t capacity, std::string& field,
+              Reporter* log) {
+    if (auto value = extractElement(data, name, "_5_Reg_GET", log))
         field = fitText(unescapeStoredText(*value), capacity);
 }
 
@@ -117,62 +117,62 @@ std::string formatStoredRecord(const UpdateRecord& r) {
            stored(r.lastCheckDate, kDateCapacity) + "</r_lastupdate>";
 }
 
-void parseStoredRecord(std::string_view text, UpdateRecord& r) {
-    takeText(text, "r_c_fund", kBountyCapacity, r.bounty);
-    if (auto counter = extractElement(text, "r_timess", "_5_Reg_GET"))
+void parseStoredRecord(std::string_view text, UpdateRecord& r, Reporter* log) {
+    takeText(text, "r_c_fund", kBountyCapacity, r.bounty, log);
+    if (auto counter = extractElement(text, "r_timess", "_5_Reg_GET", log))
         parseCounter(*counter, r.runCounter);
-    takeText(text, "r_ver", kVersionCapacity, r.latestVersion);
-    takeText(text, "r_message", kMessageCapacity, r.message);
-    takeText(text, "r_md5_crc_size", kBuildCapacity, r.latestBuild);
-    takeText(text, "r_lastupdate", kDateCapacity, r.lastCheckDate);
+    takeText(text, "r_ver", kVersionCapacity, r.latestVersion, log);
+    takeText(text, "r_message", kMessageCapacity, r.message, log);
+    takeText(text, "r_md5_crc_size", kBuildCapacity, r.latestBuild, log);
+    takeText(text, "r_lastupdate", kDateCapacity, r.lastCheckDate, log);
 }
 
-bool createRecordGroup() {
-    updateLog().appendLog("make_kv58_key:第一次运行\r\n");
+bool createRecordGroup(Reporter& log) {
+    log.appendLog("make_kv58_key:第一次运行\r\n");
     // A group exists in QSettings once it holds a value; what can fail here is
     // the settings file itself (its directory cannot be made, or it is read-only).
     if (openSettings().isWritable()) return true;
-    updateLog().appendLog("make_kv58_key:创建键失败\r\n");
+    log.appendLog("make_kv58_key:创建键失败\r\n");
     return false;
 }
 
-void storeDefaultRecord() {
+void storeDefaultRecord(UpdateState& update) {
     if (openSettings().childGroups().contains(kRecordGroup)) return;
-    createRecordGroup();
-    setUpdateRecord(defaultUpdateRecord());
-    storeRecord();
+    createRecordGroup(update.log());
+    update.setUpdateRecord(defaultUpdateRecord());
+    storeRecord(update);
 }
 
-bool loadStoredRecord() {
+bool loadStoredRecord(UpdateState& update) {
     QSettings settings = openSettings();
     if (settings.status() != QSettings::NoError || !settings.childGroups().contains(kRecordGroup)) {
-        updateLog().appendLog("_5_Reg_GET:打开键失败\r\n");
+        update.log().appendLog("_5_Reg_GET:打开键失败\r\n");
         return false;
     }
     const QVariant value = settings.value(kRecordKey);
     const QByteArray stored = value.toByteArray();
     if (!value.isValid() || stored.size() > static_cast<qsizetype>(kStoredRecordLimit)) {
-        updateLog().appendLog("_5_Reg_GET:读取注册表失败\r\n");
+        update.log().appendLog("_5_Reg_GET:读取注册表失败\r\n");
         return false;
     }
-    UpdateRecord record = updateRecord();
+    UpdateRecord record = update.updateRecord();
     parseStoredRecord(std::string_view(stored.constData(), static_cast<size_t>(stored.size())),
-                      record);
-    setUpdateRecord(record);
+                      record, &update.log());
+    update.setUpdateRecord(record);
     return true;
 }
 
-bool storeRecord() {
-    const std::string text = formatStoredRecord(updateRecord());
+bool storeRecord(const UpdateState& update) {
+    const std::string text = formatStoredRecord(update.updateRecord());
     QSettings settings = openSettings();
     if (!settings.isWritable()) {
-        updateLog().appendLog("_5_Reg_PUT:打开键失败\r\n");
+        update.log().appendLog("_5_Reg_PUT:打开键失败\r\n");
         return false;
     }
     settings.setValue(kRecordKey, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        updateLog().appendLog("_5_Reg_PUT:写注册表失败\r\n");
+        update.log().appendLog("_5_Reg_PUT:写注册表失败\r\n");
         return false;
     }
     return true;
@@ -238,15 +238,15 @@ std::string configuredUpdateServer() {
     return kDefaultUpdateServer;
 }
 
-void prepareUpdateRecord() {
-    storeDefaultRecord();
-    loadStoredRecord();
-    UpdateRecord record = updateRecord();
+void prepareUpdateRecord(UpdateState& update) {
+    storeDefaultRecord(update);
+    loadStoredRecord(update);
+    UpdateRecord record = update.updateRecord();
     if (record.runCounter < INT32_MAX) ++record.runCounter;
-    setUpdateRecord(record);
-    storeRecord();
-    setToday(localDate());
-    setUpdateServer(configuredUpdateServer());
+    update.setUpdateRecord(record);
+    storeRecord(update);
+    update.setToday(localDate());
+    update.setUpdateServer(configuredUpdateServer());
 }
 
 } // namespace zellmar

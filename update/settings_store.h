@@ -34,20 +34,20 @@ std::string fitStoredText(std::string_view text, size_t capacity);
 // "<r_c_fund>…</r_c_fund><r_timess>…</r_timess>…<r_lastupdate>…</r_lastupdate>",
 // each text stored within its capacity.
 std::string formatStoredRecord(const UpdateRecord& record);
-// Takes every element found into `record`; each missing one logs its line and
-// leaves its field as it was.
-void parseStoredRecord(std::string_view text, UpdateRecord& record);
+// Takes every element found into `record`; each missing one leaves its field
+// as it was and logs its line to `log`, when one is given.
+void parseStoredRecord(std::string_view text, UpdateRecord& record, Reporter* log = nullptr);
 
 // Creates the record's group; logs the first run, and the failure when the
 // settings cannot be written.
-bool createRecordGroup();
+bool createRecordGroup(Reporter& log);
 // On the first run (no record stored yet): the defaults, saved.
-void storeDefaultRecord();
-// Loads the stored record (at most 1,024 bytes) into memory; false, with a
-// log line, when there is none or it cannot be read.
-bool loadStoredRecord();
-// Stores the record in memory; false, with a log line, on failure.
-bool storeRecord();
+void storeDefaultRecord(UpdateState& update);
+// Loads the stored record (at most 1,024 bytes) into `update`'s record; false,
+// with a log line, when there is none or it cannot be read.
+bool loadStoredRecord(UpdateState& update);
+// Stores `update`'s record; false, with a log line, on failure.
+bool storeRecord(const UpdateState& update);
 
 // The note of a hand-over under way (group "handover"); storing replaces
 // any earlier one.
@@ -64,6 +64,6 @@ std::string configuredUpdateServer();
 
 // Start-up: ensure, load, count this run and store the record; note today's
 // date and the update server.
-void prepareUpdateRecord();
+void prepareUpdateRecord(UpdateState& update);
 
 } // namespace zellmar

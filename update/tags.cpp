@@ -1,5 +1,4 @@
 #include "update/tags.h"
-#include "update/update_log.h"
 
 #include <cstring>
 
@@ -19,7 +18,7 @@ const char* goahead(const char*& cursor, std::string_view tag, const char* end) 
 }
 
 std::optional<std::string> extractElement(std::string_view data, std::string_view name,
-                                          std::string_view who) {
+                                          std::string_view who, Reporter* log) {
     std::string open(1, '<');
     open.append(name).push_back('>');
     std::string close("</");
@@ -28,12 +27,12 @@ std::optional<std::string> extractElement(std::string_view data, std::string_vie
     const char* cursor = data.data();
     const char* valueStart = goahead(cursor, open, end);
     if (!valueStart) {
-        updateLog().appendLog(std::string(who) + ":goahead" + open + "failed\r\n");
+        if (log) log->appendLog(std::string(who) + ":goahead" + open + "failed\r\n");
         return std::nullopt;
     }
     cursor = valueStart;
     if (!goahead(cursor, close, end)) {
-        updateLog().appendLog(std::string(who) + ":goahead" + close + "failed\r\n");
+        if (log) log->appendLog(std::string(who) + ":goahead" + close + "failed\r\n");
         return std::nullopt;
     }
     return std::string(valueStart, cursor);

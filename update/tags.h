@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/report.h"
+
 // The tag search shared by the stored record and the update manifest: both
 // are texts of "<name>value</name>" elements.
 namespace zellmar {
@@ -15,8 +17,9 @@ const char* goahead(const char*& cursor, std::string_view tag, const char* end);
 
 // The value between `<name>` and the next `</name>` after it, both searched
 // from the beginning of `data`, so the order of elements does not matter and
-// the first occurrence counts. A missing tag logs "<who>:goahead<tag>failed".
+// the first occurrence counts. A missing tag logs "<who>:goahead<tag>failed"
+// to `log`, when one is given.
 std::optional<std::string> extractElement(std::string_view data, std::string_view name,
-                                          std::string_view who);
+                                          std::string_view who, Reporter* log = nullptr);
 
 } // namespace zellmar

@@ -1,43 +1,6 @@
 #include "update/update_state.h"
 
-#include <atomic>
-#include <mutex>
-
 namespace zellmar {
-
-namespace {
-
-struct State {
-    std::mutex mutex;
-    UpdateRecord record;
-    std::string startDate;
-    std::string identity;
-    std::string executablePath;
-    std::string serverAddress;
-    std::string unwritableDirectory;
-};
-
-// Never destroyed: the update thread may still read it while the process ends.
-State& state() {
-    static State* s = new State;
-    return *s;
-}
-
-std::atomic<int> forceFlag{0};
-
-std::string locked(std::string State::*field) {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.*field;
-}
-
-void lockedSet(std::string State::*field, std::string value) {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.*field = std::move(value);
-}
-
-} // namespace
 
 UpdateRecord defaultUpdateRecord() {
     return {"0.00", 1, "1.20", "HELLO!", std::string(kNoBuild), "20080101"};
@@ -51,70 +14,77 @@ std::string fitText(std::string_view text, size_t capacity) {
     return std::string(text.substr(0, end));
 }
 
-UpdateRecord updateRecord() {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.record;
+std::string UpdateState::locked(std::string UpdateState::*field) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return this->*field;
 }
 
-void setUpdateRecord(const UpdateRecord& record) {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.record = record;
+void UpdateState::lockedSet(std::string UpdateState::*field, std::string value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    this->*field = std::move(value);
 }
 
-std::string today() {
-    return locked(&State::startDate);
+UpdateRecord UpdateState::updateRecord() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return record_;
 }
-void setToday(std::string date) {
-    lockedSet(&State::startDate, std::move(date));
+
+void UpdateState::setUpdateRecord(const UpdateRecord& record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    record_ = record;
 }
-std::string buildIdentity() {
-    return locked(&State::identity);
+
+std::string UpdateState::today() const {
+    return locked(&UpdateState::startDate_);
 }
-void setBuildIdentity(std::string identity) {
-    lockedSet(&State::identity, std::move(identity));
+void UpdateState::setToday(std::string date) {
+    lockedSet(&UpdateState::startDate_, std::move(date));
 }
-std::string ownPath() {
-    return locked(&State::executablePath);
+std::string UpdateState::buildIdentity() const {
+    return locked(&UpdateState::identity_);
 }
-void setOwnPath(std::string path) {
-    lockedSet(&State::executablePath, std::move(path));
+void UpdateState::setBuildIdentity(std::string identity) {
+    lockedSet(&UpdateState::identity_, std::move(identity));
 }
-std::string updateServer() {
-    return locked(&State::serverAddress);
+std::string UpdateState::ownPath() const {
+    return locked(&UpdateState::executablePath_);
 }
-void setUpdateServer(std::string address) {
+void UpdateState::setOwnPath(std::string path) {
+    lockedSet(&UpdateState::executablePath_, std::move(path));
+}
+std::string UpdateState::updateServer() const {
+    return locked(&UpdateState::serverAddress_);
+}
+void UpdateState::setUpdateServer(std::string address) {
     while (!address.empty() && address.back() == '/') address.pop_back();
-    lockedSet(&State::serverAddress, std::move(address));
+    lockedSet(&UpdateState::serverAddress_, std::move(address));
 }
 
-void requestUpdateCheck() {
-    forceFlag = 1;
+void UpdateState::requestUpdateCheck() {
+    checkRequested_ = true;
 }
-bool takeUpdateRequest() {
-    return forceFlag.exchange(0) == 1;
-}
-
-std::string unwritableInstallDirectory() {
-    return locked(&State::unwritableDirectory);
-}
-void setUnwritableInstallDirectory(std::string directory) {
-    lockedSet(&State::unwritableDirectory, std::move(directory));
+bool UpdateState::takeUpdateRequest() {
+    return checkRequested_.exchange(false);
 }
 
-void resetUpdateState() {
+std::string UpdateState::unwritableInstallDirectory() const {
+    return locked(&UpdateState::unwritableDirectory_);
+}
+void UpdateState::setUnwritableInstallDirectory(std::string directory) {
+    lockedSet(&UpdateState::unwritableDirectory_, std::move(directory));
+}
+
+void UpdateState::reset() {
     {
-        State& s = state();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.record = UpdateRecord{};
-        s.unwritableDirectory.clear();
-        s.startDate.clear();
-        s.identity.clear();
-        s.executablePath.clear();
-        s.serverAddress.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        record_ = UpdateRecord{};
+        unwritableDirectory_.clear();
+        startDate_.clear();
+        identity_.clear();
+        executablePath_.clear();
+        serverAddress_.clear();
     }
-    forceFlag = 0;
+    checkRequested_ = false;
 }
 
 } // namespace zellmar

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
-// What the update subsystem knows while the program runs: the persisted
-// record, the facts gathered at start-up and the force flag of the Update
-// command.
+#include "core/report.h"
+
+// The update record and what the update knows while the program runs.
 namespace zellmar {
 
 // Compared as text with the version a manifest announces.
@@ -42,33 +44,61 @@ UpdateRecord defaultUpdateRecord();
 // Cuts a text to at most `capacity` bytes without splitting a UTF-8 character.
 std::string fitText(std::string_view text, size_t capacity);
 
-// The record in memory. The update thread writes it and painting reads it, so
-// every access takes a copy under a lock.
-UpdateRecord updateRecord();
-void setUpdateRecord(const UpdateRecord& record);
+// What the update knows while the program runs: the record in memory, the
+// facts of this run and the Update command's request. One lives as long as
+// the process that starts the update thread; the window (through its update
+// bridge) and the thread share it, so every access is under a lock.
+class UpdateState {
+  public:
+    // The record in memory. The update thread writes it and painting reads
+    // it, so reading takes a copy.
+    UpdateRecord updateRecord() const;
+    void setUpdateRecord(const UpdateRecord& record);
 
-// Facts of this run, set during start-up before the update thread exists.
-std::string today(); // local date "%d%02d%02d" of the start-up
-void setToday(std::string date);
-std::string buildIdentity(); // of the running executable
-void setBuildIdentity(std::string identity);
-std::string ownPath(); // full path of the running executable
-void setOwnPath(std::string path);
-std::string updateServer(); // base address, no trailing '/'
-void setUpdateServer(std::string address);
+    // Facts of this run, set during start-up before the update thread exists.
+    std::string today() const; // local date "%d%02d%02d" of the start-up
+    void setToday(std::string date);
+    std::string buildIdentity() const; // of the running executable
+    void setBuildIdentity(std::string identity);
+    std::string ownPath() const; // full path of the running executable
+    void setOwnPath(std::string path);
+    std::string updateServer() const; // base address, no trailing '/'
+    void setUpdateServer(std::string address);
 
-// Set when a new build is out but the executable's directory is not
-// writable (an installed copy): the hint label then sends the user to the
-// product page instead of showing the bounty. Empty otherwise.
-std::string unwritableInstallDirectory();
-void setUnwritableInstallDirectory(std::string directory);
+    // Set when a new build is out but the executable's directory is not
+    // writable (an installed copy): the hint label then sends the user to the
+    // product page instead of showing the bounty. Empty otherwise.
+    std::string unwritableInstallDirectory() const;
+    void setUnwritableInstallDirectory(std::string directory);
 
-// The Update command's request for a check now; the update thread consumes it
-// when it starts the fetch.
-void requestUpdateCheck();
-bool takeUpdateRequest();
+    // The Update command's request for a check now; the update thread
+    // consumes it when it starts the fetch.
+    void requestUpdateCheck();
+    bool takeUpdateRequest();
 
-// Everything back to zero: empty record, no facts, no request.
-void resetUpdateState();
+    // Everything back to zero: empty record, no facts, no request.
+    void reset();
+
+    // Where the update's log lines and boxes go: the reporter of the window
+    // it serves, handed over at start-up before the update thread exists.
+    // Until then they are dropped.
+    Reporter& log() const { return *log_.load(); }
+    void setLog(Reporter* report) { log_ = report ? report : &silent_; }
+
+  private:
+    std::string locked(std::string UpdateState::*field) const;
+    void lockedSet(std::string UpdateState::*field, std::string value);
+
+    mutable std::mutex mutex_;
+    UpdateRecord record_;
+    std::string startDate_;
+    std::string identity_;
+    std::string executablePath_;
+    std::string serverAddress_;
+    std::string unwritableDirectory_;
+    std::atomic<bool> checkRequested_{false};
+    SilentReporter silent_;
+    std::atomic<Reporter*> log_{&silent_};
+};
 
 } // namespace zellmar

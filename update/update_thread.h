@@ -6,6 +6,7 @@
 #include <string>
 
 #include "update/release_signature.h"
+#include "update/update_state.h"
 #include "update/update_window.h"
 
 // The update thread: once a day (and whenever the Update command asks) it
@@ -30,29 +31,35 @@ struct UpdateThreadState {
 // Builds the manifest address from the update server, takes the built-in
 // release key and allocates the manifest buffer; a failed allocation raises an error box and leaves
 // the thread without a buffer, so every fetch fails.
-UpdateThreadState makeUpdateThreadState();
+UpdateThreadState makeUpdateThreadState(const UpdateState& update);
 
 // One cycle of the thread, without its pause: decide whether to fetch, fetch,
 // compare, and refresh the hint label.
-void updateCycle(UpdateThreadState& state, UpdateWindow& window);
+void updateCycle(UpdateState& update, UpdateThreadState& state, UpdateWindow& window);
 
 // The bounty sentence and the product page into the hint label, or, when a
 // new build cannot be installed where the program is, the sentence that sends
 // the user to the product page for it. Painting calls it too.
-void ShowFundHint(UpdateWindow& window);
+void ShowFundHint(const UpdateState& update, UpdateWindow& window);
+
+// What the update thread works on; both must live as long as the process.
+struct UpdateThreadTargets {
+    UpdateState& update;
+    UpdateWindow& window;
+};
 
 // The thread's body: cycles a second apart for the life of the process.
-// `window` is the UpdateWindow, which must live as long as the process.
-void* ToolThreadFunc(void* window);
+// `targets` is an UpdateThreadTargets made with new, which the thread takes.
+void* ToolThreadFunc(void* targets);
 
 // Starts ToolThreadFunc, detached, with a 1 MiB stack; false if it could not.
-bool startUpdateThread(UpdateWindow& window);
+bool startUpdateThread(UpdateState& update, UpdateWindow& window);
 
 // The start-up steps of the update subsystem, after the single-instance check
 // and the hand-over: the persisted record, the own executable's path, size
 // rule and build identity, and the update thread. False when the executable
 // is unfit (its line is on stderr); the caller then ends the process with
 // status 1 in its own way.
-bool startUpdateSubsystem(UpdateWindow& window);
+bool startUpdateSubsystem(UpdateState& update, UpdateWindow& window);
 
 } // namespace zellmar

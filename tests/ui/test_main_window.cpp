@@ -97,9 +97,8 @@ class MainWindowTest : public QObject {
   private slots:
     void init() {
         hooks_ = RecordingHooks{};
-        setUpdateHooks(&hooks_);
         boxes_.clear();
-        window_ = new MainWindow;
+        window_ = new MainWindow(&hooks_);
         window_->setMessageBoxFn(
             [this](QWidget* owner, const QString& text, const QString& caption, bool) {
                 QCOMPARE(owner, static_cast<QWidget*>(window_));
@@ -109,7 +108,6 @@ class MainWindowTest : public QObject {
     void cleanup() {
         QVERIFY(waitForIdleJobs(engine()));
         delete window_;
-        setUpdateHooks(nullptr);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "zellmar", "zellmar").clear();
     }
 

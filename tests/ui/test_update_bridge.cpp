@@ -71,8 +71,7 @@ class WindowWithUpdate {
         server.serve(kManifestPath, {200, "<KOTA_UPDATA><ver>1.22</ver><c_fund>12.34</c_fund>"
                                           "<md5_crc_size>null</md5_crc_size>"
                                           "<message>桥接</message></KOTA_UPDATA>"});
-        setUpdateHooks(&bridge);
-        window = new MainWindow;
+        window = new MainWindow(&bridge);
         window->setMessageBoxFn([this](QWidget*, const QString& text, const QString& caption,
                                        bool) { boxes << caption + "|" + text; });
         return true;

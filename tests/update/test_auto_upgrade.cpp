@@ -51,18 +51,18 @@ class Upgrade : public UpdateTest {
   protected:
     Upgrade() {
         ::setenv(kServerEnvironment, server.base().c_str(), 1);
-        resetUpdateState();
-        prepareUpdateRecord();
+        update.reset();
+        prepareUpdateRecord(update);
         dir = scratch() + "/Zellmar Games";
         ::mkdir(dir.c_str(), 0755);
         own = dir + "/zellmar";
         writeFile(own, "the running build");
-        setOwnPath(own);
-        setBuildIdentity("00112233445566778899AABBCCDDEEFF_1234_500K_512000B");
+        update.setOwnPath(own);
+        update.setBuildIdentity("00112233445566778899AABBCCDDEEFF_1234_500K_512000B");
         recorder = readFile(ZELLMAR_ARGUMENT_RECORDER);
         record = scratch() + "/arguments";
         ::setenv("ZELLMAR_TEST_RECORD", record.c_str(), 1);
-        thread = makeUpdateThreadState();
+        thread = makeUpdateThreadState(update);
         thread.releaseKey = key.publicKey;
         clearLog();
     }
@@ -82,12 +82,12 @@ class Upgrade : public UpdateTest {
 
     // A case of a table: a first check of the day, as if the program had just started.
     void startCase() {
-        resetUpdateState();
-        setOwnPath(own);
-        setUpdateServer(server.base());
-        setToday("20240615");
-        setUpdateRecord(defaultUpdateRecord());
-        thread = makeUpdateThreadState();
+        update.reset();
+        update.setOwnPath(own);
+        update.setUpdateServer(server.base());
+        update.setToday("20240615");
+        update.setUpdateRecord(defaultUpdateRecord());
+        thread = makeUpdateThreadState(update);
         thread.releaseKey = key.publicKey;
         clearLog();
     }
@@ -126,7 +126,7 @@ class Upgrade : public UpdateTest {
 
 TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
     release("1.22", recorder);
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
 
     EXPECT_EQ(logLines().back(), "Download2file ok..\r\n");
     const std::string installed = dir + "/zellmar1";
@@ -142,7 +142,7 @@ TEST_F(Upgrade, TheAnnouncedBuildIsInstalledAndStartedWithTheOldPath) {
     const std::optional<PendingHandover> note = pendingHandover();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->oldPath, own);
-    EXPECT_EQ(note->oldBuild, buildIdentity());
+    EXPECT_EQ(note->oldBuild, update.buildIdentity());
     EXPECT_EQ(note->oldPid, ::getpid());
 }
 
@@ -167,7 +167,7 @@ TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
         server.serve(kExe, {200, c.served});
         server.serve(kSignature, {200, key.sign(c.served, c.version)});
 
-        updateCycle(thread, caseWindow);
+        updateCycle(update, thread, caseWindow);
         const std::string text = log();
         EXPECT_NE(text.find("Download2file ok..\r\n"), std::string::npos);
         EXPECT_NE(text.find("AutoUpgrade:"), std::string::npos);
@@ -177,7 +177,7 @@ TEST_F(Upgrade, ADownloadThatIsNotTheAnnouncedBuildIsNeverStarted) {
 
 TEST_F(Upgrade, AFailedDownloadSendsTheUserToTheProductPage) {
     announce("1.23", buildIdentityOf(bytesOf(recorder)));
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kExe), 1);
     EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
     expectFailurePath(window);
@@ -197,18 +197,18 @@ TEST_F(Upgrade, AnUnwritableDirectorySendsTheUserToTheProductPage) {
     if (::geteuid() != 0) cases.push_back({"a read-only directory", readOnly + "/"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetUpdateState();
-        setOwnPath(c.directory + "zellmar");
-        setUpdateServer(server.base());
-        setToday("20240615");
-        setUpdateRecord(defaultUpdateRecord());
+        update.reset();
+        update.setOwnPath(c.directory + "zellmar");
+        update.setUpdateServer(server.base());
+        update.setToday("20240615");
+        update.setUpdateRecord(defaultUpdateRecord());
         FakeUpdateWindow caseWindow;
         clearLog();
         announce("1.23", buildIdentityOf(bytesOf(recorder)));
         server.serve(kExe, {200, recorder});
-        thread = makeUpdateThreadState();
+        thread = makeUpdateThreadState(update);
 
-        updateCycle(thread, caseWindow);
+        updateCycle(update, thread, caseWindow);
         EXPECT_EQ(server.hits(kExe), 0) << "nothing downloaded";
         EXPECT_NE(log().find("AutoUpgrade:程序所在的目录(" + c.directory +
                              ")不可写,无法自动升级,请到主页下载新版本..\r\n"),
@@ -223,7 +223,7 @@ TEST_F(Upgrade, AnUnwritableDirectorySendsTheUserToTheProductPage) {
         EXPECT_TRUE(boxes().empty());
         // Painting keeps the sentence.
         FakeUpdateWindow painted;
-        ShowFundHint(painted);
+        ShowFundHint(update, painted);
         EXPECT_EQ(painted.hintText(), caseWindow.hintText());
     }
     ::chmod(readOnly.c_str(), 0755);
@@ -263,7 +263,7 @@ TEST_F(Upgrade, NothingUnsignedOrOversizedIsStarted) {
         server.serve(kSignature, c.signature ? LoopbackServer::Response{200, *c.signature}
                                              : LoopbackServer::Response{404, ""});
 
-        updateCycle(thread, caseWindow);
+        updateCycle(update, thread, caseWindow);
         EXPECT_NE(log().find(c.line), std::string::npos) << log();
         expectFailurePath(caseWindow);
     }
@@ -272,7 +272,7 @@ TEST_F(Upgrade, NothingUnsignedOrOversizedIsStarted) {
 TEST_F(Upgrade, ABuildWithoutAReleaseKeyDownloadsNothing) {
     release("1.23", recorder);
     thread.releaseKey.reset();
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kExe), 0);
     EXPECT_NE(log().find("AutoUpgrade:本程序没有内置发布公钥,无法验证新版本,不自动升级..\r\n"),
               std::string::npos);

@@ -69,23 +69,23 @@ TEST(BuildIdentity, AShortReadIsNoIdentity) {
 TEST_F(ExecutableFile, StartUpNotesOwnPathAndIdentity) {
     const std::string path = scratch() + "/image";
     writeFile(path, patternImage(1500));
-    establishBuildIdentity(path);
-    EXPECT_EQ(buildIdentity(), "77807AE5CD2ED863098DCBE3D74D4123_B0EC_1K_1500B");
+    establishBuildIdentity(update, path);
+    EXPECT_EQ(update.buildIdentity(), "77807AE5CD2ED863098DCBE3D74D4123_B0EC_1K_1500B");
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(ownPath(), std::string(self, static_cast<size_t>(n)));
+    EXPECT_EQ(update.ownPath(), std::string(self, static_cast<size_t>(n)));
 }
 
 TEST_F(ExecutableFile, StartUpEndsWithStatusOneAndSaysWhy) {
     const std::string dir = scratch();
     writeFile(dir + "/small", patternImage(1023));
     writeFile(dir + "/large", patternImage(1048577));
-    EXPECT_EXIT(establishBuildIdentity(dir + "/small"), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(establishBuildIdentity(update, dir + "/small"), ::testing::ExitedWithCode(1),
                 "small: its size of 1023 bytes lies outside 1024 to 1048576 bytes");
-    EXPECT_EXIT(establishBuildIdentity(dir + "/large"), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(establishBuildIdentity(update, dir + "/large"), ::testing::ExitedWithCode(1),
                 "1048577 bytes");
-    EXPECT_EXIT(establishBuildIdentity(dir + "/missing"), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(establishBuildIdentity(update, dir + "/missing"), ::testing::ExitedWithCode(1),
                 "missing: cannot open");
 }
 

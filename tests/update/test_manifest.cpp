@@ -50,8 +50,8 @@ TEST(TextEncoding, Utf8StaysAndGbkIsConverted) {
 class Manifest : public UpdateTest {
   protected:
     Manifest() {
-        setToday("20240615");
-        setUpdateRecord({"0.00", 3, "1.20", "HELLO!", "null", "20080101"});
+        update.setToday("20240615");
+        update.setUpdateRecord({"0.00", 3, "1.20", "HELLO!", "null", "20080101"});
     }
 };
 
@@ -69,10 +69,10 @@ TEST_F(Manifest, ElementsParseInAnyOrderWithTextBeforeTheMarker) {
         "<message>\xD0\xC2\xC4\xEA\xBA\xC3</message>",
     };
     for (const std::string& text : manifests) {
-        setUpdateRecord({"0.00", 3, "1.20", "HELLO!", "null", "20080101"});
+        update.setUpdateRecord({"0.00", 3, "1.20", "HELLO!", "null", "20080101"});
         clearLog();
-        takeManifest(text);
-        const UpdateRecord r = updateRecord();
+        takeManifest(update, text);
+        const UpdateRecord r = update.updateRecord();
         EXPECT_EQ(r.latestVersion, "1.23");
         EXPECT_EQ(r.bounty, "88.00");
         EXPECT_EQ(r.latestBuild, "B1");
@@ -85,11 +85,11 @@ TEST_F(Manifest, ElementsParseInAnyOrderWithTextBeforeTheMarker) {
 }
 
 TEST_F(Manifest, WithoutTheMarkerNothingChanges) {
-    takeManifest("<ver>1.23</ver><c_fund>88.00</c_fund><md5_crc_size>B1</md5_crc_size>"
-                 "<message>m</message><KOTA_UPDATE>");
+    takeManifest(update, "<ver>1.23</ver><c_fund>88.00</c_fund><md5_crc_size>B1</md5_crc_size>"
+                         "<message>m</message><KOTA_UPDATE>");
     EXPECT_EQ(log(), "内部错误，下载到的更新数据格式错误,请使用内部命令'net updata'重新读取\r\n");
-    EXPECT_EQ(updateRecord().latestVersion, "1.20");
-    EXPECT_EQ(updateRecord().lastCheckDate, "20080101");
+    EXPECT_EQ(update.updateRecord().latestVersion, "1.20");
+    EXPECT_EQ(update.updateRecord().lastCheckDate, "20080101");
     EXPECT_EQ(storedRecordBytes(), "");
 }
 
@@ -114,14 +114,14 @@ TEST_F(Manifest, EachMissingTagIsReportedAndTheOtherElementsTaken) {
             std::string text = full;
             text.erase(text.find(tag), tag.size());
             if (both) text.erase(text.find("</" + std::string(c.tag) + ">"), tag.size() + 1);
-            setUpdateRecord(before);
+            update.setUpdateRecord(before);
             clearLog();
             SCOPED_TRACE(text);
 
-            EXPECT_TRUE(takeManifest(text));
+            EXPECT_TRUE(takeManifest(update, text));
             UpdateRecord expected{"5.00", 3, "1.22", "news", "B2", "20240615"};
             expected.*c.field = before.*c.field;
-            const UpdateRecord r = updateRecord();
+            const UpdateRecord r = update.updateRecord();
             EXPECT_EQ(r.latestVersion, expected.latestVersion);
             EXPECT_EQ(r.bounty, expected.bounty);
             EXPECT_EQ(r.latestBuild, expected.latestBuild);
@@ -153,22 +153,22 @@ TEST_F(Manifest, ATextThatIsNotAManifestChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         clearLog();
-        EXPECT_FALSE(takeManifest(c.text));
+        EXPECT_FALSE(takeManifest(update, c.text));
         EXPECT_EQ(log(), c.reason + kFormatError);
-        EXPECT_EQ(updateRecord().latestVersion, "1.20");
-        EXPECT_EQ(updateRecord().bounty, "0.00");
-        EXPECT_EQ(updateRecord().lastCheckDate, "20080101");
+        EXPECT_EQ(update.updateRecord().latestVersion, "1.20");
+        EXPECT_EQ(update.updateRecord().bounty, "0.00");
+        EXPECT_EQ(update.updateRecord().lastCheckDate, "20080101");
         EXPECT_EQ(storedRecordBytes(), "");
     }
 }
 
 TEST_F(Manifest, OversizedValuesAreCutSoTheStoredRecordStaysReadable) {
     const std::string longMessage(4000, 'm');
-    takeManifest("<KOTA_UPDATA><ver>" + std::string(100, '9') + "</ver><c_fund>" +
-                 std::string(100, '8') + "</c_fund><md5_crc_size>" + std::string(300, 'B') +
-                 "</md5_crc_size><message>" + std::string(599, 'x') + "长长" + longMessage +
-                 "</message>");
-    const UpdateRecord r = updateRecord();
+    takeManifest(update, "<KOTA_UPDATA><ver>" + std::string(100, '9') + "</ver><c_fund>" +
+                             std::string(100, '8') + "</c_fund><md5_crc_size>" +
+                             std::string(300, 'B') + "</md5_crc_size><message>" +
+                             std::string(599, 'x') + "长长" + longMessage + "</message>");
+    const UpdateRecord r = update.updateRecord();
     EXPECT_EQ(r.latestVersion.size(), kVersionCapacity);
     EXPECT_EQ(r.bounty.size(), kBountyCapacity);
     EXPECT_EQ(r.latestBuild.size(), kBuildCapacity);
@@ -176,11 +176,11 @@ TEST_F(Manifest, OversizedValuesAreCutSoTheStoredRecordStaysReadable) {
     EXPECT_EQ(r.message, std::string(599, 'x'));
     EXPECT_LE(storedRecordBytes().size(), kStoredRecordLimit);
 
-    resetUpdateState();
+    update.reset();
     clearLog();
-    EXPECT_TRUE(loadStoredRecord());
+    EXPECT_TRUE(loadStoredRecord(update));
     EXPECT_EQ(log(), "");
-    EXPECT_EQ(updateRecord().message, std::string(599, 'x'));
+    EXPECT_EQ(update.updateRecord().message, std::string(599, 'x'));
 }
 
 } // namespace

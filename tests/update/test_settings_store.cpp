@@ -24,25 +24,26 @@ bool operator==(const UpdateRecord& a, const UpdateRecord& b) {
            a.latestBuild == b.latestBuild && a.lastCheckDate == b.lastCheckDate;
 }
 
-// A process start as far as the record goes: memory zeroed, then the start-up steps.
-void startProgram() {
-    resetUpdateState();
-    prepareUpdateRecord();
-}
-
-using SettingsStore = UpdateTest;
+class SettingsStore : public UpdateTest {
+  protected:
+    // A process start as far as the record goes: memory zeroed, then the start-up steps.
+    void startProgram() {
+        update.reset();
+        prepareUpdateRecord(update);
+    }
+};
 
 TEST_F(SettingsStore, FirstRunStoresTheDefaultsAndEachStartCounts) {
     startProgram();
     EXPECT_EQ(log(), "make_kv58_key:第一次运行\r\n");
     EXPECT_EQ(storedRecordBytes(), kFirstRunRecord);
     EXPECT_TRUE(fileExists(settingsFilePath()));
-    EXPECT_EQ(updateRecord().runCounter, 2);
+    EXPECT_EQ(update.updateRecord().runCounter, 2);
 
     clearLog();
     startProgram();
     EXPECT_EQ(log(), "");
-    EXPECT_EQ(updateRecord().runCounter, 3);
+    EXPECT_EQ(update.updateRecord().runCounter, 3);
     EXPECT_NE(storedRecordBytes().find("<r_timess>3</r_timess>"), std::string::npos);
 }
 
@@ -53,7 +54,7 @@ TEST_F(SettingsStore, TodayIsTheLocalDateAsEightDigits) {
     localtime_r(&now, &local);
     char expected[16];
     std::strftime(expected, sizeof expected, "%Y%m%d", &local);
-    EXPECT_EQ(today(), expected);
+    EXPECT_EQ(update.today(), expected);
 }
 
 TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
@@ -63,8 +64,8 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
                               "新版本 \"quoted\" = ; \\ [x]\n@ByteArray(",
                               "0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B",
                               "20991231"};
-    setUpdateRecord(record);
-    ASSERT_TRUE(storeRecord());
+    update.setUpdateRecord(record);
+    ASSERT_TRUE(storeRecord(update));
     EXPECT_EQ(storedRecordBytes(), formatStoredRecord(record));
     EXPECT_EQ(storedRecordBytes(),
               "<r_c_fund>1,234.50</r_c_fund><r_timess>77</r_timess><r_ver>2.0 beta</r_ver>"
@@ -72,9 +73,9 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
               "<r_md5_crc_size>0123456789ABCDEF0123456789ABCDEF_1A2B_400K_409600B"
               "</r_md5_crc_size><r_lastupdate>20991231</r_lastupdate>");
 
-    resetUpdateState();
-    ASSERT_TRUE(loadStoredRecord());
-    EXPECT_TRUE(updateRecord() == record);
+    update.reset();
+    ASSERT_TRUE(loadStoredRecord(update));
+    EXPECT_TRUE(update.updateRecord() == record);
     EXPECT_EQ(log(), "");
 }
 
@@ -82,17 +83,18 @@ TEST_F(SettingsStore, RecordRoundTripsByteForByte) {
 // reads back as itself and nothing else.
 TEST_F(SettingsStore, NoTextReadsBackAsAnotherField) {
     startProgram();
-    setToday("20240615");
-    ASSERT_TRUE(takeManifest("<KOTA_UPDATA><ver>1.22</ver><c_fund><r_lastupdate>9</r_lastupdate>"
+    update.setToday("20240615");
+    ASSERT_TRUE(takeManifest(update,
+                             "<KOTA_UPDATA><ver>1.22</ver><c_fund><r_lastupdate>9</r_lastupdate>"
                              "</c_fund><md5_crc_size>null</md5_crc_size>"
                              "<message></r_message><r_ver>0</r_ver>&lt;&amp;</message>"));
-    const UpdateRecord taken = updateRecord();
+    const UpdateRecord taken = update.updateRecord();
     EXPECT_EQ(taken.message, "</r_message><r_ver>0</r_ver>&lt;&amp;");
     // Cut where its stored form fills the bounty's 32 bytes.
     EXPECT_EQ(taken.bounty, "<r_lastupdate>9</r_last");
 
     startProgram();
-    const UpdateRecord read = updateRecord();
+    const UpdateRecord read = update.updateRecord();
     EXPECT_EQ(read.lastCheckDate, "20240615");
     EXPECT_EQ(read.bounty, taken.bounty);
     EXPECT_EQ(read.message, taken.message);
@@ -102,15 +104,15 @@ TEST_F(SettingsStore, NoTextReadsBackAsAnotherField) {
     const UpdateRecord full{std::string(100, '<'), 1,
                             std::string(100, '&'), std::string(900, '>'),
                             std::string(100, '<'), std::string(100, '>')};
-    setUpdateRecord(full);
-    ASSERT_TRUE(storeRecord());
+    update.setUpdateRecord(full);
+    ASSERT_TRUE(storeRecord(update));
     EXPECT_LE(storedRecordBytes().size(), kStoredRecordLimit);
     clearLog();
-    resetUpdateState();
-    ASSERT_TRUE(loadStoredRecord());
+    update.reset();
+    ASSERT_TRUE(loadStoredRecord(update));
     EXPECT_EQ(log(), "");
-    EXPECT_EQ(updateRecord().message, std::string(kMessageCapacity / 4, '>'));
-    EXPECT_EQ(updateRecord().latestVersion, std::string(kVersionCapacity / 5, '&'));
+    EXPECT_EQ(update.updateRecord().message, std::string(kMessageCapacity / 4, '>'));
+    EXPECT_EQ(update.updateRecord().latestVersion, std::string(kVersionCapacity / 5, '&'));
 }
 
 TEST_F(SettingsStore, RecordsOfEarlierVersionsReadAsBefore) {
@@ -148,18 +150,18 @@ TEST_F(SettingsStore, EachMissingTagIsReportedAndKeepsItsField) {
             std::string text = formatStoredRecord(stored);
             text.erase(text.find(tag), tag.size());
             storeRecordBytes(text);
-            setUpdateRecord(before);
+            update.setUpdateRecord(before);
             clearLog();
             SCOPED_TRACE(tag);
 
-            EXPECT_TRUE(loadStoredRecord());
+            EXPECT_TRUE(loadStoredRecord(update));
             EXPECT_EQ(log(), "_5_Reg_GET:goahead" + tag + "failed\r\n");
             UpdateRecord expected = stored;
             if (c.field)
                 expected.*c.field = before.*c.field;
             else
                 expected.runCounter = before.runCounter;
-            EXPECT_TRUE(updateRecord() == expected);
+            EXPECT_TRUE(update.updateRecord() == expected);
         }
     }
 }
@@ -212,12 +214,12 @@ TEST_F(SettingsStore, ReadingFailsWithoutARecordOrWithMoreThan1024Bytes) {
             storeRecordBytes(text);
         }
         const UpdateRecord before{"keep", 3, "keep", "keep", "keep", "keep"};
-        setUpdateRecord(before);
+        update.setUpdateRecord(before);
         clearLog();
-        EXPECT_EQ(loadStoredRecord(), c.size == 1024) << c.size;
+        EXPECT_EQ(loadStoredRecord(update), c.size == 1024) << c.size;
         EXPECT_EQ(log().substr(0, std::string(c.line).size()), c.line);
-        EXPECT_EQ(updateRecord().bounty, "keep");
-        EXPECT_EQ(updateRecord().message == "keep", c.size != 1024);
+        EXPECT_EQ(update.updateRecord().bounty, "keep");
+        EXPECT_EQ(update.updateRecord().message == "keep", c.size != 1024);
     }
 }
 
@@ -238,7 +240,7 @@ TEST_F(SettingsStore, UnwritableSettingsAreReportedAndTheProgramGoesOnInMemory) 
                      "_5_Reg_PUT:打开键失败\r\n");
     UpdateRecord expected = defaultUpdateRecord();
     expected.runCounter = 2;
-    EXPECT_TRUE(updateRecord() == expected);
+    EXPECT_TRUE(update.updateRecord() == expected);
 }
 
 TEST_F(SettingsStore, UpdateServerComesFromEnvironmentThenSettingsThenLoopback) {
@@ -265,9 +267,9 @@ TEST_F(SettingsStore, UpdateServerComesFromEnvironmentThenSettingsThenLoopback) 
             ::setenv(kServerEnvironment, c.environment, 1);
         else
             ::unsetenv(kServerEnvironment);
-        resetUpdateState();
-        prepareUpdateRecord();
-        EXPECT_EQ(updateServer(), c.expected);
+        update.reset();
+        prepareUpdateRecord(update);
+        EXPECT_EQ(update.updateServer(), c.expected);
     }
     ::unsetenv(kServerEnvironment);
 }

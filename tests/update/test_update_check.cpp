@@ -42,17 +42,17 @@ class UpdateCheck : public UpdateTest {
 
     // What a start of the program does up to the update thread.
     void startProgram() {
-        resetUpdateState();
-        prepareUpdateRecord();
-        setBuildIdentity(kRunningBuild);
-        setOwnPath(scratch() + "/zellmar");
-        thread = makeUpdateThreadState();
+        update.reset();
+        prepareUpdateRecord(update);
+        update.setBuildIdentity(kRunningBuild);
+        update.setOwnPath(scratch() + "/zellmar");
+        thread = makeUpdateThreadState(update);
         thread.releaseKey = key.publicKey;
     }
     void lastCheckedOn(const std::string& date) {
-        UpdateRecord r = updateRecord();
+        UpdateRecord r = update.updateRecord();
         r.lastCheckDate = date;
-        setUpdateRecord(r);
+        update.setUpdateRecord(r);
     }
 
     TestReleaseKey key;
@@ -63,55 +63,57 @@ class UpdateCheck : public UpdateTest {
 
 TEST_F(UpdateCheck, FetchesOnTheFirstCycleOfANewDayOnly) {
     server.serve(kManifest, {200, manifest("1.22", kRunningBuild)});
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kManifest), 1);
     EXPECT_EQ(thread.checkState, kCheckDecided);
     EXPECT_EQ(log(), "make_kv58_key:第一次运行\r\n" + kRule + kFetched +
                          "挑战赏金:88.00￥\r\n提示消息:hi\r\n" + kRule + kNewest);
-    EXPECT_EQ(updateRecord().lastCheckDate, today());
+    EXPECT_EQ(update.updateRecord().lastCheckDate, update.today());
     EXPECT_EQ(server.hits(kExe), 0);
     EXPECT_EQ(window.exitPosts(), 0);
 
     clearLog();
-    updateCycle(thread, window);
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kManifest), 1);
     EXPECT_EQ(log(), "");
 }
 
 TEST_F(UpdateCheck, AlreadyCheckedTodaySaysSoOnce) {
-    lastCheckedOn(today());
+    lastCheckedOn(update.today());
     clearLog();
-    updateCycle(thread, window);
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kManifest), 0);
     EXPECT_EQ(log(), "today updated..\r\n");
 }
 
 TEST_F(UpdateCheck, StartedTwiceOnOneDayFetchesOnceAndAgainAfterTheUpdateCommand) {
     server.serve(kManifest, {200, manifest("1.22", kRunningBuild)});
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     startProgram();
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kManifest), 1);
 
     // The window's Update command reaches the thread through WindowServices.
     struct Window : WindowServices {
+        explicit Window(UpdateState& state) : update(state) {}
+        UpdateState& update;
         bool newGameDialog() override { return false; }
         void helpDialog() override {}
         void aboutDialog() override {}
         void endProgram() override {}
-        void forceUpdateCheck() override { requestUpdateCheck(); }
+        void forceUpdateCheck() override { update.requestUpdateCheck(); }
         void resetGameClock() override {}
-    } services;
+    } services(update);
     SilentReporter quiet;
     Engine engine(quiet);
     onCommand(engine, services, ID_UPDATE);
     clearLog();
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kManifest), 2);
     EXPECT_NE(log().find(kFetched), std::string::npos);
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(server.hits(kManifest), 2);
 }
 
@@ -126,36 +128,36 @@ TEST_F(UpdateCheck, FailedFetchLogsAndWaitsForTheUpdateCommand) {
         lastCheckedOn("20080101");
         if (!c.listening) server.close();
         server.serve(kManifest, {404, "gone"});
-        const UpdateRecord before = updateRecord();
+        const UpdateRecord before = update.updateRecord();
         clearLog();
 
-        updateCycle(thread, window);
+        updateCycle(update, thread, window);
         EXPECT_EQ(thread.checkState, kCheckFailed);
         EXPECT_EQ(log(), kRule + "connect to " + server.base() + "/kota/update failed..\r\n" +
                              "updating failed(检查更新版本失败，请检查你的网络和防火墙)..\r\n" +
                              kRule);
-        EXPECT_EQ(updateRecord().lastCheckDate, before.lastCheckDate);
-        EXPECT_EQ(updateRecord().latestVersion, before.latestVersion);
+        EXPECT_EQ(update.updateRecord().lastCheckDate, before.lastCheckDate);
+        EXPECT_EQ(update.updateRecord().latestVersion, before.latestVersion);
 
         clearLog();
         const int attempts = server.hits(kManifest);
-        updateCycle(thread, window);
+        updateCycle(update, thread, window);
         EXPECT_EQ(log(), "");
         EXPECT_EQ(server.hits(kManifest), attempts);
 
         server.listen();
         server.serve(kManifest, {200, manifest("1.22", "null")});
-        requestUpdateCheck();
-        updateCycle(thread, window);
+        update.requestUpdateCheck();
+        updateCycle(update, thread, window);
         EXPECT_EQ(server.hits(kManifest), attempts + 1);
         EXPECT_EQ(thread.checkState, kCheckDecided);
-        EXPECT_EQ(updateRecord().lastCheckDate, today());
+        EXPECT_EQ(update.updateRecord().lastCheckDate, update.today());
     }
 }
 
 TEST_F(UpdateCheck, Version122WithoutABuildIsTheNewest) {
     server.serve(kManifest, {200, manifest("1.22", "null")});
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(logLines().back(), kNewest);
     EXPECT_EQ(server.hits(kExe), 0);
     EXPECT_EQ(window.exitPosts(), 0);
@@ -173,12 +175,12 @@ TEST_F(UpdateCheck, AnotherVersionOrBuildStartsTheDownload) {
         SCOPED_TRACE(text);
         startProgram();
         lastCheckedOn("20080101");
-        UpdateRecord r = updateRecord();
+        UpdateRecord r = update.updateRecord();
         r.latestVersion = "1.20";
-        setUpdateRecord(r);
+        update.setUpdateRecord(r);
         server.serve(kManifest, {200, text});
         clearLog();
-        updateCycle(thread, window);
+        updateCycle(update, thread, window);
         EXPECT_EQ(server.hits(kExe), ++downloads);
         EXPECT_EQ(logLines().back(), "Download2file failed..\r\n");
         EXPECT_EQ(window.exitPosts(), downloads);
@@ -198,16 +200,16 @@ TEST_F(UpdateCheck, AReplyThatIsNotAManifestChangesNothingAndTheProgramRunsOn) {
         SCOPED_TRACE(reply);
         startProgram();
         lastCheckedOn("20080101");
-        const UpdateRecord before = updateRecord();
+        const UpdateRecord before = update.updateRecord();
         server.serve(kManifest, {200, reply});
         clearLog();
 
-        updateCycle(thread, window);
+        updateCycle(update, thread, window);
         EXPECT_NE(log().find("内部错误，下载到的更新数据格式错误"), std::string::npos) << log();
         EXPECT_EQ(logLines().back(), kRule);
         EXPECT_EQ(thread.checkState, kCheckDecided);
-        EXPECT_EQ(updateRecord().latestVersion, before.latestVersion);
-        EXPECT_EQ(updateRecord().lastCheckDate, before.lastCheckDate);
+        EXPECT_EQ(update.updateRecord().latestVersion, before.latestVersion);
+        EXPECT_EQ(update.updateRecord().lastCheckDate, before.lastCheckDate);
         EXPECT_EQ(server.hits(kExe), 0);
         EXPECT_EQ(window.exitPosts(), 0);
         EXPECT_TRUE(boxes().empty());
@@ -216,7 +218,7 @@ TEST_F(UpdateCheck, AReplyThatIsNotAManifestChangesNothingAndTheProgramRunsOn) {
 
 TEST_F(UpdateCheck, HintShowsTheBountyAndLinksTheProductPage) {
     server.serve(kManifest, {200, manifest("1.22", "null", "1,000.50")});
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(window.hintText(),
               "用户最先执白击败Zellmar可以获得悬赏金1,000.50￥!!点此处查看详情!!");
     EXPECT_EQ(window.hintLink(), server.base() + "/soft/kota/kota.htm");
@@ -225,14 +227,15 @@ TEST_F(UpdateCheck, HintShowsTheBountyAndLinksTheProductPage) {
 TEST_F(UpdateCheck, WithoutAManifestBufferEveryFetchFails) {
     server.serve(kManifest, {200, manifest("1.22", "null")});
     thread.manifest.reset();
-    updateCycle(thread, window);
+    updateCycle(update, thread, window);
     EXPECT_EQ(thread.checkState, kCheckFailed);
     EXPECT_EQ(server.hits(kManifest), 0);
 }
 
 // The thread lives until its process ends, so it runs in a child process.
-void runThreadUntilTheFirstHint(FakeUpdateWindow& window, LoopbackServer& server) {
-    if (!startUpdateThread(window)) std::_Exit(2);
+void runThreadUntilTheFirstHint(UpdateState& update, FakeUpdateWindow& window,
+                                LoopbackServer& server) {
+    if (!startUpdateThread(update, window)) std::_Exit(2);
     // The hint is set at the end of the first cycle.
     while (window.hintText().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const bool ok =
@@ -243,7 +246,8 @@ void runThreadUntilTheFirstHint(FakeUpdateWindow& window, LoopbackServer& server
 
 TEST_F(UpdateCheck, TheThreadRunsCyclesOnItsOwn) {
     server.serve(kManifest, {200, manifest("1.22", "null", "7.00")});
-    EXPECT_EXIT(runThreadUntilTheFirstHint(window, server), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(runThreadUntilTheFirstHint(update, window, server), ::testing::ExitedWithCode(0),
+                "");
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 #include "update/build_identity.h"
 #include "update/handover.h"
 #include "update/instance_probe.h"
-#include "update/update_log.h"
 #include "update/update_thread.h"
 
 namespace {
@@ -49,29 +48,29 @@ class FileLog final : public zellmar::Reporter {
 
 class HostWindow final : public zellmar::UpdateWindow {
   public:
+    explicit HostWindow(zellmar::Reporter& log) : log_(log) {}
     void setHintLink(std::string_view, std::string_view) override {
         std::lock_guard<std::mutex> lock(mutex_);
         if (ending_) return;
         ending_ = true;
-        zellmar::updateLog().appendLog("started normally\r\n");
+        log_.appendLog("started normally\r\n");
         quit();
     }
     void postExitCommand() override {
         std::lock_guard<std::mutex> lock(mutex_);
         if (ending_) return;
         ending_ = true;
-        zellmar::updateLog().appendLog("WM_USER_EXIT:退出\r\n");
+        log_.appendLog("WM_USER_EXIT:退出\r\n");
         quit();
     }
-    void openUrl(const std::string& url) override {
-        zellmar::updateLog().appendLog("open " + url + "\r\n");
-    }
+    void openUrl(const std::string& url) override { log_.appendLog("open " + url + "\r\n"); }
 
   private:
     static void quit() {
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
     }
+    zellmar::Reporter& log_;
     std::mutex mutex_;
     bool ending_ = false;
 };
@@ -85,15 +84,13 @@ int main(int argc, char** argv) {
     if (!instance || !logDir) return 2;
     const std::string own = zellmar::runningExecutablePath();
     FileLog log(std::string(logDir) + "/" + own.substr(own.rfind('/') + 1) + ".log");
-    zellmar::setUpdateLog(&log);
 
     const auto otherInstance = [name = std::string(instance)] {
         return zellmar::instanceListening(name);
     };
-    if (zellmar::runHandover(argc, argv, otherInstance))
-        zellmar::updateLog().appendLog("handover done\r\n");
+    if (zellmar::runHandover(argc, argv, otherInstance)) log.appendLog("handover done\r\n");
     if (otherInstance()) {
-        zellmar::updateLog().appendLog("another instance runs\r\n");
+        log.appendLog("another instance runs\r\n");
         return 3;
     }
     QLocalServer::removeServer(instance);
@@ -103,10 +100,12 @@ int main(int argc, char** argv) {
         while (QLocalSocket* probe = mark.nextPendingConnection()) probe->deleteLater();
     });
 
-    HostWindow window;
-    if (!zellmar::startUpdateSubsystem(window)) ::_exit(1);
-    QTimer::singleShot(kWatchdogMs, [] {
-        zellmar::updateLog().appendLog("watchdog\r\n");
+    HostWindow window(log);
+    zellmar::UpdateState update;
+    update.setLog(&log);
+    if (!zellmar::startUpdateSubsystem(update, window)) ::_exit(1);
+    QTimer::singleShot(kWatchdogMs, [&log] {
+        log.appendLog("watchdog\r\n");
         ::_exit(5);
     });
     app.exec();

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "update/settings_store.h"
-#include "update/update_log.h"
 #include "update/update_state.h"
 
 namespace zellmar::testing {
@@ -57,16 +56,10 @@ std::vector<std::string> FakeUpdateWindow::openedUrls() const {
 }
 
 UpdateTest::UpdateTest() {
-    setUpdateLog(&scope_.reporter);
-    resetUpdateState();
+    update.setLog(&scope_.reporter);
     QSettings s = settings();
     s.clear();
     s.sync();
-}
-
-UpdateTest::~UpdateTest() {
-    resetUpdateState();
-    setUpdateLog(nullptr);
 }
 
 std::string UpdateTest::scratch() {

@@ -8,6 +8,7 @@
 
 #include "tests/recording_reporter.h"
 #include "update/release_signature.h"
+#include "update/update_state.h"
 #include "update/update_window.h"
 
 namespace zellmar::testing {
@@ -33,11 +34,10 @@ class FakeUpdateWindow : public UpdateWindow {
 };
 
 // Every update test starts with a recording reporter, an empty update state
-// and no stored settings.
+// of its own and no stored settings.
 class UpdateTest : public ::testing::Test {
   protected:
     UpdateTest();
-    ~UpdateTest() override;
 
     std::string log() const { return scope_.reporter.log(); }
     std::vector<std::string> logLines() const { return scope_.reporter.logLines(); }
@@ -45,6 +45,8 @@ class UpdateTest : public ::testing::Test {
     void clearLog() { scope_.reporter.clear(); }
     // A fresh directory, removed after the test.
     std::string scratch();
+
+    UpdateState update;
 
   private:
     ReporterScope scope_;
