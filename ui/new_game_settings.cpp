@@ -54,7 +54,7 @@ void saveNewGameChoices(const Engine& engine) {
     settings.setValue(kKillTimeKey, engine.timeOut());
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        engine.reporter().appendLog("NewGameDialog:新局设置未能保存\r\n");
+        engine.reporter().note("NewGameDialog:新局设置未能保存");
 }
 
 } // namespace zellmar::ui
