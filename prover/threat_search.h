@@ -65,6 +65,13 @@ public:
     const ThreatLimits& limits() const { return limits_; }
 
 private:
+    // Plays one line of a VCT win on `b` and takes it back: onThreat(g) for
+    // each attacking move, then, with it placed, onReplies(replies, n) for the
+    // defender's replies (n <= 0: none stops the attacker, his fives stand);
+    // the line goes on from the first reply.
+    template <class OnThreat, class OnReplies>
+    void followWin(Board& b, Colour attacker, OnThreat onThreat, OnReplies onReplies);
+
     struct Entry {
         uint64_t key;
         int8_t depth; // the depth searched; a win holds at every depth

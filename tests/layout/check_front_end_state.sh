@@ -30,11 +30,7 @@ for lib in "$build/ui/libzellmar_ui.a" "$build/update/libzellmar_update.a"; do
             echo "state: $name (${lib##*/}) is writable data at namespace scope or in a function static"
             failed=1
         fi
-    done < <(nm -C --defined-only --format=sysv "$lib" | awk -F'|' '
-        # Writable sections only: constant tables with pointers lie in .data.rel.ro.
-        $7 ~ /^ *\.(data|bss|tdata|tbss)/ && $7 !~ /\.data\.rel\.ro/ {
-            name = $1; sub(/ +$/, "", name); print name }' |
-        grep -vE "$generated" | grep -vE '^(guard variable|vtable|typeinfo) ' | sort -u)
+    done < <(bash "$(dirname "$0")/writable_symbols.sh" "$lib" | grep -vE "$generated")
 done
 
 exit $failed

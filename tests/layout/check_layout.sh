@@ -45,10 +45,6 @@ fi
 while IFS= read -r name; do
     echo "state: $name is writable data at namespace scope or in a function static"
     failed=1
-done < <(nm -C --defined-only --format=sysv "$lib" | awk -F'|' '
-    # Writable sections only: constant tables with pointers lie in .data.rel.ro.
-    $7 ~ /^ *\.(data|bss|tdata|tbss)/ && $7 !~ /\.data\.rel\.ro/ {
-        name = $1; sub(/ +$/, "", name); print name }' |
-    grep -E '^zellmar::' | grep -vE '^(guard variable|vtable|typeinfo) ' | sort -u)
+done < <(bash "$(dirname "$0")/writable_symbols.sh" "$lib" | grep -E '^zellmar::')
 
 exit $failed
