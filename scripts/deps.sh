@@ -10,7 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   fonts-wqy-zenhei xvfb xauth xdotool
   qt6-tools-dev qt6-l10n-tools librsvg2-bin
-  dpkg-dev desktop-file-utils appstream groff-base debootstrap chromium
+  dpkg-dev file desktop-file-utils appstream groff-base debootstrap chromium
 )
 
 missing=()
