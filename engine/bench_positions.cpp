@@ -54,4 +54,26 @@ std::vector<BenchPosition> benchPositions() {
     };
 }
 
+std::vector<BenchPosition> proverBenchPositions() {
+    return {
+        {"far-white-a", "h8 a1 i9 a2", false},
+        {"far-white-b", "h8 h9 i9 a1", false},
+        {"direct-g9", "h8 h9 i9 g9", false},
+        {"indirect-g9", "h8 i9 i7 g9", false},
+        {"game-b-7", "h8 i8 g7 h7 g9 i9 f8", false},
+        {"six-a", "h8 h10 i9 f10 j10 j9", false},
+        {"six-b", "h8 h10 i9 i7 g7 j10", false},
+        {"six-c", "h8 h9 i8 g9 g8 k8", false},
+        {"six-d", "h8 i10 i9 g9 j10 j8", false},
+        {"eight-a", "h8 h10 i9 g9 g7 f6 j10 k11", false},
+        {"eight-b", "h8 h10 i9 i10 j10 g7 k9 e7", false},
+        {"eight-c", "h8 h10 i9 i8 j10 k11 g9 j9", false},
+        {"eight-d", "h8 h10 i9 j10 i10 i8 h9 i11", false},
+        {"ten-a", "h8 j10 i8 g8 i7 g9 g7 i9 h7 h6", false},
+        {"ten-b", "h8 j10 i8 i10 g8 f8 g9 g10 h10 k8", false},
+        {"ten-c", "h8 j10 i8 j8 j7 i6 h9 g10 h10 h6", false},
+        {"ten-d", "h8 j10 i8 h9 g8 f8 j8 k8 i7 g7", false},
+    };
+}
+
 } // namespace zellmar

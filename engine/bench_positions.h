@@ -15,4 +15,9 @@ struct BenchPosition {
 
 std::vector<BenchPosition> benchPositions();
 
+// The prover's benchmark: openings of four to ten stones, Black to move,
+// whose wins take a proof of many quiet moves and not just threats.
+// Changing them changes the prover bench signature.
+std::vector<BenchPosition> proverBenchPositions();
+
 } // namespace zellmar

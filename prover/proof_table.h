@@ -25,6 +25,7 @@ enum EntryFlags : uint8_t {
     kComplete = 8,      // every legal move is among the children
     kDeeper = 16,       // two bits: how often the threat search ran again,
                         // with more nodes, as the work below grew
+    kRepliesKnown = 64, // a defender's position: its replies are in the zone
 };
 
 struct ProofEntry {
@@ -34,8 +35,9 @@ struct ProofEntry {
     uint8_t move = 0xFF; // best or proving move, in the canonical orientation
     uint8_t flags = 0;
     uint16_t busy = 0; // threads inside this position now
-    // A proof's relevance zone, in the canonical orientation: defender
-    // stones added anywhere outside it leave the proof standing.
+    // In the canonical orientation: at an attacker's position won by the
+    // threat search, that win's zone (a defender stone anywhere outside it
+    // leaves the win standing); at a defender's position, his replies.
     BitBoard zone;
 };
 

@@ -1,5 +1,7 @@
 #include "prover/prover.h"
 
+#include "prover/replies.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +19,9 @@ constexpr uint64_t kAttackerSalt[2] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4F
 // open three, four, open four, five.
 constexpr int kWeight[8] = {0, 2, 6, 8, 30, 40, 200, 1000};
 constexpr int kBusyPenalty = 4;
+// A quiet attacker move's first proof number: the defender's replies to it
+// are many, so a threat is tried before it.
+constexpr uint32_t kQuietEstimate = 8;
 
 uint32_t add(uint32_t a, uint32_t b) {
     if (a == kInfinity || b == kInfinity) return kInfinity;
@@ -68,86 +73,81 @@ int ordered(const Board& b, const BitBoard& set, Colour mover, int width, int* o
 
 enum Expansion { kOpen, kWon, kLost };
 
-// What the search does at a position: settle it (with the zone of a win),
-// or weigh these moves. At a defender turn `need` gets the replies that
-// need a proof of their own: where the attacker wins even after a pass,
-// only those inside the zone of that win. `flags` carries what an earlier
-// visit learnt and gets what this one adds.
+// What the search does at a position: settle it, or weigh these moves.
+// `flags` carries what an earlier visit learnt and gets what this one
+// adds; at a defender turn `known` holds the replies an earlier visit found
+// (kRepliesKnown), so that their threat searches run once. `zone` gets the
+// zone of a threat win at an attacker turn, the replies at a defender turn.
 Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t work, uint8_t& flags,
-                 int* moves, int& n, int& move, BitBoard& zone) {
+                 const BitBoard& known, int* moves, int& n, int& move, BitBoard& zone) {
     const Colour def = opponent(att);
-    const bool attackerToMove = b.toMove() == att;
-    const Colour mover = b.toMove(), waiting = opponent(mover);
     n = 0;
     move = -1;
     zone = BitBoard{};
     const Geometry& g = geometry();
     const BitBoard empty = g.points & ~b.occupied();
-    if (attackerToMove) {
-        if (b.fives(def).count() >= 2 && !b.fives(att).any()) return kLost;
-        // Fives, open fours and every threat win, with their zone. A position
-        // that keeps the search busy gets a longer threat search: eight times
-        // the nodes each time its work passes sixteen times the last budget.
-        const uint64_t base = tss.limits().vctNodes;
-        const int deeper = (flags / kDeeper) & 3;
-        const uint64_t next = base << (3 * (deeper + 1));
-        uint64_t budget = 0;
-        if (!(flags & kSearched))
-            budget = base;
-        else if (deeper < 3 && base && work > 2 * next)
-            budget = next, flags = uint8_t(flags + kDeeper);
-        if (budget) {
-            if (tss.vct(b, att, &move, &zone, budget)) {
-                flags |= kThreatWin;
-                return kWon;
-            }
-            flags |= kSearched;
-        }
-        if (b.fives(def).any()) {
-            moves[n++] = b.fives(def).first();
-            flags |= kComplete;
-            return kOpen;
-        }
-        BitBoard set;
-        if (tss.vcf(b, def, nullptr, &set)) {
-            set |= b.fours(att) | b.threes(att);
-        } else if (b.stones()) {
-            set = nearStones(b) | b.fours(att) | b.threes(att);
+    if (b.toMove() != att) {
+        if (flags & kRepliesKnown) {
+            zone = known & empty;
         } else {
-            set.set(cellOf(7, 7));
+            const Replies r = defenderReplies(b, tss, att, tss.limits().vctNodes);
+            if (r.kind == ReplyKind::AttackerWon) return kWon;
+            if (r.kind == ReplyKind::DefenderWins) {
+                move = r.winning;
+                return kLost;
+            }
+            flags |= kRepliesKnown;
+            zone = r.moves;
         }
-        set &= empty;
-        const int total = ordered(b, set, att, width, moves, n);
-        if (total == n && set == empty) flags |= kComplete;
+        flags |= kComplete;
+        ordered(b, zone, def, 0, moves, n);
         return kOpen;
     }
-    if (b.fives(mover).any() || (!b.fives(waiting).any() && b.openFours(mover).any())) {
-        move = b.fives(mover).any() ? b.fives(mover).first() : b.openFours(mover).first();
-        return kLost;
-    }
-    if (b.fives(att).count() >= 2) {
-        zone = b.fives(att) | b.growing(def);
+    if (b.fives(att).any()) {
+        move = b.fives(att).first();
+        zone.set(move);
         return kWon;
     }
-    if (b.fives(att).any() || b.openFours(att).any()) {
-        n = ThreatSearch::defences(b, att, moves);
-        zone = b.growing(def);
-        b.fives(att).forEach([&](int p) { zone |= g.lineReach[p]; });
-        b.openFours(att).forEach([&](int p) { zone |= g.lineReach[p]; });
+    if (b.fives(def).count() >= 2) return kLost;
+    if (b.fives(def).any()) {
+        moves[n++] = b.fives(def).first();
+        flags |= kComplete;
         return kOpen;
     }
-    if (tss.vcf(b, def, &move)) return kLost;
-    // Where the attacker wins even if the defender passes, the defender's
-    // replies are the points of that win's threats (each attacking move and
-    // every point that stops it) and his own fours, as Victoria searched
-    // them; elsewhere the points near the stones.
-    BitBoard set = nearStones(b) & empty;
-    if (tss.vct(b, att)) {
-        set = (tss.sequencePoints(b, att) & empty) | b.fours(def);
-        zone = set;
+    // Every threat win, with its zone. A position that keeps the search busy
+    // gets a longer threat search: eight times the nodes each time its work
+    // passes sixteen times the last budget.
+    const uint64_t base = tss.limits().vctNodes;
+    const int deeper = (flags / kDeeper) & 3;
+    const uint64_t next = base << (3 * (deeper + 1));
+    uint64_t budget = 0;
+    if (!(flags & kSearched))
+        budget = base;
+    else if (deeper < 3 && base && work > 2 * next)
+        budget = next, flags = uint8_t(flags + kDeeper);
+    if (budget) {
+        if (tss.vct(b, att, &move, &zone, budget)) {
+            flags |= kThreatWin;
+            return kWon;
+        }
+        flags |= kSearched;
     }
-    zone |= b.growing(def);
-    ordered(b, set, def, 0, moves, n);
+    // Where the defender wins by fours if the attacker passes, only moves
+    // inside that win's zone can stop it; elsewhere the best points.
+    BitBoard set;
+    bool complete = true;
+    if (tss.vcf(b, def, nullptr, &set)) {
+        set |= b.fours(att) | b.threes(att);
+    } else if (b.stones()) {
+        set = nearStones(b) | b.fours(att) | b.threes(att);
+        complete = false;
+    } else {
+        set.set(cellOf(7, 7));
+        complete = false;
+    }
+    set &= empty;
+    const int total = ordered(b, set, att, width, moves, n);
+    if (total == n && (complete || set == empty)) flags |= kComplete;
     return kOpen;
 }
 
@@ -167,7 +167,6 @@ class Prover::Searcher {
         uint32_t pn, dn;
         uint16_t busy;
         bool exact;
-        bool zoned; // its proof's zone is taken into the node's
     };
 
 public:
@@ -180,7 +179,6 @@ public:
     void run(const Board& root, Colour att, RunState& state,
              const std::function<void(const ProofResult&)>* progress) {
         b_ = root;
-        rootStones_ = root.stones();
         att_ = att;
         salt_ = kAttackerSalt[colourIndex(att)];
         state_ = &state;
@@ -188,6 +186,8 @@ public:
         tss_.setStop(&state.abort);
         counted_ = tss_.nodes();
         searchNodes_ = searchCounted_ = lastAccounted_ = 0;
+        rootPn_ = rootDn_ = 1;
+        rootBest_ = -1;
         lastReport_ = std::chrono::steady_clock::now();
         while (!state.abort.load(std::memory_order_relaxed)) {
             mid(kInfinity, kInfinity, 0);
@@ -229,9 +229,11 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (progress_ && *progress_ && index_ == 0 && now - lastReport_ >= std::chrono::seconds(1)) {
             lastReport_ = now;
-            Board root = b_;
-            while (root.stones() > rootStones_) root.undo();
-            ProofResult r = rootResult(root, att_);
+            ProofResult r;
+            r.pn = rootPn_;
+            r.dn = rootDn_;
+            r.move = rootBest_;
+            r.outcome = rootPn_ == 0 ? Outcome::Proved : rootDn_ == 0 ? Outcome::Disproved : Outcome::Open;
             r.stats.nodes = state_->nodes.load();
             r.stats.searchNodes = state_->searchNodes.load();
             r.stats.seconds = std::chrono::duration<double>(now - state_->start).count();
@@ -261,23 +263,18 @@ private:
         e.work = work;
         e.move = move >= 0 ? geometry().symmetric[sym][move] : 0xFF;
         e.flags = flags;
-        if (pn == 0) e.zone = transformed(zone, sym);
+        e.zone = transformed(zone, sym);
         owner_.table_.store(e);
     }
 
-    // The zone of a proved child, in the board's orientation.
-    BitBoard childZone(int move) {
-        b_.play(move);
-        int sym;
-        ProofEntry e;
-        BitBoard zone;
-        if (owner_.table_.lookup(b_.canonicalHash(sym) ^ salt_, e) && e.pn == 0)
-            zone = transformed(e.zone, geometry().inverse[sym]);
-        else
-            zone = geometry().points; // lost meanwhile: it covers nothing else
-        b_.undo();
-        zone.set(move);
-        return zone;
+    // What a new child is expected to cost before the search has seen it:
+    // after a four the defender has one reply, after a three a few, after a
+    // quiet move many.
+    void estimate(Child& c, bool orNode) const {
+        c.pn = c.dn = 1;
+        if (!orNode) return;
+        const Threat t = b_.threat(att_, c.move);
+        c.pn = t >= kFour ? 1 : t >= kOpenThree ? 2 : kQuietEstimate;
     }
 
     void mid(uint32_t thpn, uint32_t thdn, int ply) {
@@ -303,8 +300,10 @@ private:
         int moves[kMaxChildren];
         int n = 0, move = -1;
         BitBoard zone;
-        const Expansion x =
-            expand(b_, tss_, att_, owner_.options_.width, found ? entry.work : 0, flags, moves, n, move, zone);
+        const BitBoard known = found && (flags & kRepliesKnown) ? transformed(entry.zone, geometry().inverse[sym])
+                                                                 : BitBoard{};
+        const Expansion x = expand(b_, tss_, att_, owner_.options_.width, found ? entry.work : 0, flags,
+                                   known, moves, n, move, zone);
         if (state_->abort.load(std::memory_order_relaxed)) return; // a halted threat search proves nothing
         const bool orNode = b_.toMove() == att_;
         if (x != kOpen || n == 0) {
@@ -312,19 +311,17 @@ private:
             const bool won = x == kWon;
             store(key, sym, won ? 0 : kInfinity, won ? kInfinity : 0, spent(), move,
                   uint8_t(flags | (won ? 0 : kExactDisproof)), zone);
+            if (ply == 0) rootPn_ = won ? 0 : kInfinity, rootDn_ = won ? kInfinity : 0, rootBest_ = move;
             return;
         }
         Child* children = &pool_[size_t(ply) * kMaxChildren];
         for (int i = 0; i < n; ++i) {
             int s;
-            children[i] = Child{b_.canonicalHashAfter(keys, moves[i], s) ^ salt_, moves[i], 1, 1, 0, false, false};
+            children[i] = Child{b_.canonicalHashAfter(keys, moves[i], s) ^ salt_, moves[i], 1, 1, 0, false};
         }
         const bool shared = owner_.options_.threads > 1;
         if (shared) table.enter(key);
 
-        // At a defender turn, `need` holds the replies no proof found so far
-        // covers; `zone` gathers the zones of the proofs that cover them.
-        BitBoard need = geometry().points;
         uint32_t pn = 1, dn = 1;
         int best = 0;
         bool exact = false;
@@ -336,13 +333,8 @@ private:
                     c.pn = e.pn, c.dn = e.dn, c.busy = e.busy;
                     c.exact = e.flags & kExactDisproof;
                 } else {
-                    c.pn = c.dn = 1, c.busy = 0, c.exact = false;
-                }
-                if (!orNode && c.pn == 0 && !c.zoned && need.test(c.move)) {
-                    const BitBoard covers = childZone(c.move);
-                    need &= covers;
-                    zone |= covers;
-                    c.zoned = true;
+                    estimate(c, orNode);
+                    c.busy = 0, c.exact = false;
                 }
             }
             uint32_t bestValue = kInfinity + 1u, second = kInfinity, sum = 0, minValue = kInfinity;
@@ -352,21 +344,19 @@ private:
             best = -1;
             for (int i = 0; i < n; ++i) {
                 const Child& c = children[i];
-                uint32_t cpn = c.pn, cdn = c.dn;
-                if (!orNode && !need.test(c.move)) cpn = 0, cdn = kInfinity; // covered by a sibling's proof
-                const uint32_t value = orNode ? cpn : cdn;
-                const uint32_t other = orNode ? cdn : cpn;
+                const uint32_t value = orNode ? c.pn : c.dn;
+                const uint32_t other = orNode ? c.dn : c.pn;
                 if (value < minValue) minValue = value;
                 sum = add(sum, other);
-                if (orNode && !(cpn == kInfinity && c.exact)) allExact = false;
-                if (!orNode && cdn == 0 && refuter < 0) refuter = i, exact = c.exact;
+                if (orNode && !(c.pn == kInfinity && c.exact)) allExact = false;
+                if (!orNode && c.dn == 0 && refuter < 0) refuter = i, exact = c.exact;
                 const uint32_t chosen = value == 0 || !shared ? value : add(value, c.busy * kBusyPenalty);
                 if (chosen < bestValue) {
                     if (bestValue <= kInfinity) second = bestValue;
                     bestValue = chosen;
                     best = i;
-                    bestPn = cpn;
-                    bestDn = cdn;
+                    bestPn = c.pn;
+                    bestDn = c.dn;
                 } else if (chosen < second) {
                     second = chosen;
                 }
@@ -380,6 +370,7 @@ private:
                 dn = minValue;
                 if (refuter >= 0) best = refuter;
             }
+            if (ply == 0) rootPn_ = pn, rootDn_ = dn, rootBest_ = children[best].move;
             if (pn >= thpn || dn >= thdn || state_->abort.load(std::memory_order_relaxed)) break;
             b_.play(children[best].move);
             if (orNode)
@@ -389,7 +380,9 @@ private:
             b_.undo();
         }
         if (shared) table.leave(key);
-        if (pn == 0 && orNode) zone = childZone(children[best].move);
+        // An attacker node keeps no zone once its children decide it; a
+        // defender node keeps its replies.
+        if (orNode) zone = BitBoard{};
         store(key, sym, pn, dn, spent(), best >= 0 ? children[best].move : -1,
               uint8_t(flags | (dn == 0 && exact ? kExactDisproof : 0)), zone);
     }
@@ -404,7 +397,10 @@ private:
     RunState* state_ = nullptr;
     const std::function<void(const ProofResult&)>* progress_ = nullptr;
     uint64_t searchNodes_ = 0, searchCounted_ = 0, counted_ = 0, lastAccounted_ = 0;
-    int rootStones_ = 0;
+    // The root's numbers and best move as the search last saw them, for the
+    // progress report: the root's entry is only written when it is left.
+    uint32_t rootPn_ = 1, rootDn_ = 1;
+    int rootBest_ = -1;
     std::chrono::steady_clock::time_point lastReport_;
 };
 
@@ -482,7 +478,7 @@ NodeView Prover::examine(Board& b, Colour attacker) {
     int n = 0, move = -1;
     uint8_t flags = 0;
     BitBoard zone;
-    const Expansion x = expand(b, threats(), attacker, options_.width, 0, flags, moves, n, move, zone);
+    const Expansion x = expand(b, threats(), attacker, options_.width, 0, flags, BitBoard{}, moves, n, move, zone);
     v.move = move;
     if (x == kWon) {
         v.kind = NodeView::Won;

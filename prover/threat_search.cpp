@@ -61,27 +61,48 @@ int ThreatSearch::defences(Board& b, Colour attacker, int* out) {
     return n;
 }
 
-// The cells a threat at g stands on: g, and in each line where it threatens
-// the empty cells where a defender stone would change what it threatens or
-// how it is stopped.
-BitBoard ThreatSearch::threatLines(const Board& b, int g) const {
+// The empty cells of the lines through p, in each direction where a stone
+// of the attacker at p makes at least `least`, where a defender stone would
+// change what that stone makes (and, with `defence`, how it is stopped).
+BitBoard ThreatSearch::changingCells(const Board& b, int p, LineKind least, bool defence) const {
     const Geometry& geo = geometry();
     const int ai = colourIndex(att_);
     const unsigned defenderCode = def_;
     BitBoard cells;
-    cells.set(g);
     for (int d = 0; d < kDirections; ++d) {
-        if (b.kind(att_, g, d) < kFlexThree) continue;
-        const uint16_t key = b.lineKey(g, d);
+        if (b.kind(att_, p, d) < least) continue;
+        const uint16_t key = b.lineKey(p, d);
         const LinePattern& now = b.patternOf(key);
         for (int slot = 0; slot < 8; ++slot) {
             if ((key >> (2 * slot)) & 3) continue;
             const LinePattern& blocked = b.patternOf(uint16_t(key | defenderCode << (2 * slot)));
             if (blocked.kind[ai] != now.kind[ai] || blocked.fivePoint[ai] != now.fivePoint[ai] ||
-                blocked.defence[ai] != now.defence[ai])
-                cells.set(geo.along[d][g][slot < 4 ? slot : slot + 1]);
+                (defence && blocked.defence[ai] != now.defence[ai]))
+                cells.set(geo.along[d][p][slot < 4 ? slot : slot + 1]);
         }
     }
+    return cells;
+}
+
+// The cells a threat at g stands on: g, and in each line where it threatens
+// the empty cells where a defender stone would change what it threatens or
+// how it is stopped.
+BitBoard ThreatSearch::threatLines(const Board& b, int g) const {
+    BitBoard cells = changingCells(b, g, kFlexThree, true);
+    cells.set(g);
+    return cells;
+}
+
+// The cells where a defender stone would change what the attacker's
+// open-four points make: the points themselves, and along each line where
+// a stone there makes a four, the cells that change that four. Where one of
+// them changes, the points that stop the attack may change too.
+BitBoard ThreatSearch::openFourLines(const Board& b) const {
+    BitBoard cells;
+    b.openFours(att_).forEach([&](int p) {
+        cells |= changingCells(b, p, kBlockFour, false);
+        cells.set(p);
+    });
     return cells;
 }
 
@@ -343,6 +364,7 @@ bool ThreatSearch::vctDefend(Board& b, int threes, int last, const int* plan, in
     const int n = defences(b, att_, replies);
     if (n < 0) return false;
     BitBoard all = b.growing(def_);
+    if (zone) all |= openFourLines(b);
     for (int i = 0; i < n; ++i) {
         BitBoard below;
         b.place(replies[i], def_);

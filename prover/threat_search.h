@@ -38,9 +38,10 @@ public:
     // board (a defender to move is taken as having passed). `move` gets the
     // first move of the win; `zone`, if given, every point where a stone of
     // the defender could matter to the proof: the defender's replies, the
-    // cells along the lines of each attacking stone, and at each defender
-    // turn the points where he would make a three or more. With defender
-    // stones added anywhere outside the zone the proof still holds.
+    // cells along the lines of each attacking stone and of every open-four
+    // point he must stop, and at each defender turn the points where he
+    // would make a three or more. With one defender stone added anywhere
+    // outside the zone the proof still holds.
     bool vcf(Board& b, Colour attacker, int* move = nullptr, BitBoard* zone = nullptr);
     // Whether `attacker` wins by fours and threes; `budget` in nodes, 0 for
     // the limits' own.
@@ -90,7 +91,9 @@ private:
     bool spaceStep(Board& b, int g, int depth, int threes, int independent, BitBoard gains);
     bool spaceAttack(Board& b, int depth, int threes, int independent, const BitBoard& gains);
     bool buildsOn(const Board& b, int g, const BitBoard& gains) const;
+    BitBoard changingCells(const Board& b, int p, LineKind least, bool defence) const;
     BitBoard threatLines(const Board& b, int g) const;
+    BitBoard openFourLines(const Board& b) const;
     void keepPath();
     bool stopped();
     void begin(Colour attacker, uint64_t budget);

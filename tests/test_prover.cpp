@@ -10,25 +10,13 @@
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
 #include "prover/threat_search.h"
+#include "tests/prover_helpers.h"
 
 namespace zellmar::prover {
 namespace {
 
-Board played(const std::string& moves) {
-    std::vector<Point> points;
-    std::string error;
-    EXPECT_TRUE(parseMoveList(moves, points, error)) << error;
-    Board b;
-    for (const Point& p : points) b.play(cellOf(p.x, p.y));
-    return b;
-}
-
-int at(const std::string& point) {
-    std::vector<Point> points;
-    std::string error;
-    EXPECT_TRUE(parseMoveList(point, points, error)) << error;
-    return cellOf(points[0].x, points[0].y);
-}
+using testing::at;
+using testing::played;
 
 // The threat of every point for both colours and the sets built from them,
 // compared with a board that laid the same stones from scratch.
@@ -238,12 +226,14 @@ TEST(Prover, ProvesAWinAndWalksItsProof) {
     EXPECT_TRUE(tree.complete);
     ASSERT_FALSE(tree.lines.empty());
     // Every line ends where Black has won: a five stands, or White faces two
-    // completion points.
+    // completion points, or open fours that no one stone of his stops.
     for (const auto& line : tree.lines) {
         Board end;
         for (const int m : line) end.play(m);
+        int replies[kCells];
         EXPECT_TRUE(end.fiveAt(end.lastMove()) || end.fives(kBlack).count() >= 2 ||
-                    (end.toMove() == kBlack && end.fives(kBlack).any()));
+                    (end.toMove() == kBlack && end.fives(kBlack).any()) ||
+                    (end.toMove() == kWhite && ThreatSearch::defences(end, kBlack, replies) == 0));
     }
 }
 
