@@ -6,6 +6,7 @@
 
 #include "book/orientation.h"
 #include "core/colour.h"
+#include "core/winning_line.h"
 #include "search/point_values.h"
 
 namespace zellmar {
@@ -208,6 +209,8 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
     for (const auto& [key, node] : nodes) {
         const Line& line = node.first;
         if (underProof(line) || coveredPos.count(positionKey(line))) continue;
+        // A finished game has nothing left to solve, nor replies to answer.
+        if (fiveHolder(positionAfter(line))) continue;
         if (line.size() % 2 == 0) {
             if (node.second.empty() && !resultAt.count(key) && line.size() <= limit &&
                 !answeredPos.count(positionKey(line)))
@@ -222,7 +225,8 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
             Line next = line;
             next.push_back(w);
             const std::string pos = positionKey(next);
-            if (!knownPos.count(pos) && !coveredPos.count(pos)) items.push_back(next);
+            if (!knownPos.count(pos) && !coveredPos.count(pos) && !fiveHolder(positionAfter(next)))
+                items.push_back(next);
         }
     }
 

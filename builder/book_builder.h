@@ -51,9 +51,9 @@ std::set<std::string> provedPositions(const BookFile& file);
 //   of moves). "Near" are the points the proof-number search itself tries
 //   for White there (the engine's candidate selection); for White's first
 //   answer every point of the book's eighth, since the book answers each.
-// Positions of more than `maxStones` stones, and those that do not begin
-// with the moves `from`, are left out; of several positions that are one in
-// some orientation, only the first is given.
+// Finished games, positions of more than `maxStones` stones, and those that
+// do not begin with the moves `from`, are left out; of several positions
+// that are one in some orientation, only the first is given.
 std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int maxStones,
                                const Line& from = {});
 

@@ -72,13 +72,18 @@ public:
         prover::geometry().points.forEach([&](int r) {
             if (!b.empty(r)) return;
             line.push_back(pointOf(r));
-            if (check(line)) {
+            b.play(r);
+            if (b.fiveAt(r)) {
+                // White has won: the proof did not hold here, and a finished
+                // game is no position for the policy or the prover.
+                ++out_.open;
+                out_.lines.push_back(line);
+            } else if (check(line)) {
                 ++out_.policyWins;
             } else {
-                b.play(r);
                 blackTurn(b, line, true);
-                b.undo();
             }
+            b.undo();
             line.pop_back();
         });
         // Every reply loses to the policy: the line ends with Black's move.

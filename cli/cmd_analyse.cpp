@@ -12,7 +12,7 @@ namespace zellmar {
 
 int cmdAnalyse(const Options& o, Reporter&) {
     std::vector<Point> moves;
-    if (!loadMoves(o, moves)) return kExitBadInput;
+    if (int status; !loadPositionMoves(o, moves, status)) return status;
     const Position pos = positionAfter(moves, o.flags.count("--forbid") != 0);
     std::string out;
     out.reserve(450 * 96);

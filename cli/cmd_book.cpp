@@ -113,7 +113,7 @@ int cmdBook(const Options& o, Reporter& report) {
     if (o.has("--svg") && !o.has("--stats")) return fail("--svg draws the figures of --stats");
     std::string sourceText;
     std::vector<Point> moves;
-    if (!loadMoves(o, moves)) return kExitBadInput;
+    if (int status; !loadPositionMoves(o, moves, status)) return status;
     Book book;
     if (!loadBook(o, book, sourceText, report)) return kExitBadInput;
     if (!o.has("--stats")) return printAnswers(book, positionAfter(moves));

@@ -11,7 +11,6 @@
 #include "cli/commands.h"
 #include "cli/progress_line.h"
 #include "core/colour.h"
-#include "core/line_analysis.h"
 #include "core/report.h"
 #include "engine/engine.h"
 #include "prover/prover.h"
@@ -33,13 +32,6 @@ Point intoOctant(Point p) {
     return p;
 }
 
-// Whether the last stone made five: the game is over there.
-bool endsWithFive(Position pos) {
-    const MoveRecord& last = pos.lastMove();
-    pos.cell(last.x, last.y) = 0;
-    return analysePoint(pos, last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
-}
-
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
 void search(Engine& engine, const Budget& budget, uint64_t memory) {
@@ -54,21 +46,16 @@ void search(Engine& engine, const Budget& budget, uint64_t memory) {
     engine.run(kJobComputerMove, limits, [&] { search.solve(turn, run); });
 }
 
-// A game over, or a threat win of the side to move, settles the position
-// without a search: the engine finds that win again in play.
+// A threat win of the side to move settles the position without a search:
+// the engine finds that win again in play.
 bool settledAtOnce(Position& pos, SolveResult& r, Reporter& report) {
     const int turn = pos.turn;
-    bool blackWins = false;
-    if (endsWithFive(pos)) {
-        blackWins = turn == whitechess;
-    } else {
-        int32_t x = -1, y = -1;
-        int wins = 0;
-        runOnJobStack(
-            [&] { wins = MovePolicy(pos, report).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
-        if (!wins) return false;
-        blackWins = turn == blackchess;
-    }
+    int32_t x = -1, y = -1;
+    int wins = 0;
+    runOnJobStack(
+        [&] { wins = MovePolicy(pos, report).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
+    if (!wins) return false;
+    const bool blackWins = turn == blackchess;
     r.verdict = blackWins ? Verdict::Proved : Verdict::Disproved;
     if (blackWins) r.lines.push_back(r.moves);
     return true;
@@ -148,8 +135,9 @@ int cmdBookSolve(const Options& o, Reporter& report) {
     uint64_t memory = 0;
     SolveResult r;
     if (!budgetOption(o, budget) || !intOption(o, "--threads", 1, 64, threads) ||
-        !memoryOption(o, memory) || !loadMoves(o, r.moves))
+        !memoryOption(o, memory))
         return kExitBadInput;
+    if (int status; !loadPositionMoves(o, r.moves, status)) return status;
     r.budget = budget;
     const std::string problem = bookLineProblem(r.moves);
     if (!problem.empty()) return fail("not a book line: " + problem);
@@ -157,7 +145,7 @@ int cmdBookSolve(const Options& o, Reporter& report) {
     Engine engine(report);
     engine.game().setUp(r.moves);
     if (settledAtOnce(engine.game().position, r, report)) {
-        // a five or a threat win of the side to move: nothing to search
+        // a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
         proverSearch(budget, threads, memory, r);
     } else {

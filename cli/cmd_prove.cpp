@@ -22,14 +22,14 @@ using prover::Board;
 using prover::Colour;
 
 // The position of --moves or --psq on the prover's board. False after
-// printing the error.
-bool readBoard(const Options& o, Board& board) {
+// printing the error or the game-over line, with the exit status to end with.
+bool readBoard(const Options& o, Board& board, int& status) {
     std::vector<Point> moves;
-    if (!loadMoves(o, moves)) return false;
+    if (!loadPositionMoves(o, moves, status)) return false;
     for (const Point& p : moves) {
         const int cell = prover::cellOf(p.x, p.y);
         if (!board.empty(cell)) {
-            fail(pointText(p.x, p.y) + " is played twice");
+            status = fail(pointText(p.x, p.y) + " is played twice");
             return false;
         }
         board.play(cell);
@@ -48,6 +48,19 @@ std::string lineText(const std::vector<int>& cells) {
         s += cellText(c);
     }
     return s;
+}
+
+// The proof's main line. With the defender to move it starts with his
+// hardest reply; where the proof weighed none, the attacker having two
+// points of five, with the block of one of them.
+std::vector<int> mainLine(prover::Prover& solver, Board board, Colour attacker) {
+    std::vector<int> line = prover::principalLine(solver, board, attacker);
+    if (!line.empty() || board.toMove() == attacker || !board.fives(attacker).any()) return line;
+    const int block = board.fives(attacker).first();
+    board.play(block);
+    line = prover::principalLine(solver, board, attacker);
+    line.insert(line.begin(), block);
+    return line;
 }
 
 std::string rate(double perSecond) {
@@ -90,7 +103,7 @@ int cmdProve(const Options& o, Reporter&) {
     }
     if (o.has("--time") && o.has("--nodes")) return fail("give --time or --nodes, not both");
     Board board;
-    if (!readBoard(o, board)) return kExitBadInput;
+    if (int status; !readBoard(o, board, status)) return status;
 
     prover::ProverOptions options;
     options.nodes = static_cast<uint64_t>(nodes);
@@ -117,8 +130,12 @@ int cmdProve(const Options& o, Reporter&) {
 
     switch (r.outcome) {
     case prover::Outcome::Proved:
-        std::printf("proved: %s\n", cellText(r.move).c_str());
-        std::printf("line: %s\n", lineText(prover::principalLine(solver, board, attacker)).c_str());
+        // With the attacker not to move he has no winning move to name.
+        if (board.toMove() == attacker)
+            std::printf("proved: %s\n", cellText(r.move).c_str());
+        else
+            std::printf("proved\n");
+        std::printf("line: %s\n", lineText(mainLine(solver, board, attacker)).c_str());
         break;
     case prover::Outcome::Disproved:
         if (r.exact) {
@@ -153,7 +170,7 @@ int cmdProve(const Options& o, Reporter&) {
 
 int cmdVct(const Options& o, Reporter&) {
     Board board;
-    if (!readBoard(o, board)) return kExitBadInput;
+    if (int status; !readBoard(o, board, status)) return status;
     prover::ThreatLimits limits;
     limits.vctNodes = 0; // alone it may take as long as it needs
     prover::ThreatSearch search(20, limits);

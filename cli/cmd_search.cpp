@@ -14,9 +14,9 @@ namespace zellmar {
 
 namespace {
 
-bool prepare(const Options& o, Engine& engine) {
+bool prepare(const Options& o, Engine& engine, int& status) {
     std::vector<Point> moves;
-    if (!loadMoves(o, moves)) return false;
+    if (!loadPositionMoves(o, moves, status)) return false;
     engine.game().position.forbiddenMoves = o.flags.count("--forbid") != 0;
     engine.game().setUp(moves);
     return true;
@@ -26,7 +26,7 @@ bool prepare(const Options& o, Engine& engine) {
 
 int cmdWincheck(const Options& o, Reporter& report) {
     std::vector<Point> moves;
-    if (!loadMoves(o, moves)) return kExitBadInput;
+    if (int status; !loadPositionMoves(o, moves, status)) return status;
     Position pos = positionAfter(moves, o.flags.count("--forbid") != 0);
     const int turn = pos.turn;
     int32_t x = -1, y = -1;
@@ -44,9 +44,9 @@ int cmdSolve(const Options& o, Reporter& report) {
     int seconds = 60;
     uint64_t memory = 0;
     Engine engine(report);
-    if (!intOption(o, "--time", 1, 86400, seconds) || !memoryOption(o, memory) ||
-        !prepare(o, engine))
+    if (!intOption(o, "--time", 1, 86400, seconds) || !memoryOption(o, memory))
         return kExitBadInput;
+    if (int status; !prepare(o, engine, status)) return status;
     engine.proofSearch().nodes().setMemory(memory);
     engine.book().build(engine.reporter());
     std::optional<Point> solution;
@@ -63,8 +63,9 @@ int cmdMove(const Options& o, Reporter& report) {
     uint64_t memory = 0;
     Engine engine(report);
     if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
-        !memoryOption(o, memory) || !prepare(o, engine))
+        !memoryOption(o, memory))
         return kExitBadInput;
+    if (int status; !prepare(o, engine, status)) return status;
     engine.proofSearch().nodes().setMemory(memory);
     engine.book().build(engine.reporter());
     engine.setTimeOut(seconds);

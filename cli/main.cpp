@@ -132,7 +132,10 @@ const Subcommand kSubcommands[] = {
      "Ctrl-C); --threads T searches with T threads sharing one table of MB\n"
      "megabytes (default 256). One thread with --nodes gives the same result on\n"
      "every run. --tree FILE writes the proof as book source, one line per\n"
-     "leaf. A progress line goes to stderr.\n",
+     "leaf. A progress line goes to stderr.\n"
+     "With --attacker naming the side not to move, a proof has no move of the\n"
+     "attacker's to name: it prints \"proved\" alone, and the line starts with the\n"
+     "defender's hardest reply.\n",
      {"--moves", "--time", "--nodes", "--threads", "--hash", "--tree", "--attacker"},
      {},
      cmdProve},
@@ -279,7 +282,10 @@ constexpr const char* kMovesHelp =
     "letter a-o (any case) and a row, decimal 1-15 or the row character 1-9, a-f\n"
     "(\"h8 i9 J10\", \"h8,ia,j7\"). Stones alternate Black, White, from Black.\n"
     "\"--moves -\" reads the list from standard input. --psq FILE takes the position\n"
-    "from a game record instead (Gomocup .psq, or a move list as text).\n";
+    "from a game record instead (Gomocup .psq, or a move list as text).\n"
+    "A finished game (a five on the board) leaves nothing to analyse or search:\n"
+    "every command but board answers the one line \"game over: Black has five\"\n"
+    "(or White) with exit status 0.\n";
 
 void printHelp() {
     std::printf("usage: zellmar-cli <command> [options]\n\nZellmar, Gomoku (15x15, free style) "

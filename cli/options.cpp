@@ -103,4 +103,15 @@ bool loadMoves(const Options& o, std::vector<Point>& moves) {
     return true;
 }
 
+bool loadPositionMoves(const Options& o, std::vector<Point>& moves, int& status) {
+    status = kExitBadInput;
+    if (!loadMoves(o, moves)) return false;
+    if (const int holder = fiveHolder(positionAfter(moves))) {
+        std::printf("%s\n", gameOverLine(holder).c_str());
+        status = kExitGameOver;
+        return false;
+    }
+    return true;
+}
+
 } // namespace zellmar

@@ -14,6 +14,9 @@ namespace zellmar {
 
 // Exit status for bad input on the command line or in a move list.
 constexpr int kExitBadInput = 2;
+// Exit status of the game-over line: a finished game is no bad input, and
+// the computer's move on one has always ended with 0.
+constexpr int kExitGameOver = 0;
 
 struct Options {
     std::map<std::string, std::string> values;             // "--moves" -> "h8 i9"
@@ -56,5 +59,11 @@ bool readInputFile(const std::string& what, const std::string& path, size_t limi
 // --psq (a game record file); without either none. False after printing the
 // error.
 bool loadMoves(const Options& o, std::vector<Point>& moves);
+
+// The moves of a position to analyse or search, as loadMoves reads them. A
+// finished game (a five stands) has nothing left to search: false after
+// printing the game-over line, or the error, with `status` the exit status
+// to end with.
+bool loadPositionMoves(const Options& o, std::vector<Point>& moves, int& status);
 
 } // namespace zellmar

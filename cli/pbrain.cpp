@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/text_file.h"
+#include "core/winning_line.h"
 #include "search/move_policy.h"
 #include "search/pn_tree.h"
 #include "search/point_values.h"
@@ -128,6 +129,12 @@ void PbrainSession::startGame() {
 }
 
 void PbrainSession::play() {
+    // A manager that asks for a move after a five hears why none comes,
+    // rather than a stone played past the end of the game.
+    if (const int holder = fiveHolder(positionAfter(moves_))) {
+        error(gameOverLine(holder));
+        return;
+    }
     if (moves_.size() >= static_cast<size_t>(kBoardSize * kBoardSize)) {
         error("the board is full");
         return;

@@ -92,6 +92,26 @@ EventText textOf(const GameOver& e) {
     return t;
 }
 
+// The boxes keep the texts the window translates; the prover's log line
+// names the winner.
+EventText textOf(const GameIsOver& e) {
+    EventText t;
+    switch (e.job) {
+    case GameIsOver::Job::ComputerMove:
+        t.box = EventText::Box{"C_GO:\n游戏已经结束!", "GAME OVER", true};
+        break;
+    case GameIsOver::Job::Solve:
+        t.box = EventText::Box{"WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER",
+                               true};
+        break;
+    case GameIsOver::Job::Prove:
+        t.log = line(e.colour ? format("WM_USER_PROVE:游戏已经结束!%s棋赢", colourName(e.colour))
+                              : std::string("WM_USER_PROVE:游戏已经结束!"));
+        break;
+    }
+    return t;
+}
+
 EventText textOf(const SolveVerdict& e) {
     EventText t;
     const char* name = colourName(e.colour);

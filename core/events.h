@@ -93,6 +93,15 @@ struct GameOver {
     bool byComputer = false;
 };
 
+// A job that searches the game (the computer's move, the solve, the prover)
+// was asked of a game that is over, and neither searched nor played: a five
+// stands (`colour` has it), or the move limit is reached (`colour` 0).
+struct GameIsOver {
+    enum class Job : uint8_t { ComputerMove, Solve, Prove };
+    Job job = Job::ComputerMove;
+    int colour = 0;
+};
+
 // The VCF/VCT solve of the side to move: its winning stone (move `number`),
 // or none.
 struct SolveVerdict {
@@ -142,7 +151,7 @@ struct Notice {
 struct Idle {};
 
 using Event =
-    std::variant<Note, MovePlayed, SearchProgress, SearchResult, SureWin, GameOver, SolveVerdict,
-                 ProveProgress, ProveVerdict, ConsistencyReport, Notice, Idle>;
+    std::variant<Note, MovePlayed, SearchProgress, SearchResult, SureWin, GameOver, GameIsOver,
+                 SolveVerdict, ProveProgress, ProveVerdict, ConsistencyReport, Notice, Idle>;
 
 } // namespace zellmar

@@ -7,28 +7,41 @@ namespace zellmar {
 
 namespace {
 
-int stoneAt(const ViewSnapshot& view, int x, int y) {
-    return onBoard(x, y) ? view.board[cellIndex(x, y)] : 0;
+int stoneAt(const uint8_t* board, int x, int y) {
+    return onBoard(x, y) ? board[cellIndex(x, y)] : 0;
 }
 
-} // namespace
-
-std::optional<WinningLine> winningLine(const ViewSnapshot& view) {
+std::optional<WinningLine> firstRun(const uint8_t* board) {
     for (int x = 0; x < kBoardSize; ++x) {
         for (int y = 0; y < kBoardSize; ++y) {
-            const int colour = stoneAt(view, x, y);
+            const int colour = stoneAt(board, x, y);
             if (colour != blackchess && colour != whitechess) continue;
             for (int d = 0; d < 4; ++d) {
                 const int dx = kDirDx[d], dy = kDirDy[d];
                 // Each run is counted once, from its first stone.
-                if (stoneAt(view, x - dx, y - dy) == colour) continue;
+                if (stoneAt(board, x - dx, y - dy) == colour) continue;
                 int length = 1;
-                while (stoneAt(view, x + length * dx, y + length * dy) == colour) ++length;
+                while (stoneAt(board, x + length * dx, y + length * dy) == colour) ++length;
                 if (length >= 5) return WinningLine{x, y, dx, dy, length};
             }
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WinningLine> winningLine(const ViewSnapshot& view) {
+    return firstRun(view.board);
+}
+
+int fiveHolder(const Position& pos) {
+    const std::optional<WinningLine> five = firstRun(pos.board);
+    return five ? pos.cell(five->x, five->y) : 0;
+}
+
+std::string gameOverLine(int holder) {
+    return std::string("game over: ") + (holder == blackchess ? "Black" : "White") + " has five";
 }
 
 bool makesFive(const uint8_t* board, Point p) {

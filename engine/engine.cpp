@@ -10,6 +10,7 @@
 #include "core/colour.h"
 #include "core/point_text.h"
 #include "core/report.h"
+#include "core/winning_line.h"
 #include "engine/deadline.h"
 #include "engine/second_ticker.h"
 #include "search/move_policy.h"
@@ -122,7 +123,7 @@ void Engine::playerMove(int x, int y) {
 ComputerMoveResult Engine::computerMoveJob() {
     report_.note("ComputeProc:C_GO");
     if (game_.over() == 1) {
-        report_.report(Notice{"C_GO:\n游戏已经结束!", "GAME OVER", true});
+        report_.report(GameIsOver{GameIsOver::Job::ComputerMove, fiveHolder(game_.position)});
         return {};
     }
     return game_.computerMove(searchSetUp(true));
@@ -145,7 +146,7 @@ void Engine::newGameJob() {
 std::optional<Point> Engine::solveJob() {
     report_.note("ComputeProc:WM_USER_VCFVCT_SOLVE");
     if (game_.over() != 0) {
-        report_.report(Notice{"WM_USER_VCFVCT_SOLVE:\n游戏已经结束!此棋局不能求解!", "GAME OVER"});
+        report_.report(GameIsOver{GameIsOver::Job::Solve, fiveHolder(game_.position)});
         return std::nullopt;
     }
     Position& pos = game_.position;

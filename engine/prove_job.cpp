@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/report.h"
+#include "core/winning_line.h"
 #include "engine/engine.h"
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
@@ -20,7 +21,7 @@ Point pointOf(int cell) {
 void Engine::proveJob() {
     report_.note("ComputeProc:WM_USER_PROVE");
     if (game_.over() != 0) {
-        report_.note("WM_USER_PROVE:游戏已经结束!");
+        report_.report(GameIsOver{GameIsOver::Job::Prove, fiveHolder(game_.position)});
         return;
     }
     const Position& pos = game_.position;

@@ -6,6 +6,7 @@
 
 #include "book/book.h"
 #include "cli/pbrain.h"
+#include "core/winning_line.h"
 #include "fuzz/fuzz_support.h"
 #include "search/pn_tree.h"
 #include "search/proof_number_search.h"
@@ -63,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.setChooser([&](const std::vector<Point>& moves, int64_t budgetMs) {
         require(distinctOnBoard(moves) && moves.size() < kBoardSize * kBoardSize,
                 "the engine is asked for a move only on a position of distinct free points");
+        require(fiveHolder(positionAfter(moves)) == 0,
+                "the engine is never asked for a move after a five");
         require(budgetMs > 0, "the engine gets time for its move");
         shown = moves;
         ++asked;

@@ -6,6 +6,7 @@
 
 #include "book/orientation.h"
 #include "builder/book_builder.h"
+#include "core/winning_line.h"
 #include "engine/engine.h"
 #include "tests/recording_reporter.h"
 
@@ -182,6 +183,15 @@ TEST_F(BookFrontier, ItemsAreOrderedByStonesThenPointsAndDistinctUnderSymmetry) 
         }
     }
     EXPECT_GT(fourStones, 0);
+}
+
+// Book lines that end at Black's five or at White's leave nothing to solve:
+// neither the lost position nor replies after the won one.
+TEST_F(BookFrontier, FinishedGamesAreLeftOut) {
+    const std::vector<Line> items = bookFrontier(
+        book("h8 i9 h7 i10 h9 i11 h10 i12 h11\nh8 i9 h7 i10 h9 i11 h10 i12 a1 i13\n"), budget, 10);
+    EXPECT_FALSE(items.empty());
+    for (const Line& l : items) EXPECT_EQ(fiveHolder(positionAfter(l)), 0) << sourceMoves(l);
 }
 
 TEST_F(BookFrontier, ProofsCoverTheirPositionsAndOpenResultsGrowFromTheirBestMove) {

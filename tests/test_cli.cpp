@@ -122,6 +122,58 @@ TEST(CliInput, FilesAndStreamsThatAreNoPositionAreRefused) {
     std::remove(book.c_str());
 }
 
+// A finished game has nothing left to analyse or search: every command that
+// would gives the one game-over line, and a game that goes on after its
+// five stays refused.
+TEST(CliInput, FinishedGamesAreAnsweredWithGameOver) {
+    const struct {
+        const char* moves;
+        int status;
+        const char* out;
+        const char* err; // the start of stderr
+    } positions[] = {
+        {"h8 h9 a1 i9 a2 j9 a3 k9 a4 l9", 0, "game over: White has five\n", ""},
+        {"h8 a1 i8 a2 j8 a3 k8 a4 l8", 0, "game over: Black has five\n", ""},
+        {"h8 a1 i8 a2 j8 a3 k8 a4 l8 b1", 2, "",
+         "error: move 10 (B1) is laid after move 9 made five; the game is over there\n"},
+    };
+    const char* commands[] = {
+        "analyse",
+        "wincheck",
+        "solve --time 5",
+        "move --time 5",
+        "prove --nodes 1000",
+        "prove --nodes 1000 --attacker black",
+        "prove --nodes 1000 --attacker white",
+        "vct",
+        "vct --vcf",
+        "book",
+        "book solve --nodes 1000",
+    };
+    for (const auto& p : positions) {
+        for (const char* command : commands) {
+            const std::string args = std::string(" ") + command + " --moves '" + p.moves + "'";
+            const auto r = runProcess(kCli + args);
+            EXPECT_EQ(r.status, p.status) << args;
+            EXPECT_EQ(r.out, p.out) << args;
+            EXPECT_EQ(r.err, p.err) << args;
+        }
+    }
+    const auto drawn = runProcess(kCli + " board --moves '" + positions[0].moves + "'");
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_NE(drawn.out.find("O O O O[O]"), std::string::npos)
+        << "the board still draws a finished game";
+}
+
+// Black's open four with White to move: the proof has no Black move to name,
+// so its line starts with White's try.
+TEST(CliProve, AProofForTheSideNotToMoveStartsWithTheDefence) {
+    const auto r =
+        runProcess(kCli + " prove --moves 'h8 a1 i8 a3 j8 a5 k8' --attacker black --nodes 1000");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("proved\nline: G8 L8\n", 0), 0u) << r.out;
+}
+
 TEST(CliOutput, AWriteErrorIsNoSuccess) {
     const auto r = runProcess(kCli + " board --moves h8 >/dev/full");
     EXPECT_EQ(r.status, 1);

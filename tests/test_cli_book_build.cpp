@@ -176,20 +176,9 @@ TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
     }
 }
 
-TEST(CliBookSolve, GameOverAndThreatWinsAreSettledWithoutASearch) {
-    const struct {
-        const char* moves;
-        const char* out;
-    } cases[] = {
-        {"h8 i9 h7 i10 h9 i11 h10 i12 h11", // Black's five
-         "# proved h8 i9 h7 i10 h9 i11 h10 i12 h11 nodes=50 tree=0 lines=1\n"
-         "h8 i9 h7 i10 h9 i11 h10 i12 h11\n"},
-        {"h8 i9 h7 i10 h9 i11 h10 i12 a1 i13", // White's five
-         "# disproved h8 i9 h7 i10 h9 i11 h10 i12 a1 i13 nodes=50 tree=0\n"},
-        {"h8 i9 a1 i10 a2 i11 a3", // White's open three, White to move
-         "# disproved h8 i9 a1 i10 a2 i11 a3 nodes=50 tree=0\n"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(solve(c.moves, "--nodes 50"), c.out) << c.moves;
+TEST(CliBookSolve, ThreatWinsAreSettledWithoutASearch) {
+    EXPECT_EQ(solve("h8 i9 a1 i10 a2 i11 a3", "--nodes 50"), // White's open three, White to move
+              "# disproved h8 i9 a1 i10 a2 i11 a3 nodes=50 tree=0\n");
 }
 
 TEST(CliBookSolve, OpenPositionsGiveTheBestMoveWithItsNumbers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/colour.h"
@@ -154,15 +155,40 @@ TEST(ComputerMove, ReportsASureWin) {
     EXPECT_EQ(scope.reporter.logLines().back(), "黑棋必胜\r\n");
 }
 
-TEST(Jobs, ComputerMoveRefusedAfterAFive) {
-    ReporterScope scope;
-    put(B, {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}});
-    game().position.moveCount = 9;
-    engine().computerMoveJob();
-    const auto boxes = scope.reporter.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "C_GO:\n游戏已经结束!");
-    EXPECT_EQ(game().position.moveCount, 9);
+// A finished game gives each searching job one report that names the
+// five's colour, and no verdict or stone.
+TEST(Jobs, SearchingJobsRefuseAFinishedGame) {
+    using Job = GameIsOver::Job;
+    const struct {
+        Job job;
+        void (*run)();
+    } jobs[] = {
+        {Job::ComputerMove, [] { engine().computerMoveJob(); }},
+        {Job::Solve, [] { engine().solveJob(); }},
+        {Job::Prove, [] { engine().proveJob(); }},
+    };
+    for (const int colour : {B, W}) {
+        for (const auto& j : jobs) {
+            ReporterScope scope;
+            put(colour, {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}});
+            put(OPPOSE(colour), {{0, 0}, {0, 2}, {0, 4}, {0, 6}});
+            game().position.moveCount = 9;
+            game().position.turn = OPPOSE(colour);
+            scope.reporter.clear();
+            j.run();
+            std::vector<GameIsOver> refusals;
+            for (const Event& e : scope.reporter.events()) {
+                if (const auto* over = std::get_if<GameIsOver>(&e))
+                    refusals.push_back(*over);
+                else
+                    EXPECT_TRUE(std::holds_alternative<Note>(e)) << "event " << e.index();
+            }
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0].job, j.job);
+            EXPECT_EQ(refusals[0].colour, colour);
+            EXPECT_EQ(game().position.moveCount, 9);
+        }
+    }
 }
 
 TEST(Jobs, VcfVctSolvePlaysTheWinningStone) {

@@ -83,6 +83,14 @@ TEST(Pbrain, CommandsAndReplies) {
          {"OK", "ERROR BOARD lists 7,7 twice", "ERROR bad BOARD position"}},
         {{"START 15", "BOARD", "7;7", "DONE"},
          {"OK", "ERROR bad BOARD line \"7;7\"", "ERROR bad BOARD position"}},
+        // A finished game asks for no move; taking its five back goes on.
+        {{"START 15", "BOARD", "3,7,1", "4,7,1", "5,7,1", "6,7,1", "7,7,1", "0,0,2", "0,2,2",
+          "0,4,2", "0,6,2", "0,8,2", "DONE"},
+         {"OK", "ERROR game over: Black has five"}},
+        {{"START 15", "TURN 7,7", "TURN 8,7", "TURN 9,7", "TURN 10,7", "TURN 11,7", "TAKEBACK 11,7",
+          "TURN 12,12", "TURN 13,13"},
+         {"OK", "0,0", "0,1", "0,2", "0,3", "ERROR game over: Black has five", "OK", "0,4",
+          "ERROR game over: White has five"}},
     };
     for (const auto& c : cases) {
         Session s;

@@ -71,6 +71,8 @@ TEST(WinningLine, FindsTheFiveThatEndsTheGame) {
         const std::optional<WinningLine> found = winningLine(engine().view());
         ASSERT_EQ(found.has_value(), c.line.has_value());
         EXPECT_EQ(game().over(), found ? 1 : 0);
+        EXPECT_EQ(fiveHolder(game().position),
+                  found ? game().position.cell(found->x, found->y) : 0);
         if (!found) continue;
         EXPECT_EQ(found->x, c.line->x);
         EXPECT_EQ(found->y, c.line->y);
