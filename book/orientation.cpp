@@ -21,6 +21,12 @@ Point orient(Point p, int type) {
     }
 }
 
+Point intoBookOctant(Point p) {
+    for (int t = 1; t <= kOrientations; ++t)
+        if (inBookOctant(orient(p, t))) return orient(p, t);
+    return p;
+}
+
 // Walks the nodes in book order, which is also the order a copy allocates
 // them in, keeping the alternatives still to be turned on an explicit stack.
 void turnBookTree(BookNode* list, int type, Reporter& report) {

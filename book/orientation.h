@@ -22,6 +22,11 @@ constexpr bool inBookOctant(Point p) {
     return p.x >= 7 && p.y <= 6 && p.x + p.y <= 14;
 }
 
+// The point of the book's eighth that p is turned or mirrored into (p
+// itself when none is): after H8 alone all eight orientations are the same
+// position.
+Point intoBookOctant(Point p);
+
 // Turns every node of the list and of all answer lists below it, in place.
 void turnBookTree(BookNode* list, int type, Reporter& report);
 

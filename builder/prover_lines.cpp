@@ -1,7 +1,9 @@
 #include "builder/prover_lines.h"
 
+#include <algorithm>
 #include <unordered_set>
 
+#include "book/orientation.h"
 #include "core/colour.h"
 #include "core/position.h"
 #include "search/move_policy.h"
@@ -126,6 +128,24 @@ ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t repr
     Line line = moves;
     Walker(prover, reproveNodes, deadline, out, progress).blackTurn(b, line);
     return out;
+}
+
+void unprovedResult(const prover::ProofResult& result, SolveResult& r) {
+    if (result.outcome == prover::Outcome::Disproved && result.exact) {
+        r.verdict = Verdict::Disproved;
+        return;
+    }
+    r.verdict = Verdict::Unproved;
+    if (result.move < 0) return;
+    const Point best = pointOf(result.move);
+    const bool afterH8 = r.moves.size() == 1 && r.moves[0].x == 7 && r.moves[0].y == 7;
+    r.hasBest = true;
+    r.best = afterH8 ? intoBookOctant(best) : best;
+    r.proof = static_cast<int>(std::min<uint32_t>(result.pn, 1 << 30));
+    r.disproof = static_cast<int>(std::min<uint32_t>(result.dn, 1 << 30));
+    if (!r.lines.empty()) return;
+    r.lines.push_back(r.moves);
+    r.lines.back().push_back(r.best);
 }
 
 } // namespace zellmar

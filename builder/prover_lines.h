@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder/proof_tree.h"
+#include "builder/solve_result.h"
 #include "prover/prover.h"
 
 // Book lines from the prover's proofs. A line ends where the move policy
@@ -36,5 +37,12 @@ struct ProverLines {
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
                         std::chrono::steady_clock::time_point deadline,
                         const std::function<void(const ProverLines&)>& progress = {});
+
+// What a search of the prover from r.moves established short of a proof
+// (or when the walk of its proof left positions open, r.lines holding the
+// walk's lines): a disproof when no move was left out; else unproved, with
+// the best move found, its numbers and, when r.lines is empty, the line
+// that plays it. After H8 alone the move is turned into the book's eighth.
+void unprovedResult(const prover::ProofResult& result, SolveResult& r);
 
 } // namespace zellmar

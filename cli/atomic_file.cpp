@@ -1,5 +1,6 @@
 #include "cli/atomic_file.h"
 
+#include "cli/options.h"
 #include "cli/write_all.h"
 
 #include <fcntl.h>
@@ -9,7 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace zellmar {
@@ -22,19 +23,49 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a path stands for: a symlink's target (through any chain of
-// links, even to a file not yet there), so that the new contents replace
-// the target and the link stays a link.
-std::string targetOf(const std::string& path) {
-    std::string target = path;
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
+}
+
+// The regular file that `path` stands for: itself (existing or not yet), or
+// the end of its chain of symlinks, which must exist. `mode` gets the
+// permissions of an existing file, -1 for a new one.
+bool targetOf(const std::string& path, std::string& target, int& mode, std::string& why) {
+    target = path;
+    mode = -1;
+    bool linked = false;
     for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT && !linked) return true;
+            why = errno == ENOENT ? "it is a symlink to nothing" : std::strerror(errno);
+            return false;
+        }
+        if (S_ISREG(st.st_mode)) {
+            mode = static_cast<int>(st.st_mode & 07777);
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            why = std::string(linked ? "it is a symlink to " : "it is ") + kindOf(st.st_mode) +
+                  ", not " + (linked ? "to " : "") + "a regular file";
+            return false;
+        }
         char link[PATH_MAX];
         const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
-        if (n < 0) return target;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return false;
+        }
         link[n] = '\0';
         target = link[0] == '/' ? std::string(link) : directoryOf(target) + "/" + link;
+        linked = true;
     }
-    return target;
+    why = std::strerror(ELOOP);
+    return false;
 }
 
 // A new temporary file beside `target`, created here and nowhere else: a
@@ -53,19 +84,38 @@ int createTemporary(const std::string& target, std::string& temp) {
     return -1;
 }
 
+int cannotWrite(const std::string& path, const std::string& why) {
+    return fail("cannot write \"" + path + "\": " + why, kExitOutputFailed);
+}
+
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& data) {
-    const std::string target = targetOf(path);
+std::string outputFileProblem(const std::string& path) {
+    std::string target, why;
+    int mode = -1;
+    targetOf(path, target, mode, why);
+    return why;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& data, std::string& why) {
+    std::string target;
+    int mode = -1;
+    if (!targetOf(path, target, mode, why)) return false;
     std::string temp;
     const int fd = createTemporary(target, temp);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
     // The new contents keep the permissions of the file they replace.
-    struct stat old {};
-    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-    const bool written = writeAll(fd, data) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
+    bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, data) &&
+              fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, error = errno;
+    if (!ok) {
         std::remove(temp.c_str());
+        why = std::strerror(error);
         return false;
     }
     // The rename itself reaches the disk with the directory.
@@ -75,6 +125,17 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
         close(dir);
     }
     return true;
+}
+
+int writeOutputFile(const std::string& path, const std::string& data) {
+    std::string why;
+    if (writeFileAtomically(path, data, why)) return 0;
+    return cannotWrite(path, why);
+}
+
+int checkOutputFile(const std::string& path) {
+    const std::string why = outputFileProblem(path);
+    return why.empty() ? 0 : cannotWrite(path, why);
 }
 
 } // namespace zellmar

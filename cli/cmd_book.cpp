@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "book/book_stats.h"
 #include "builder/book_builder.h"
 #include "builder/book_proof.h"
+#include "cli/atomic_file.h"
 #include "cli/commands.h"
 #include "cli/picture_file.h"
 #include "core/point_text.h"
@@ -99,13 +99,6 @@ int printAnswers(const Book& book, const Position& pos) {
     return 0;
 }
 
-bool writeFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 int cmdBook(const Options& o, Reporter& report) {
@@ -145,10 +138,7 @@ int cmdBookCompile(const Options& o, Reporter&) {
         return fail(error.line > 0
                         ? format("%s:%d: %s", sourcePath.c_str(), error.line, error.what.c_str())
                         : sourcePath + ": " + error.what);
-    const std::string outPath = o.value("--out");
-    if (!writeFile(outPath, std::string(bytes.begin(), bytes.end())))
-        return fail("cannot write \"" + outPath + "\"");
-    return 0;
+    return writeOutputFile(o.value("--out"), std::string(bytes.begin(), bytes.end()));
 }
 
 int cmdBookDecompile(const Options& o, Reporter& report) {
@@ -160,9 +150,7 @@ int cmdBookDecompile(const Options& o, Reporter& report) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (!writeFile(o.value("--out"), text))
-        return fail("cannot write \"" + o.value("--out") + "\"");
-    return 0;
+    return writeOutputFile(o.value("--out"), text);
 }
 
 } // namespace zellmar

@@ -41,12 +41,6 @@ bool readBook(const std::string& path, BookFile& file) {
     return true;
 }
 
-bool writeBook(const std::string& path, const BookFile& file) {
-    if (writeFileAtomically(path, bookFileText(file))) return true;
-    fail("cannot write \"" + path + "\"");
-    return false;
-}
-
 struct Counts {
     int proved = 0, unproved = 0, disproved = 0;
 
@@ -93,8 +87,10 @@ class PendingResults {
         return true;
     }
     void save(const Line& moves, const Budget& budget, const std::string& text) const {
+        // Only a shortcut for a resumed build: a unit not kept is solved again.
         mkdir(dir_.c_str(), 0755);
-        writeFileAtomically(pathFor(moves, budget), text);
+        std::string ignored;
+        writeFileAtomically(pathFor(moves, budget), text, ignored);
     }
     void drop(const Line& moves, const Budget& budget) const {
         std::remove(pathFor(moves, budget).c_str());
@@ -198,7 +194,7 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
             Unit& u = units[merged++];
             counts.add(u.result.verdict);
             mergeResult(file, u.result);
-            if (!writeBook(path, file)) return kExitBadInput;
+            if (const int status = writeOutputFile(path, bookFileText(file))) return status;
             pending.drop(u.moves, budget);
             progress.show(stones, static_cast<int>(merged), static_cast<int>(units.size()), counts);
         }
@@ -259,7 +255,7 @@ int mergeFiles(const Options& o) {
             mergeResult(file, std::move(r));
         }
     }
-    if (!writeBook(path, file)) return kExitBadInput;
+    if (const int status = writeOutputFile(path, bookFileText(file))) return status;
     std::printf("merged %d results (%s); the source holds %zu results\n",
                 counts.proved + counts.unproved + counts.disproved, counts.text().c_str(),
                 file.results.size());

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "prover/prover.h"
 #include "search/move_policy.h"
+#include "search/pn_tree.h"
 #include "search/proof_number_search.h"
 
 namespace zellmar {
@@ -23,14 +24,6 @@ namespace {
 
 constexpr size_t kProverTableMegabytes = 1024;
 constexpr uint64_t kReproveNodes = 2000000;
-
-// The point of the book's eighth that p is turned or mirrored into: after H8
-// alone all eight orientations are the same position.
-Point intoOctant(Point p) {
-    for (int t = 1; t <= kOrientations; ++t)
-        if (inBookOctant(orient(p, t))) return orient(p, t);
-    return p;
-}
 
 // The search as for a computer move, so that the root's children are
 // ranked, bounded by tree nodes or by the clock.
@@ -63,11 +56,11 @@ bool settledAtOnce(Position& pos, SolveResult& r, Reporter& report) {
 
 // The prover's search from the position, Black attacking; a proof becomes
 // book lines down to where the move policy wins in play.
-void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResult& r) {
+void proverSearch(const Budget& budget, const ProverMemory& memory, SolveResult& r) {
     using Clock = std::chrono::steady_clock;
     prover::ProverOptions options;
-    options.threads = threads;
-    options.hashMegabytes = std::min<size_t>(kProverTableMegabytes, std::max<uint64_t>(memory >> 20, 1));
+    options.threads = memory.threads;
+    options.hashMegabytes = memory.tableMegabytes;
     if (budget.kind == Budget::Nodes)
         options.nodes = budget.amount;
     else
@@ -77,12 +70,6 @@ void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResul
     for (const Point p : r.moves) board.play(prover::cellOf(p.x, p.y));
     const prover::ProofResult result = solver.prove(board, prover::kBlack);
     r.tree = static_cast<uint32_t>(std::min<uint64_t>(result.stats.searchNodes, UINT32_MAX));
-    if (result.outcome == prover::Outcome::Disproved && result.exact) {
-        r.verdict = Verdict::Disproved;
-        return;
-    }
-    const Point best = result.move >= 0 ? Point{prover::xOf(result.move), prover::yOf(result.move)}
-                                        : Point{-1, -1};
     if (result.outcome == prover::Outcome::Proved) {
         // Positions whose proof the table gave up are proved again with a
         // tenth of the budget; under a clock the lines get as long again.
@@ -114,17 +101,8 @@ void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResul
             r.verdict = Verdict::Proved;
             return;
         }
-    } else if (onBoard(best.x, best.y)) {
-        Line line = r.moves;
-        line.push_back(best);
-        r.lines.push_back(line);
     }
-    if (onBoard(best.x, best.y)) {
-        r.hasBest = true;
-        r.best = r.moves.size() == 1 ? intoOctant(best) : best;
-        r.proof = static_cast<int>(std::min<uint32_t>(result.pn, 1 << 30));
-        r.disproof = static_cast<int>(std::min<uint32_t>(result.dn, 1 << 30));
-    }
+    unprovedResult(result, r);
 }
 
 } // namespace
@@ -147,7 +125,12 @@ int cmdBookSolve(const Options& o, Reporter& report) {
     if (settledAtOnce(engine.game().position, r, report)) {
         // a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
-        proverSearch(budget, threads, memory, r);
+        // The threads' own tables and the shared one, within --memory and
+        // what the machine allows.
+        const uint64_t bound = std::min(memory, defaultTreeMemory());
+        const ProverMemory share = proverMemory(bound, kProverTableMegabytes, threads);
+        noteProverThreads(share, threads, bound, o.has("--memory") && bound == memory);
+        proverSearch(budget, share, r);
     } else {
         search(engine, budget, memory);
         const PNNode* root = engine.proofSearch().keptRoot();
@@ -161,7 +144,7 @@ int cmdBookSolve(const Options& o, Reporter& report) {
         } else if (root && root->child && onBoard(best.x, best.y)) {
             r.hasBest = true;
             r.best = {best.x, best.y};
-            if (r.moves.size() == 1) r.best = intoOctant(r.best);
+            if (r.moves.size() == 1) r.best = intoBookOctant(r.best);
             r.proof = best.proof;
             r.disproof = best.disproof;
             Line line = r.moves;

@@ -1,18 +1,22 @@
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "builder/prover_lines.h"
+#include "builder/solve_result.h"
+#include "cli/atomic_file.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"
+#include "core/move_list.h"
 #include "core/point_text.h"
 #include "core/report.h"
-#include "core/move_list.h"
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
+#include "search/pn_tree.h"
 
 namespace zellmar {
 
@@ -92,34 +96,35 @@ int cmdProve(const Options& o, Reporter&) {
     int seconds = 0, threads = 1, hash = 256;
     long long nodes = 0;
     if (!intOption(o, "--time", 1, 86400, seconds) || !intOption(o, "--threads", 1, 256, threads) ||
-        !intOption(o, "--hash", 1, 1 << 20, hash))
+        !intOption(o, "--hash", 1, 1 << 20, hash) ||
+        !numberOption(o, "--nodes", 1, LLONG_MAX, nodes))
         return kExitBadInput;
-    if (o.has("--nodes")) {
-        const std::string text = o.value("--nodes");
-        char* end = nullptr;
-        nodes = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end || nodes < 1)
-            return fail("--nodes takes a positive whole number, not \"" + text.substr(0, 40) + "\"");
-    }
     if (o.has("--time") && o.has("--nodes")) return fail("give --time or --nodes, not both");
     Board board;
+    const std::string who = o.has("--attacker") ? o.value("--attacker") : "";
+    if (o.has("--attacker") && who != "black" && who != "white")
+        return fail("--attacker takes black or white, not \"" + who.substr(0, 40) + "\"");
+    // Refused now, not after a search that may take hours.
+    if (o.has("--tree"))
+        if (const int status = checkOutputFile(o.value("--tree"))) return status;
     if (int status; !readBoard(o, board, status)) return status;
+    const Colour attacker = who.empty() ? board.toMove() : who == "black" ? prover::kBlack : prover::kWhite;
 
+    const uint64_t bound = defaultTreeMemory();
+    const ProverMemory memory = proverMemory(bound, static_cast<size_t>(hash), threads);
+    noteProverThreads(memory, threads, bound, false);
+    if (memory.tableMegabytes < static_cast<size_t>(hash))
+        std::fprintf(stderr, "note: --hash %d MB is more than this machine allows; using %zu MB\n",
+                     hash, memory.tableMegabytes);
     prover::ProverOptions options;
     options.nodes = static_cast<uint64_t>(nodes);
     options.seconds = seconds;
-    options.threads = threads;
-    options.hashMegabytes = static_cast<size_t>(hash);
+    options.threads = memory.threads;
+    options.hashMegabytes = memory.tableMegabytes;
     options.stopRequested = [] { return interrupted.load(); };
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     prover::Prover solver(options);
-    Colour attacker = board.toMove();
-    if (o.has("--attacker")) {
-        const std::string who = o.value("--attacker");
-        if (who != "black" && who != "white") return fail("--attacker takes black or white, not \"" + who.substr(0, 40) + "\"");
-        attacker = who == "black" ? prover::kBlack : prover::kWhite;
-    }
     ProgressLine progress;
     const prover::ProofResult r = solver.prove(board, attacker, [&](const prover::ProofResult& now) {
         progress.show(format("proof %u disproof %u best %s, ", now.pn, now.dn,
@@ -150,21 +155,33 @@ int cmdProve(const Options& o, Reporter&) {
         break;
     }
     std::printf("%s\n", figures(r).c_str());
+    if (!o.has("--tree")) return 0;
 
-    if (o.has("--tree") && r.outcome == prover::Outcome::Proved) {
+    std::vector<int> played;
+    for (int i = 0; i < board.stones(); ++i) played.push_back(board.move(i));
+    std::string text;
+    size_t treeLines = 0;
+    if (r.outcome == prover::Outcome::Proved) {
         const prover::ProofTree tree = prover::proofTree(solver, board, attacker);
-        std::ofstream out(o.value("--tree"));
-        out << "# proof of " << lineText([&] {
-            std::vector<int> m;
-            for (int i = 0; i < board.stones(); ++i) m.push_back(board.move(i));
-            return m;
-        }()) << (tree.complete ? "" : " (incomplete)") << "\n";
-        for (const auto& line : tree.lines) out << lineText(line) << "\n";
-        out.flush();
-        if (!out) return fail("cannot write \"" + o.value("--tree") + "\"");
-        std::printf("tree: %zu lines\n", tree.lines.size());
+        text = "# proof of " + lineText(played) + (tree.complete ? "" : " (incomplete)") + "\n";
+        for (const auto& line : tree.lines) text += lineText(line) + "\n";
+        treeLines = tree.lines.size();
+    } else {
+        // What was established instead, marked as book solve marks it.
+        SolveResult unproved;
+        for (const int cell : played)
+            unproved.moves.push_back({prover::xOf(cell), prover::yOf(cell)});
+        const uint64_t budget = nodes > 0 ? static_cast<uint64_t>(nodes) : r.stats.nodes;
+        unproved.budget =
+            seconds > 0 ? Budget{Budget::Seconds, static_cast<uint32_t>(seconds)}
+                        : Budget{Budget::Nodes,
+                                 static_cast<uint32_t>(std::min<uint64_t>(budget, UINT32_MAX))};
+        unproved.tree = static_cast<uint32_t>(std::min<uint64_t>(r.stats.searchNodes, UINT32_MAX));
+        unprovedResult(r, unproved);
+        text = solveResultText(unproved);
     }
-    std::fflush(stdout);
+    if (const int status = writeOutputFile(o.value("--tree"), text)) return status;
+    if (r.outcome == prover::Outcome::Proved) std::printf("tree: %zu lines\n", treeLines);
     return 0;
 }
 

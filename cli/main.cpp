@@ -12,8 +12,6 @@ using namespace zellmar;
 
 namespace {
 
-constexpr int kExitOutputFailed = 1;
-
 const Subcommand kSubcommands[] = {
     {"board",
      "show a position as a text diagram or an SVG picture",
@@ -130,9 +128,12 @@ const Subcommand kSubcommands[] = {
      "the moves searched), then the figures: nodes, nodes a second, table use\n"
      "and time. --time S or --nodes N bound the search (none: until settled or\n"
      "Ctrl-C); --threads T searches with T threads sharing one table of MB\n"
-     "megabytes (default 256). One thread with --nodes gives the same result on\n"
-     "every run. --tree FILE writes the proof as book source, one line per\n"
-     "leaf. A progress line goes to stderr.\n"
+     "megabytes (default 256); both are cut, with a note on stderr, to the\n"
+     "machine's cores (at most 64) and to a quarter of its memory, each thread's\n"
+     "own tables (about 5 MB) included. One thread with --nodes gives the same\n"
+     "result on every run. --tree FILE writes the proof as book source, one line\n"
+     "per leaf, or without a proof what was established, marked as \"book solve\"\n"
+     "marks it. A progress line goes to stderr.\n"
      "With --attacker naming the side not to move, a proof has no move of the\n"
      "attacker's to name: it prints \"proved\" alone, and the line starts with the\n"
      "defender's hardest reply.\n",
@@ -218,9 +219,11 @@ const Subcommand kSubcommands[] = {
      "(time=S instead of nodes=N for a clock budget.) The moves must form a book\n"
      "line: from H8, White's first answer in the book's eighth of the board.\n"
      "--classic searches with the move policy's own proof-number search instead\n"
-     "(its candidates at White's turns). The prover's table takes at most 1 GB,\n"
-     "or --memory MB (default: a quarter of the machine's memory) if less; the\n"
-     "classic tree stops growing at 20 million nodes (about 1.5 GB) or there.\n"
+     "(its candidates at White's turns). The prover's table takes at most 1 GB;\n"
+     "with each thread's own tables (about 5 MB) it stays within --memory MB\n"
+     "(default: a quarter of the machine's memory), and threads beyond the\n"
+     "cores or that bound are cut, with a note on stderr. The classic tree\n"
+     "stops growing at 20 million nodes (about 1.5 GB) or at --memory MB.\n"
      "The engine's log goes to stderr.\n",
      {"--moves", "--nodes", "--time", "--threads", "--memory"},
      {"--classic"},

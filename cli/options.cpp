@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <thread>
 
 #include "core/game_files.h"
 #include "core/move_list.h"
@@ -24,26 +27,30 @@ std::vector<std::string> Options::list(const std::string& name) const {
     return it == lists.end() ? std::vector<std::string>{} : it->second;
 }
 
-int fail(const std::string& what) {
+int fail(const std::string& what, int status) {
     std::fprintf(stderr, "error: %s\n", what.c_str());
-    return kExitBadInput;
+    return status;
 }
 
-bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out) {
+bool numberOption(const Options& o, const std::string& name, long long lo, long long hi,
+                  long long& out) {
     if (!o.values.count(name)) return true;
     const std::string text = o.value(name);
-    size_t used = 0;
-    long v = 0;
-    try {
-        v = std::stol(text, &used);
-    } catch (...) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || v < lo || v > hi) {
+    const char* end = text.data() + text.size();
+    long long v = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, v);
+    if (error != std::errc() || stop != end || v < lo || v > hi) {
         fail(name + " takes a whole number from " + std::to_string(lo) + " to " +
              std::to_string(hi) + ", not " + shortQuote(text));
         return false;
     }
+    out = v;
+    return true;
+}
+
+bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out) {
+    long long v = out;
+    if (!numberOption(o, name, lo, hi, v)) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -56,6 +63,23 @@ bool memoryOption(const Options& o, uint64_t& bytes) {
     if (!intOption(o, "--memory", kFewestMb, kMostMb, mb)) return false;
     bytes = static_cast<uint64_t>(mb) << 20;
     return true;
+}
+
+void noteProverThreads(const ProverMemory& memory, int asked, uint64_t bound, bool given) {
+    const int cap = proverThreadCap();
+    if (memory.fewerForCores) {
+        const std::string most = std::thread::hardware_concurrency() > static_cast<unsigned>(cap)
+                                     ? format("the prover's %d threads", cap)
+                                     : format("this machine's %d core%s", cap, cap == 1 ? "" : "s");
+        std::fprintf(stderr, "note: --threads %d is more than %s; using %d\n", asked, most.c_str(),
+                     cap);
+    }
+    if (memory.fewerForMemory)
+        std::fprintf(stderr,
+                     "note: %s %llu MB is too little for %d threads of %.1f MB each; using %d\n",
+                     given ? "--memory" : "this machine's memory bound of",
+                     static_cast<unsigned long long>(bound >> 20), std::min(asked, cap),
+                     memory.threadBytes / 1048576.0, memory.threads);
 }
 
 bool readInputFile(const std::string& what, const std::string& path, size_t limit,

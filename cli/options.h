@@ -9,6 +9,7 @@
 
 #include "core/position.h"
 #include "core/report.h"
+#include "engine/prover_memory.h"
 
 namespace zellmar {
 
@@ -17,6 +18,9 @@ constexpr int kExitBadInput = 2;
 // Exit status of the game-over line: a finished game is no bad input, and
 // the computer's move on one has always ended with 0.
 constexpr int kExitGameOver = 0;
+
+// Exit status for output that could not be written.
+constexpr int kExitOutputFailed = 1;
 
 struct Options {
     std::map<std::string, std::string> values;             // "--moves" -> "h8 i9"
@@ -40,15 +44,24 @@ struct Subcommand {
     std::vector<std::string> listOptions = {}; // each takes every word up to the next option
 };
 
-// Prints "error: <what>" on stderr and gives the bad-input exit status.
-int fail(const std::string& what);
+// Prints "error: <what>" on stderr and gives the exit status.
+int fail(const std::string& what, int status = kExitBadInput);
 
-// Reads an integer option within [lo, hi]; false (after printing the error) otherwise.
+// Reads a whole-number option within [lo, hi]; false (after printing the
+// error) otherwise, a number too large for any type included. Without the
+// option `out` stays as it is.
+bool numberOption(const Options& o, const std::string& name, long long lo, long long hi,
+                  long long& out);
 bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out);
 
 // The memory the proof-number tree may take: --memory MB, else what fits
 // the machine; false after printing the error.
 bool memoryOption(const Options& o, uint64_t& bytes);
+
+// Says on stderr, one line each, where the prover's threads were cut: to
+// the machine's cores, or to what the memory bound of `bound` bytes holds
+// beside the table (`given`: the bound of --memory, else the machine's).
+void noteProverThreads(const ProverMemory& memory, int asked, uint64_t bound, bool given);
 
 // Reads a regular file of at most `limit` bytes; false after printing
 // "cannot read <what> "<path>": <reason>".

@@ -99,11 +99,18 @@ PbrainSession::PbrainSession(Reporter& report, std::function<void(const std::str
 
 void PbrainSession::reply(const std::string& line) {
     // Replies quote the manager's text; a line break in it would end the
-    // reply early and let the rest pass for a reply of its own (a move).
-    std::string oneLine = line;
-    std::replace_if(
-        oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    out_(oneLine);
+    // reply early and let the rest pass for a reply of its own (a move), and
+    // other bytes that are no printable ASCII (NUL, 0xFF) would reach the
+    // manager raw. They go as \xNN.
+    std::string printable;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F)
+            printable += c;
+        else
+            printable += format("\\x%02x", byte);
+    }
+    out_(printable);
 }
 
 bool PbrainSession::parsePoint(const std::string& text, Point& p) const {
@@ -194,10 +201,34 @@ void PbrainSession::info(const std::string& key, const std::string& value) {
     }
 }
 
+std::string PbrainSession::boardEntryFault(const std::string& line) {
+    std::string t = line;
+    std::replace(t.begin(), t.end(), ',', ' ');
+    std::istringstream in(t);
+    int x = -1, y = -1, field = 0;
+    if (!(in >> x >> y >> field) || !onBoard(x, y)) return "bad BOARD line " + shortQuote(line);
+    const Point p{x, y};
+    auto taken = [&](const std::vector<Point>& v) {
+        return std::any_of(v.begin(), v.end(),
+                           [&](const Point& q) { return q.x == x && q.y == y; });
+    };
+    if (taken(boardOwn_) || taken(boardOpponent_))
+        return "BOARD lists " + std::to_string(x) + "," + std::to_string(y) + " twice";
+    if (field == 1)
+        boardOwn_.push_back(p);
+    else if (field == 2)
+        boardOpponent_.push_back(p);
+    else if (field == 3)
+        return "continuous game is not supported (BOARD field 3)";
+    else
+        return "bad BOARD field in " + shortQuote(line);
+    return "";
+}
+
 void PbrainSession::finishBoard() {
     inBoard_ = false;
-    if (boardBad_) {
-        error("bad BOARD position");
+    if (!boardFault_.empty()) {
+        error(boardFault_);
         return;
     }
     const size_t own = boardOwn_.size(), opp = boardOpponent_.size();
@@ -226,35 +257,8 @@ bool PbrainSession::handle(const std::string& rawLine) {
             finishBoard();
             return true;
         }
-        std::string t = line;
-        std::replace(t.begin(), t.end(), ',', ' ');
-        std::istringstream in(t);
-        int x = -1, y = -1, field = 0;
-        Point p{x, y};
-        if (!(in >> x >> y >> field) || !onBoard(x, y)) {
-            error("bad BOARD line " + shortQuote(line));
-            boardBad_ = true;
-            return true;
-        }
-        p = {x, y};
-        auto taken = [&](const std::vector<Point>& v) {
-            return std::any_of(v.begin(), v.end(),
-                               [&](const Point& q) { return q.x == x && q.y == y; });
-        };
-        if (taken(boardOwn_) || taken(boardOpponent_)) {
-            error("BOARD lists " + std::to_string(x) + "," + std::to_string(y) + " twice");
-            boardBad_ = true;
-        } else if (field == 1) {
-            boardOwn_.push_back(p);
-        } else if (field == 2) {
-            boardOpponent_.push_back(p);
-        } else if (field == 3) {
-            error("continuous game is not supported (BOARD field 3)");
-            boardBad_ = true;
-        } else {
-            error("bad BOARD field in " + shortQuote(line));
-            boardBad_ = true;
-        }
+        // The block is answered at DONE; its first bad entry is the answer.
+        if (boardFault_.empty()) boardFault_ = boardEntryFault(line);
         return true;
     }
 
@@ -302,7 +306,7 @@ bool PbrainSession::handle(const std::string& rawLine) {
         }
     } else if (command == "BOARD") {
         inBoard_ = true;
-        boardBad_ = false;
+        boardFault_.clear();
         boardOwn_.clear();
         boardOpponent_.clear();
     } else if (command == "TAKEBACK") {

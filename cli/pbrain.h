@@ -69,6 +69,8 @@ class PbrainSession {
     bool parsePoint(const std::string& text, Point& p) const;
     bool occupied(const Point& p) const;
     void info(const std::string& key, const std::string& value);
+    // Takes one line of a BOARD block; what is wrong with it, if anything.
+    std::string boardEntryFault(const std::string& line);
     void finishBoard();
 
     Engine engine_;
@@ -83,7 +85,7 @@ class PbrainSession {
 
     bool inBoard_ = false;
     std::vector<Point> boardOwn_, boardOpponent_;
-    bool boardBad_ = false;
+    std::string boardFault_; // the block's first bad entry
 };
 
 } // namespace zellmar

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/atomic_file.h"
-#include "cli/options.h"
 
 namespace zellmar {
 
@@ -13,8 +12,7 @@ int writePicture(const std::string& path, const BoardPicture& picture) {
         std::fwrite(svg.data(), 1, svg.size(), stdout);
         return 0;
     }
-    if (!writeFileAtomically(path, svg)) return fail("cannot write \"" + path + "\"");
-    return 0;
+    return writeOutputFile(path, svg);
 }
 
 } // namespace zellmar

@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "core/report.h"
 #include "core/winning_line.h"
 #include "engine/engine.h"
+#include "engine/prover_memory.h"
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
+#include "search/pn_tree.h"
 
 namespace zellmar {
 
@@ -35,7 +36,10 @@ void Engine::proveJob() {
     const int seconds = timeOut_;
     prover::ProverOptions options;
     options.seconds = seconds;
-    options.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // Up to four threads, all within the memory bound of the window's searches.
+    const ProverMemory memory = proverMemory(defaultTreeMemory(), options.hashMegabytes, 4);
+    options.threads = memory.threads;
+    options.hashMegabytes = memory.tableMegabytes;
     options.stopRequested = [this] { return stop_ != 0; };
     prover::Prover solver(options);
     const prover::Colour attacker = turn == blackchess ? prover::kBlack : prover::kWhite;

@@ -88,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool open = session.handle(line);
         for (size_t i = before; i < replies.size(); ++i) {
             const std::string& r = replies[i];
-            require(r.find_first_of("\r\n") == std::string::npos,
-                    "a reply is one line: no text of the manager can pass for another");
+            require(std::all_of(r.begin(), r.end(),
+                                [](unsigned char c) { return c >= 0x20 && c < 0x7F; }),
+                    "a reply is one line of printable ASCII: no text of the manager can pass "
+                    "for another");
             Point p{};
             if (isMoveReply(r, p)) {
                 require(asked == 1, "a move is answered after the engine was asked for one");

@@ -506,4 +506,10 @@ Outcome Prover::known(const Board& b, Colour attacker, int* move) const {
     return e.pn == 0 ? Outcome::Proved : e.dn == 0 ? Outcome::Disproved : Outcome::Open;
 }
 
+// Its threat search's table (2^18 entries of 16 bytes) and the children of
+// every ply (24 bytes each), as the searcher makes them.
+size_t Prover::threadBytes() {
+    return sizeof(Searcher) + (size_t(1) << 18) * 16 + size_t(kMaxChildren) * kMaxChildren * 24;
+}
+
 } // namespace zellmar::prover

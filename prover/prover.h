@@ -80,6 +80,8 @@ public:
 
     ThreatSearch& threats();
     ProofTable& table() { return table_; }
+    // The memory one searching thread holds besides the shared table.
+    static size_t threadBytes();
     const ProverOptions& options() const { return options_; }
 
 private:

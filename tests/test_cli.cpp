@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/process.h"
@@ -109,6 +114,11 @@ TEST(CliInput, FilesAndStreamsThatAreNoPositionAreRefused) {
         {" book --book " + dir, "",
          "error: cannot read the book file \"" + dir + "\": it is a directory"},
         {" move --memory 0 --moves h8", "", "error: --memory takes a whole number from 1 to"},
+        {" prove --moves h8 --nodes 999999999999999999999", "",
+         "error: --nodes takes a whole number from 1 to 9223372036854775807, not "
+         "\"999999999999999999999\""},
+        {" book solve --moves h8 --nodes 9 --threads 18446744073709551617", "",
+         "error: --threads takes a whole number from 1 to 64, not \"18446744073709551617\""},
     };
     for (const auto& c : cases) {
         const auto r = runProcess(kCli + c.args, c.input);
@@ -180,6 +190,95 @@ TEST(CliOutput, AWriteErrorIsNoSuccess) {
     EXPECT_EQ(r.err, "error: cannot write the output: No space left on device\n");
 }
 
+// Output paths that are no regular file, made afresh for each case: a FIFO
+// without a reader (opening it to write would block), a symlink to it, a
+// dangling symlink, a directory, and a symlink to a regular file.
+class OutputTargets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/zellmar-targets-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        ASSERT_EQ(mkfifo(path("fifo").c_str(), 0644), 0);
+        ASSERT_EQ(symlink("fifo", path("to-fifo").c_str()), 0);
+        ASSERT_EQ(symlink("gone", path("dangling").c_str()), 0);
+        ASSERT_EQ(mkdir(path("dir").c_str(), 0755), 0);
+        std::ofstream(path("file")) << "old\n";
+        ASSERT_EQ(symlink("file", path("to-file").c_str()), 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            out.insert(e.path().filename().string());
+        return out;
+    }
+    // Each still what it was made as, and nothing beside them.
+    void expectUntouched(const std::string& what) const {
+        struct stat st {};
+        EXPECT_TRUE(lstat(path("fifo").c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << what;
+        EXPECT_TRUE(lstat(path("dir").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << what;
+        EXPECT_TRUE(std::filesystem::is_empty(path("dir"))) << what;
+        for (const char* link : {"to-fifo", "dangling", "to-file"})
+            EXPECT_TRUE(lstat(path(link).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << what << link;
+        EXPECT_EQ(names(),
+                  (std::set<std::string>{"dangling", "dir", "fifo", "file", "to-fifo", "to-file"}))
+            << what << ": a temporary file left behind";
+    }
+
+    std::string dir;
+};
+
+// Every command that writes a file refuses what is no regular file, without
+// blocking on a FIFO, and writes through a symlink to a regular file.
+TEST_F(OutputTargets, EveryFileOutputRefusesWhatIsNoRegularFile) {
+    const std::string source = testing::tempFile("writer.txt", "h8 i9\n");
+    const std::string writers[] = {
+        " board --moves h8 --svg ",
+        " book --stats --svg ",
+        " book compile --source " + source + " --out ",
+        " book decompile --out ",
+        " prove --moves 'h8 i9' --nodes 500 --tree ",
+    };
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {
+        {"fifo", "it is a FIFO, not a regular file"},
+        {"to-fifo", "it is a symlink to a FIFO, not to a regular file"},
+        {"dangling", "it is a symlink to nothing"},
+        {"dir", "it is a directory, not a regular file"},
+    };
+    for (const std::string& writer : writers) {
+        for (const auto& target : refused) {
+            const auto r = runProcess("timeout 20 " + kCli + writer + path(target.name));
+            EXPECT_EQ(r.status, 1) << writer << target.name;
+            EXPECT_EQ(r.err,
+                      "error: cannot write \"" + path(target.name) + "\": " + target.why + "\n")
+                << writer;
+        }
+        const auto r = runProcess(kCli + writer + path("to-file"));
+        EXPECT_EQ(r.status, 0) << writer << r.err;
+        std::ifstream in(path("file"));
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_FALSE(written.empty() || written == "old\n") << writer;
+        expectUntouched(writer);
+        std::ofstream(path("file")) << "old\n";
+    }
+    // A write that fails half-way (the file size limit) leaves the old
+    // contents and no temporary file.
+    const auto big = runProcess("trap '' XFSZ; ulimit -f 1; " + kCli + " board --moves h8 --svg " +
+                                path("to-file"));
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err, "error: cannot write \"" + path("to-file") + "\": File too large\n");
+    std::ifstream in(path("file"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\n");
+    expectUntouched("a write cut short");
+    std::remove(source.c_str());
+}
+
 TEST(CliBoard, DiagramWithLabelsAndLastMove) {
     const auto r = runProcess(kCli + " board --moves -", "h8 i9\nj7\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -232,8 +331,53 @@ TEST(CliBoard, SvgPictureOfThePosition) {
     EXPECT_NE(written.find("class=\"black\""), std::string::npos);
     std::remove(file.c_str());
     const auto unwritable = runProcess(kCli + " board --moves h8 --svg /nonexistent/dir/b.svg");
-    EXPECT_EQ(unwritable.status, 2);
-    EXPECT_EQ(unwritable.err, "error: cannot write \"/nonexistent/dir/b.svg\"\n");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err,
+              "error: cannot write \"/nonexistent/dir/b.svg\": No such file or directory\n");
+}
+
+// Without a proof the tree file holds what the search established, marked
+// as book solve marks it.
+TEST(CliProve, TreeFileSaysWhatWasEstablished) {
+    const struct {
+        const char* args;
+        const char* start; // of the file
+    } cases[] = {
+        {"--moves 'h8 h9 i7 i8 g7 g9 h6 j9' --nodes 1000000",
+         "# proof of H8 H9 I7 I8 G7 G9 H6 J9\nH8 H9 I7 I8 G7 G9 H6 J9 "},
+        {"--moves 'h8 i9 a1 i10 a2 i11' --nodes 1000", "# unproved h8 i9 a1 i10 a2 i11 best="},
+        {"--moves 'h8 i9 a1 i10 a2 i11 a3' --attacker black --time 5",
+         "# disproved h8 i9 a1 i10 a2 i11 a3 time=5 tree="},
+    };
+    const std::string tree = tempPath("tree.txt");
+    for (const auto& c : cases) {
+        const auto r = runProcess(kCli + " prove " + c.args + " --tree " + tree);
+        EXPECT_EQ(r.status, 0) << c.args << r.err;
+        std::ifstream in(tree);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(written.rfind(c.start, 0), 0u) << written;
+        std::remove(tree.c_str());
+    }
+}
+
+// Tables and threads beyond what the machine holds are cut down, each cut
+// said in one line, instead of an abort for want of memory.
+TEST(CliProve, TableAndThreadsStayWithinTheMachine) {
+    const auto prove =
+        runProcess(kCli + " prove --moves 'h8 i9' --nodes 2000 --hash 1048576 --threads 256");
+    EXPECT_EQ(prove.status, 0) << prove.err;
+    EXPECT_NE(prove.err.find("note: --threads 256 is more than "), std::string::npos) << prove.err;
+    EXPECT_NE(prove.err.find("note: --hash 1048576 MB is more than this machine allows; using "),
+              std::string::npos)
+        << prove.err;
+    const auto solve =
+        runProcess(kCli + " book solve --moves 'h8 i9' --nodes 1000 --memory 1 --threads 64");
+    EXPECT_EQ(solve.status, 0) << solve.err;
+    EXPECT_EQ(solve.out.rfind("# unproved h8 i9 ", 0), 0u) << solve.out;
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_NE(solve.err.find("note: --memory 1 MB is too little for "), std::string::npos)
+            << solve.err;
+    }
 }
 
 TEST(CliHelp, DescribesCommands) {

@@ -66,9 +66,12 @@ TEST(Pbrain, CommandsAndReplies) {
           "ERROR TAKEBACK 0,0 is not the last move"}},
         {{"START 15", "RESTART", "BEGIN"}, {"OK", "OK", "0,0"}},
         {{"START 15", "FOO"}, {"OK", "UNKNOWN FOO"}},
-        // A carriage return inside a line never splits the reply that quotes it.
+        // A reply that quotes the manager is one printable line, whatever
+        // bytes the quote holds: a carriage return never splits it.
         {{"START 15", "FOO\r0,0", "TURN 7,7", "TURN 7\r,7"},
-         {"OK", "UNKNOWN FOO 0,0", "0,0", "ERROR the point 7 ,7 is taken"}},
+         {"OK", "UNKNOWN FOO\\x0d0,0", "0,0", "ERROR the point 7\\x0d,7 is taken"}},
+        {{"START 15", std::string("F\0O\xff\xfe\x7f", 6), "TURN \xe4\xb8\x80"},
+         {"OK", "UNKNOWN F\\x00O\\xff\\xfe\\x7f", "ERROR bad move \"\\xe4\\xb8\\x80\""}},
         {{"ABOUT"},
          {"name=\"Zellmar\", version=\"1.22\", author=\"Zellmar developers\", "
           "country=\"Unknown\""}},
@@ -76,13 +79,12 @@ TEST(Pbrain, CommandsAndReplies) {
         {{"START 15", "BOARD", "7,7,1", "8,8,2", "9,9,2", "DONE"}, {"OK", "0,0"}},
         {{"START 15", "BOARD", "7,7,1", "8,8,1", "DONE"},
          {"OK", "ERROR bad BOARD position: stone counts do not allow us to move"}},
+        // A bad BOARD block gets one answer at DONE: its first bad entry.
         {{"START 15", "BOARD", "7,7,3", "DONE"},
-         {"OK", "ERROR continuous game is not supported (BOARD field 3)",
-          "ERROR bad BOARD position"}},
-        {{"START 15", "BOARD", "7,7,1", "7,7,2", "DONE"},
-         {"OK", "ERROR BOARD lists 7,7 twice", "ERROR bad BOARD position"}},
-        {{"START 15", "BOARD", "7;7", "DONE"},
-         {"OK", "ERROR bad BOARD line \"7;7\"", "ERROR bad BOARD position"}},
+         {"OK", "ERROR continuous game is not supported (BOARD field 3)"}},
+        {{"START 15", "BOARD", "7,7,1", "7,7,2", "DONE"}, {"OK", "ERROR BOARD lists 7,7 twice"}},
+        {{"START 15", "BOARD", "6,6,1", "7;7", "7,7,3", "7,7,9", "DONE"},
+         {"OK", "ERROR bad BOARD line \"7;7\""}},
         // A finished game asks for no move; taking its five back goes on.
         {{"START 15", "BOARD", "3,7,1", "4,7,1", "5,7,1", "6,7,1", "7,7,1", "0,0,2", "0,2,2",
           "0,4,2", "0,6,2", "0,8,2", "DONE"},

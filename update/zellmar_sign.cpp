@@ -115,6 +115,14 @@ int keygen(const std::string& path) {
     }
     std::printf("%s\n", toHex(publicKeyOf(seed)).c_str());
     sodium_memzero(seed.data(), seed.size());
+    // A key whose public half never arrived is of no use, and left behind it
+    // would make the next keygen fail: it goes.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        throw Failure{std::string("cannot write the public key: ") + strerror(error) + " (" + path +
+                      " removed)"};
+    }
     return 0;
 }
 

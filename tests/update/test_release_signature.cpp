@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -74,8 +75,9 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun sign(const QStringList& arguments) {
+ToolRun sign(const QStringList& arguments, const QString& stdoutFile = {}) {
     QProcess p;
+    if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);
     p.start(ZELLMAR_SIGN, arguments);
     ToolRun result;
     if (!p.waitForFinished(30000)) return result;
@@ -132,6 +134,21 @@ TEST_F(SigningTool, MakesAKeySignsAndVerifies) {
         EXPECT_EQ(run.err.rfind("error: ", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
     }
+}
+
+// A key whose public half could not be printed is removed, so that keygen
+// can simply be run again.
+TEST_F(SigningTool, AFailedKeygenLeavesNoKey) {
+    const std::string secret = scratch() + "/release.key";
+    const QString path = QString::fromStdString(secret);
+    const ToolRun full = sign({"keygen", path}, "/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "error: cannot write the public key: No space left on device (" + secret +
+                            " removed)\n");
+    EXPECT_FALSE(QFile::exists(path));
+    const ToolRun again = sign({"keygen", path});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 } // namespace
