@@ -40,9 +40,11 @@ bool endsWithFive(Position pos) {
     return analysePoint(pos, last.x, last.y, last.color, OPPOSE(last.color)).code == kMakesFive;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // The search as for a computer move, so that the root's children are
-// ranked, bounded by tree nodes or by the clock.
-void search(Engine& engine, const Budget& budget, uint64_t memory) {
+// ranked, bounded by tree nodes or by the clock (until `deadline`).
+void search(Engine& engine, const Budget& budget, uint64_t memory, Clock::time_point deadline) {
     ProofNumberSearch& search = engine.proofSearch();
     const int turn = engine.game().position.turn;
     search.nodes().setBudget(
@@ -50,7 +52,10 @@ void search(Engine& engine, const Budget& budget, uint64_t memory) {
     ProofSearchRun run = engine.searchRun(true);
     run.nodeLimit = budget.kind == Budget::Nodes ? budget.amount : 0;
     JobLimits limits;
-    if (budget.kind == Budget::Seconds) limits.stopAfterMs = budget.amount * 1000LL;
+    if (budget.kind == Budget::Seconds)
+        limits.stopAfterMs = std::max<long long>(
+            1,
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
     engine.run(kJobComputerMove, limits, [&] { search.solve(turn, run); });
 }
 
@@ -75,16 +80,22 @@ bool settledAtOnce(Position& pos, SolveResult& r, Reporter& report) {
 }
 
 // The prover's search from the position, Black attacking; a proof becomes
-// book lines down to where the move policy wins in play.
-void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResult& r) {
-    using Clock = std::chrono::steady_clock;
+// book lines down to where the move policy wins in play. The budget holds
+// for both: under a clock the lines get what time is left at `deadline`;
+// with nodes, what the search left of them (a policy check counting as
+// WriteOutLimit::kCheckWork nodes), so the same lines come on every run.
+void proverSearch(const Budget& budget, int threads, uint64_t memory, Clock::time_point deadline,
+                  SolveResult& r) {
     prover::ProverOptions options;
     options.threads = threads;
     options.hashMegabytes = std::min<size_t>(kProverTableMegabytes, std::max<uint64_t>(memory >> 20, 1));
-    if (budget.kind == Budget::Nodes)
+    if (budget.kind == Budget::Nodes) {
         options.nodes = budget.amount;
-    else
-        options.seconds = budget.amount;
+    } else {
+        options.seconds =
+            std::max(0.001, std::chrono::duration<double>(deadline - Clock::now()).count());
+        options.stopRequested = [deadline] { return Clock::now() >= deadline; };
+    }
     prover::Prover solver(options);
     prover::Board board;
     for (const Point p : r.moves) board.play(prover::cellOf(p.x, p.y));
@@ -98,23 +109,28 @@ void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResul
                                         : Point{-1, -1};
     if (result.outcome == prover::Outcome::Proved) {
         // Positions whose proof the table gave up are proved again with a
-        // tenth of the budget; under a clock the lines get as long again.
+        // tenth of the budget.
         const uint64_t reprove = budget.kind == Budget::Nodes ? std::max<uint64_t>(budget.amount / 10, 1000)
                                                               : kReproveNodes;
-        const Clock::time_point deadline = budget.kind == Budget::Nodes
-                                               ? Clock::time_point::max()
-                                               : Clock::now() + std::chrono::seconds(budget.amount);
+        WriteOutLimit limit;
+        if (budget.kind == Budget::Nodes)
+            limit.work = budget.amount - std::min<uint64_t>(budget.amount, result.stats.nodes);
+        else
+            limit.deadline = deadline;
         const Clock::time_point start = Clock::now();
         ProgressLine progress;
         Clock::time_point shown = start;
-        ProverLines lines = proverLines(solver, r.moves, reprove, deadline, [&](const ProverLines& so) {
-            const Clock::time_point now = Clock::now();
-            if (now - shown < std::chrono::seconds(2)) return;
-            shown = now;
-            progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks (%d wins), %.0f s",
-                                 so.lines.size(), so.positions, so.open, so.policyChecks, so.policyWins,
-                                 std::chrono::duration<double>(now - start).count()));
-        });
+        ProverLines lines =
+            proverLines(solver, r.moves, reprove, limit, [&](const ProverLines& so) {
+                const Clock::time_point now = Clock::now();
+                if (now - shown < std::chrono::seconds(2)) return;
+                shown = now;
+                progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks "
+                                     "(%d wins), %.0f s",
+                                     so.lines.size(), so.positions, so.open, so.policyChecks,
+                                     so.policyWins,
+                                     std::chrono::duration<double>(now - start).count()));
+            });
         progress.finish();
         std::fprintf(stderr,
                      "book lines: %zu lines, %d answers (%d by threats, %d proved again), %d open, "
@@ -135,14 +151,15 @@ void proverSearch(const Budget& budget, int threads, uint64_t memory, SolveResul
     if (onBoard(best.x, best.y)) {
         r.hasBest = true;
         r.best = r.moves.size() == 1 ? intoOctant(best) : best;
-        r.proof = static_cast<int>(std::min<uint32_t>(result.pn, 1 << 30));
-        r.disproof = static_cast<int>(std::min<uint32_t>(result.dn, 1 << 30));
+        r.proof = std::min<uint32_t>(result.pn, 1 << 30);
+        r.disproof = std::min<uint32_t>(result.dn, 1 << 30);
     }
 }
 
 } // namespace
 
 int cmdBookSolve(const Options& o, Reporter& report) {
+    const Clock::time_point start = Clock::now();
     Budget budget;
     int threads = 1;
     uint64_t memory = 0;
@@ -151,6 +168,9 @@ int cmdBookSolve(const Options& o, Reporter& report) {
         !memoryOption(o, memory) || !loadMoves(o, r.moves))
         return kExitBadInput;
     r.budget = budget;
+    const Clock::time_point deadline = budget.kind == Budget::Seconds
+                                           ? start + std::chrono::seconds(budget.amount)
+                                           : Clock::time_point::max();
     const std::string problem = bookLineProblem(r.moves);
     if (!problem.empty()) return fail("not a book line: " + problem);
 
@@ -159,9 +179,9 @@ int cmdBookSolve(const Options& o, Reporter& report) {
     if (settledAtOnce(engine.game().position, r, report)) {
         // a five or a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
-        proverSearch(budget, threads, memory, r);
+        proverSearch(budget, threads, memory, deadline, r);
     } else {
-        search(engine, budget, memory);
+        search(engine, budget, memory, deadline);
         const PNNode* root = engine.proofSearch().keptRoot();
         const BestChild& best = engine.proofSearch().best();
         r.tree = engine.proofSearch().treeNodes();
