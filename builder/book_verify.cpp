@@ -3,10 +3,12 @@
 #include <unordered_set>
 
 #include "book/book.h"
+#include "book/book_source.h"
 #include "book/orientation.h"
 #include "builder/prover_lines.h"
 #include "core/colour.h"
 #include "core/position.h"
+#include "core/report.h"
 #include "prover/board.h"
 
 namespace zellmar {
@@ -25,7 +27,7 @@ bool bookAnswer(const Book& book, const Line& moves, Point& move) {
 
 class Walk {
 public:
-    Walk(const Book& book, std::vector<Line>* uncovered,
+    Walk(const Book& book, const UncoveredSink& uncovered,
          const std::function<void(const VerifyCounts&)>& progress)
         : book_(book), uncovered_(uncovered), progress_(progress) {}
 
@@ -34,7 +36,7 @@ public:
     // Black to move, the book answers with `answer`.
     void blackAnswers(Line& line, prover::Board& b, Point answer) {
         int symmetry;
-        if (!walked_.insert(b.canonicalHash(symmetry)).second) return;
+        if (stopped_ || !walked_.insert(b.canonicalHash(symmetry)).second) return;
         const int cell = prover::cellOf(answer.x, answer.y);
         line.push_back(answer);
         b.play(cell);
@@ -47,23 +49,20 @@ private:
     void whiteReplies(Line& line, prover::Board& b) {
         ++counts.whiteTurns;
         prover::geometry().points.forEach([&](int r) {
-            if (!b.empty(r)) return;
+            if (stopped_ || !b.empty(r)) return;
             line.push_back({prover::xOf(r), prover::yOf(r)});
             b.play(r);
             Point answer;
             if (b.fiveAt(r)) {
-                ++counts.uncovered; // White has won: the book let a four stand
-                if (uncovered_) uncovered_->push_back(line);
+                uncovered(line); // White has won: the book let a four stand
             } else if (bookAnswer(book_, line, answer)) {
                 ++counts.byBook;
                 blackAnswers(line, b, answer);
             } else {
                 if (policyWins(line))
                     ++counts.byPolicy;
-                else {
-                    ++counts.uncovered;
-                    if (uncovered_) uncovered_->push_back(line);
-                }
+                else
+                    uncovered(line);
                 if (progress_) progress_(counts);
             }
             b.undo();
@@ -71,18 +70,23 @@ private:
         });
     }
 
+    void uncovered(const Line& line) {
+        ++counts.uncovered;
+        if (uncovered_ && !uncovered_(line)) stopped_ = true;
+    }
+
     const Book& book_;
-    std::vector<Line>* uncovered_;
+    const UncoveredSink& uncovered_;
     const std::function<void(const VerifyCounts&)>& progress_;
     std::unordered_set<uint64_t> walked_;
+    bool stopped_ = false;
 };
 
-} // namespace
-
-VerifyCounts verifyFirstAnswer(const Book& book, Point answer, std::vector<Line>* uncovered,
-                               const std::function<void(const VerifyCounts&)>& progress) {
+// Walks the book below the moves (Black to move), from the book's answer
+// there; `firstAnswered` says whether it has one.
+VerifyCounts verifyBelow(const Book& book, Line line, const UncoveredSink& uncovered,
+                         const std::function<void(const VerifyCounts&)>& progress) {
     Walk walk(book, uncovered, progress);
-    Line line{{7, 7}, answer};
     prover::Board b;
     for (const Point p : line) b.play(prover::cellOf(p.x, p.y));
     Point reply;
@@ -90,8 +94,51 @@ VerifyCounts verifyFirstAnswer(const Book& book, Point answer, std::vector<Line>
     if (walk.counts.firstAnswered)
         walk.blackAnswers(line, b, reply);
     else if (uncovered)
-        uncovered->push_back(line);
+        uncovered(line);
     return walk.counts;
+}
+
+} // namespace
+
+VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSink& uncovered,
+                               const std::function<void(const VerifyCounts&)>& progress) {
+    return verifyBelow(book, {{7, 7}, answer}, uncovered, progress);
+}
+
+std::string resultProblem(const SolveResult& result) {
+    const std::string at = sourceMoves(result.moves);
+    if (result.moves.size() % 2 != 0)
+        return "the result for " + at +
+               " has White to move; results are for positions with Black to move";
+    if (result.verdict == Verdict::Disproved && !result.lines.empty())
+        return "the disproof of " + at + " holds book lines";
+    if (result.verdict != Verdict::Proved) return {};
+
+    // The proof's lines as a book of their own, walked as `book verify` walks one.
+    Book book;
+    if (!result.lines.empty()) {
+        std::string text;
+        for (const Line& l : result.lines) text += sourceMoves(l) + '\n';
+        std::vector<uint8_t> bytes;
+        BookSourceError error;
+        if (!compileBookSource(text, bytes, error)) return "the proof of " + at + ": " + error.what;
+        SilentReporter quiet;
+        book.build(BookInput::ofBytes(std::move(bytes)), quiet);
+    }
+    Line open;
+    const UncoveredSink firstOnly = [&](const Line& l) {
+        open = l;
+        return false;
+    };
+    const VerifyCounts counts = verifyBelow(book, result.moves, firstOnly, {});
+    if (!counts.firstAnswered)
+        return policyWins(result.moves) ? std::string()
+                                        : "the proof of " + at +
+                                              " gives Black no move, and the win check finds no "
+                                              "win there";
+    if (counts.uncovered > 0)
+        return "the proof of " + at + " leaves White's reply uncovered: " + sourceMoves(open);
+    return {};
 }
 
 std::vector<Point> octantAnswers() {

@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "builder/proof_tree.h"
+#include "builder/solve_result.h"
 
 // Whether the book keeps the promise that Black wins: walking every line of
 // the book below one of White's first answers, with Black playing the
@@ -20,11 +21,22 @@ struct VerifyCounts {
     long long uncovered = 0;    // the rest: Black has no sure answer there
 };
 
+// Hears each uncovered position as the walk finds it; false stops the walk.
+using UncoveredSink = std::function<bool(const Line&)>;
+
 // Walks `book` below H8 and `answer` (a point of the book's eighth).
 // Uncovered positions go to `uncovered` when it is given; `progress` is
 // called with the counts so far after each of the policy's win checks.
-VerifyCounts verifyFirstAnswer(const Book& book, Point answer, std::vector<Line>* uncovered,
+VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSink& uncovered = {},
                                const std::function<void(const VerifyCounts&)>& progress = {});
+
+// Why a result cannot join a book source, or empty when it can. It must be
+// about a position with Black to move; a disproof holds no lines; a proof's
+// lines must keep the book's promise as `book verify` walks them: one Black
+// answer on, and at every White turn each legal reply followed by a line or
+// won by the move policy's win check (a proof without lines: the check wins
+// at once).
+std::string resultProblem(const SolveResult& result);
 
 // White's first answers the book's eighth holds, in board order.
 std::vector<Point> octantAnswers();

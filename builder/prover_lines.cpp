@@ -24,14 +24,18 @@ Point pointOf(int cell) {
 
 class Walker {
 public:
-    Walker(prover::Prover& prover, uint64_t reproveNodes,
-           std::chrono::steady_clock::time_point deadline, ProverLines& out,
-           const std::function<void(const ProverLines&)>& progress)
-        : prover_(prover), reproveNodes_(reproveNodes), deadline_(deadline), out_(out), progress_(progress) {}
+    Walker(prover::Prover& prover, uint64_t reproveNodes, const WriteOutLimit& limit,
+           ProverLines& out, const std::function<void(const ProverLines&)>& progress)
+        : prover_(prover), reproveNodes_(reproveNodes), limit_(limit), out_(out),
+          progress_(progress) {}
 
     // `checked`: the policy's win check has already failed here.
     void blackTurn(Board& b, Line& line, bool checked = false) {
         if (!checked) {
+            if (spent()) {
+                leaveOpen(line);
+                return;
+            }
             if (check(line)) {
                 out_.lines.push_back(line);
                 return;
@@ -43,19 +47,24 @@ public:
         if (prover_.known(b, prover::kBlack, &move) != prover::Outcome::Proved || move < 0 ||
             !b.empty(move)) {
             // A reply the proof did not weigh: a threat win first, else a proof anew.
-            if (prover_.threats().vct(b, prover::kBlack, &move))
-                ++out_.threatAnswers;
-            else
-                move = -1;
-            if (move < 0 && std::chrono::steady_clock::now() < deadline_) {
+            move = -1;
+            if (!spent()) {
+                work_ += WriteOutLimit::kCheckWork;
+                if (prover_.threats().vct(b, prover::kBlack, &move))
+                    ++out_.threatAnswers;
+                else
+                    move = -1;
+            }
+            if (move < 0 && !spent()) {
                 ++out_.proofs;
-                const prover::ProofResult r = prover_.proveWithin(b, prover::kBlack, reproveNodes_);
+                const prover::ProofResult r = prover_.proveWithin(
+                    b, prover::kBlack, std::min(reproveNodes_, limit_.work - work_));
+                work_ += r.stats.nodes;
                 if (r.outcome == prover::Outcome::Proved && r.move >= 0 && b.empty(r.move)) move = r.move;
             }
         }
         if (move < 0) {
-            ++out_.open;
-            out_.lines.push_back(line); // open: ends with White's move
+            leaveOpen(line);
             return;
         }
         ++out_.positions;
@@ -78,8 +87,9 @@ public:
             if (b.fiveAt(r)) {
                 // White has won: the proof did not hold here, and a finished
                 // game is no position for the policy or the prover.
-                ++out_.open;
-                out_.lines.push_back(line);
+                leaveOpen(line);
+            } else if (spent()) {
+                leaveOpen(line);
             } else if (check(line)) {
                 ++out_.policyWins;
             } else {
@@ -95,14 +105,27 @@ public:
 private:
     bool check(const Line& line) {
         ++out_.policyChecks;
+        work_ += WriteOutLimit::kCheckWork;
         const bool won = policyWins(line);
         if (progress_) progress_(out_);
         return won;
     }
 
+    bool spent() const {
+        return work_ >= limit_.work || std::chrono::steady_clock::now() >= limit_.deadline;
+    }
+
+    // A position, Black to move, left without a proved move: its line ends
+    // with White's.
+    void leaveOpen(const Line& line) {
+        ++out_.open;
+        out_.lines.push_back(line);
+    }
+
     prover::Prover& prover_;
     uint64_t reproveNodes_;
-    std::chrono::steady_clock::time_point deadline_;
+    const WriteOutLimit& limit_;
+    uint64_t work_ = 0;
     ProverLines& out_;
     const std::function<void(const ProverLines&)>& progress_;
     std::unordered_set<uint64_t> answered_;
@@ -120,13 +143,17 @@ bool policyWins(const Line& moves) {
 }
 
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
-                        std::chrono::steady_clock::time_point deadline,
+                        const WriteOutLimit& limit,
                         const std::function<void(const ProverLines&)>& progress) {
     ProverLines out;
     Board b;
     for (const Point p : moves) b.play(cellOf(p));
     Line line = moves;
-    Walker(prover, reproveNodes, deadline, out, progress).blackTurn(b, line);
+    Walker walker(prover, reproveNodes, limit, out, progress);
+    if (moves.size() % 2 == 0)
+        walker.blackTurn(b, line);
+    else
+        walker.whiteTurn(b, line);
     return out;
 }
 
@@ -141,8 +168,8 @@ void unprovedResult(const prover::ProofResult& result, SolveResult& r) {
     const bool afterH8 = r.moves.size() == 1 && r.moves[0].x == 7 && r.moves[0].y == 7;
     r.hasBest = true;
     r.best = afterH8 ? intoBookOctant(best) : best;
-    r.proof = static_cast<int>(std::min<uint32_t>(result.pn, 1 << 30));
-    r.disproof = static_cast<int>(std::min<uint32_t>(result.dn, 1 << 30));
+    r.proof = std::min<uint32_t>(result.pn, 1 << 30);
+    r.disproof = std::min<uint32_t>(result.dn, 1 << 30);
     if (!r.lines.empty()) return;
     r.lines.push_back(r.moves);
     r.lines.back().push_back(r.best);

@@ -29,13 +29,23 @@ struct ProverLines {
     int proofs = 0;          // positions proved anew
 };
 
-// The lines below `moves` (Black to move), whose win `prover` has proved
-// (a position whose proof the table no longer holds is proved again within
-// `reproveNodes`). Past `deadline`, positions still to answer are left open:
-// their lines end with White's move. `progress`, if given, hears the
-// figures so far after every position looked at.
+// What writing the lines out may spend: a time, and work counted as prover
+// nodes, in which a policy check or a threat search of an answer counts as
+// kCheckWork nodes (about as long as the prover takes for as many), so that
+// a bound of work gives the same lines on every run.
+struct WriteOutLimit {
+    static constexpr uint64_t kCheckWork = 1000;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    uint64_t work = UINT64_MAX;
+};
+
+// The lines below `moves`, whose win for Black `prover` has proved (a
+// position whose proof the table no longer holds is proved again within
+// `reproveNodes`). Once `limit` is spent, every position not looked at yet
+// is left open: its line ends with White's move. `progress`, if given,
+// hears the figures so far after every position looked at.
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
-                        std::chrono::steady_clock::time_point deadline,
+                        const WriteOutLimit& limit,
                         const std::function<void(const ProverLines&)>& progress = {});
 
 // What a search of the prover from r.moves established short of a proof

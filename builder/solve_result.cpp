@@ -1,6 +1,8 @@
 #include "builder/solve_result.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cinttypes>
 #include <sstream>
 
 #include "core/report.h"
@@ -26,19 +28,17 @@ bool startsWith(const Line& line, const Line& prefix) {
     return true;
 }
 
-bool wholeNumber(const std::string& text, uint32_t limit, uint32_t& out) {
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
-    if (v > limit) return false;
-    out = static_cast<uint32_t>(v);
-    return true;
+// Digits only, at most `limit`.
+bool wholeNumber(const std::string& text, uint64_t limit, uint64_t& out) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && stop == end && out <= limit;
 }
 
-// Reads "# <verdict> <moves> key=value ..." into r; false with why otherwise.
-// Lines that are not markers give false with an empty why.
-bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
+// Reads "# <verdict> <moves> key=value ..." into r, and its lines= into
+// `lines` (-1 without one); false with why otherwise. Lines that are not
+// markers give false with an empty why.
+bool parseMarker(const std::string& line, SolveResult& r, int64_t& lines, std::string& why) {
     std::istringstream in(line);
     std::string hash, word;
     in >> hash >> word;
@@ -53,6 +53,7 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
         return false;
     std::string movesText, token;
     bool budget = false;
+    lines = -1;
     while (in >> token) {
         const size_t eq = token.find('=');
         if (eq == std::string::npos) {
@@ -60,7 +61,10 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
             continue;
         }
         const std::string key = token.substr(0, eq), value = token.substr(eq + 1);
-        uint32_t n = 0;
+        // Proof numbers may be any 64-bit count; the rest are 32-bit.
+        const uint64_t limit =
+            key == "proof" || key == "disproof" || key == "lines" ? UINT64_MAX : UINT32_MAX;
+        uint64_t n = 0;
         if (key == "best") {
             if (value == "none") continue;
             Line p;
@@ -73,17 +77,20 @@ bool parseMarker(const std::string& line, SolveResult& r, std::string& why) {
         } else if (key != "proof" && key != "disproof" && key != "nodes" && key != "time" &&
                    key != "tree" && key != "lines") {
             continue; // room for later fields
-        } else if (!wholeNumber(value, 0xffffffffu, n)) {
-            why = key + "=" + shortQuote(value) + " is not a whole number";
+        } else if (!wholeNumber(value, limit, n)) {
+            why = format("%s=%s is not a whole number from 0 to %llu", key.c_str(),
+                         shortQuote(value).c_str(), static_cast<unsigned long long>(limit));
             return false;
         } else if (key == "proof") {
-            r.proof = static_cast<int>(n);
+            r.proof = n;
         } else if (key == "disproof") {
-            r.disproof = static_cast<int>(n);
+            r.disproof = n;
         } else if (key == "tree") {
-            r.tree = n;
-        } else if (key == "nodes" || key == "time") {
-            r.budget = {key == "nodes" ? Budget::Nodes : Budget::Seconds, n};
+            r.tree = static_cast<uint32_t>(n);
+        } else if (key == "lines") {
+            lines = static_cast<int64_t>(std::min<uint64_t>(n, INT64_MAX));
+        } else {
+            r.budget = {key == "nodes" ? Budget::Nodes : Budget::Seconds, static_cast<uint32_t>(n)};
             budget = true;
         }
     }
@@ -115,7 +122,7 @@ std::string Budget::text() const {
 std::string solveResultText(const SolveResult& r) {
     std::string out = std::string("# ") + verdictWord(r.verdict) + ' ' + sourceMoves(r.moves);
     if (r.verdict == Verdict::Unproved)
-        out += format(" best=%s proof=%d disproof=%d",
+        out += format(" best=%s proof=%" PRIu64 " disproof=%" PRIu64,
                       r.hasBest ? sourceMoves({r.best}).c_str() : "none", r.proof, r.disproof);
     out += ' ' + r.budget.text() + format(" tree=%u", r.tree);
     if (r.verdict == Verdict::Proved) out += format(" lines=%zu", r.lines.size());
@@ -127,6 +134,17 @@ std::string solveResultText(const SolveResult& r) {
 bool parseSolveResults(const std::string& text, std::vector<std::string>& preamble,
                        std::vector<SolveResult>& results, BookSourceError& error) {
     int number = 0;
+    int markerLine = 0;
+    int64_t declared = -1; // the last marker's lines=
+    // Whether the result above holds as many lines as its marker says.
+    auto counted = [&] {
+        if (results.empty() || declared < 0 ||
+            static_cast<size_t>(declared) == results.back().lines.size())
+            return true;
+        error = {markerLine, format("lines=%lld, but the result holds %zu",
+                                    static_cast<long long>(declared), results.back().lines.size())};
+        return false;
+    };
     for (std::string line : textLines(text)) {
         ++number;
         // All of a line's carriage returns go, not just one of "\r\n": the
@@ -135,8 +153,12 @@ bool parseSolveResults(const std::string& text, std::vector<std::string>& preamb
 
         SolveResult r;
         std::string why;
-        if (parseMarker(line, r, why)) {
+        int64_t lines = -1;
+        if (parseMarker(line, r, lines, why)) {
+            if (!counted()) return false;
             results.push_back(std::move(r));
+            markerLine = number;
+            declared = lines;
             continue;
         }
         if (!why.empty()) {
@@ -166,7 +188,7 @@ bool parseSolveResults(const std::string& text, std::vector<std::string>& preamb
         }
         results.back().lines.push_back(std::move(moves));
     }
-    return true;
+    return counted();
 }
 
 } // namespace zellmar

@@ -38,8 +38,8 @@ struct SolveResult {
     // only for an unproved position, and only when the root got children.
     bool hasBest = false;
     Point best{};
-    int proof = 0;
-    int disproof = 0;
+    uint64_t proof = 0;
+    uint64_t disproof = 0;
     std::vector<Line> lines; // book lines, each starting with `moves`
 };
 
@@ -51,7 +51,8 @@ std::string solveResultText(const SolveResult& r);
 // every marker opens a result and the move lines after it are its book
 // lines (other comments and blank lines there are dropped). Every move line
 // must be a legal book line, and a result's lines must start with its
-// position. False with the faulty line otherwise.
+// position and be as many as its marker's lines= says. False with the faulty
+// line otherwise.
 bool parseSolveResults(const std::string& text, std::vector<std::string>& preamble,
                        std::vector<SolveResult>& results, BookSourceError& error);
 

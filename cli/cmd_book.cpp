@@ -22,6 +22,10 @@ namespace zellmar {
 // passed the check, so that a bad file is refused before any error box.
 // With --source, `sourceText` keeps the source's text.
 bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& report) {
+    if (o.values.count("--source") && o.values.count("--book")) {
+        fail("give the book as --book FILE or as --source FILE, not both");
+        return false;
+    }
     BookInput input;
     if (o.values.count("--source")) {
         const std::string path = o.value("--source");

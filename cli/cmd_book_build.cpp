@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "builder/book_builder.h"
-#include "cli/progress_line.h"
+#include "builder/book_verify.h"
 #include "cli/atomic_file.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
+#include "cli/progress_line.h"
 #include "cli/solve_process.h"
+#include "cli/source_lock.h"
 #include "core/report.h"
 #include "core/text_file.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int kDefaultDepth = 4;
 constexpr int kMaxJobs = 64;
-constexpr int kExitUnitFailed = 1;
+constexpr int kExitFailed = 1; // a unit, a write or the lock failed
 
 bool sameLine(const Line& a, const Line& b) {
     return sourceMoves(a) == sourceMoves(b);
@@ -39,6 +41,21 @@ bool readBook(const std::string& path, BookFile& file) {
         return false;
     }
     return true;
+}
+
+// Merges results into the source as it is now, under its lock: whatever
+// another build or merge wrote meanwhile is read afresh and kept. `file`
+// holds the source written. Every result has passed resultProblem().
+int mergeIntoSource(const std::string& path, SourceLock& lock,
+                    const std::vector<SolveResult>& results, BookFile& file) {
+    if (!lock.acquire()) return kExitFailed;
+    struct Held {
+        SourceLock& lock;
+        ~Held() { lock.release(); }
+    } held{lock};
+    if (!readBook(path, file)) return kExitBadInput;
+    for (const SolveResult& r : results) mergeResult(file, r);
+    return writeOutputFile(path, bookFileText(file));
 }
 
 struct Counts {
@@ -165,10 +182,11 @@ bool unitResult(const SolveProcess& p, const Line& moves, SolveResult& out) {
 }
 
 // Solves one level of the frontier, `jobs` processes at a time, merging the
-// results in the frontier's order and writing the source after each.
-int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& level,
-             const Budget& budget, int jobs, uint64_t unitMemoryMb, bool classic, Counts& counts,
-             Progress& progress) {
+// results in the frontier's order into the source, read afresh under its
+// lock for each. `file` holds the source last written.
+int runLevel(const std::string& path, SourceLock& lock, BookFile& file,
+             const std::vector<Line>& level, const Budget& budget, int jobs, uint64_t unitMemoryMb,
+             bool classic, Counts& counts, Progress& progress) {
     const std::string self = ownExecutable();
     const PendingResults pending(path);
     std::vector<Unit> units(level.size());
@@ -192,9 +210,18 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
         }
         while (merged < units.size() && units[merged].done) {
             Unit& u = units[merged++];
+            const std::string problem = resultProblem(u.result);
+            if (!problem.empty()) {
+                progress.endLevel();
+                pending.drop(u.moves, budget);
+                fail("book solve --moves \"" + sourceMoves(u.moves) +
+                     "\" gave a result that cannot join the book: " + problem +
+                     "; what was merged is kept");
+                return kExitFailed;
+            }
             counts.add(u.result.verdict);
-            mergeResult(file, u.result);
-            if (const int status = writeOutputFile(path, bookFileText(file))) return status;
+            if (const int status = mergeIntoSource(path, lock, {u.result}, file); status != 0)
+                return status;
             pending.drop(u.moves, budget);
             progress.show(stones, static_cast<int>(merged), static_cast<int>(units.size()), counts);
         }
@@ -218,7 +245,7 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
                 progress.endLevel();
                 fail("book solve --moves \"" + sourceMoves(u.moves) + "\" failed (status " +
                      std::to_string(u.process->status()) + "); what was merged is kept");
-                return kExitUnitFailed;
+                return kExitFailed;
             }
             if (&u != &units[merged]) pending.save(u.moves, budget, u.process->output());
             u.process.reset();
@@ -229,10 +256,11 @@ int runLevel(const std::string& path, BookFile& file, const std::vector<Line>& l
     return 0;
 }
 
+// Merges results files into the source: each result is checked first, and
+// one that cannot join the book leaves the source as it was.
 int mergeFiles(const Options& o) {
     const std::string path = o.value("--source");
-    BookFile file;
-    if (!readBook(path, file)) return kExitBadInput;
+    std::vector<SolveResult> merging;
     Counts counts;
     for (const std::string& resultsPath : o.list("--merge")) {
         std::string text;
@@ -251,11 +279,18 @@ int mergeFiles(const Options& o) {
                             ": a book line before the first result: " + shortQuote(line));
         }
         for (SolveResult& r : results) {
+            const std::string problem = resultProblem(r);
+            if (!problem.empty()) return fail(resultsPath + ": " + problem);
             counts.add(r.verdict);
-            mergeResult(file, std::move(r));
+            merging.push_back(std::move(r));
         }
     }
-    if (const int status = writeOutputFile(path, bookFileText(file))) return status;
+    // The source is read once before its lock is taken, so that a source
+    // that cannot be read leaves no lock file behind.
+    BookFile file;
+    if (!readBook(path, file)) return kExitBadInput;
+    SourceLock lock(path);
+    if (const int status = mergeIntoSource(path, lock, merging, file); status != 0) return status;
     std::printf("merged %d results (%s); the source holds %zu results\n",
                 counts.proved + counts.unproved + counts.disproved, counts.text().c_str(),
                 file.results.size());
@@ -284,6 +319,11 @@ int cmdBookBuild(const Options& o, Reporter&) {
     Line from;
     std::string why;
     if (!parseMoveList(o.value("--from"), from, why)) return fail("--from: " + why);
+    if (!from.empty()) {
+        // Nothing below such moves can be in the book.
+        const std::string problem = bookLineProblem(from);
+        if (!problem.empty()) return fail("--from: not a book line: " + problem);
+    }
     const std::string path = o.value("--source");
     BookFile file;
     if (!readBook(path, file)) return kExitBadInput;
@@ -299,14 +339,14 @@ int cmdBookBuild(const Options& o, Reporter&) {
 
     Counts counts;
     Progress progress(isatty(STDERR_FILENO));
+    SourceLock lock(path);
     for (;;) {
         std::vector<Line> level = bookFrontier(file, budget, depth, from);
         if (level.empty()) break;
         const size_t stones = level.front().size();
         std::erase_if(level, [stones](const Line& l) { return l.size() != stones; });
-        const int status =
-            runLevel(path, file, level, budget, jobs, unitMemoryMb, o.flags.count("--classic") > 0, counts,
-                     progress);
+        const int status = runLevel(path, lock, file, level, budget, jobs, unitMemoryMb,
+                                    o.flags.count("--classic") > 0, counts, progress);
         if (status != 0) return status;
     }
     PendingResults(path).clear();

@@ -25,9 +25,11 @@ namespace {
 constexpr size_t kProverTableMegabytes = 1024;
 constexpr uint64_t kReproveNodes = 2000000;
 
+using Clock = std::chrono::steady_clock;
+
 // The search as for a computer move, so that the root's children are
-// ranked, bounded by tree nodes or by the clock.
-void search(Engine& engine, const Budget& budget, uint64_t memory) {
+// ranked, bounded by tree nodes or by the clock (until `deadline`).
+void search(Engine& engine, const Budget& budget, uint64_t memory, Clock::time_point deadline) {
     ProofNumberSearch& search = engine.proofSearch();
     const int turn = engine.game().position.turn;
     search.nodes().setBudget(
@@ -35,7 +37,10 @@ void search(Engine& engine, const Budget& budget, uint64_t memory) {
     ProofSearchRun run = engine.searchRun(true);
     run.nodeLimit = budget.kind == Budget::Nodes ? budget.amount : 0;
     JobLimits limits;
-    if (budget.kind == Budget::Seconds) limits.stopAfterMs = budget.amount * 1000LL;
+    if (budget.kind == Budget::Seconds)
+        limits.stopAfterMs = std::max<long long>(
+            1,
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
     engine.run(kJobComputerMove, limits, [&] { search.solve(turn, run); });
 }
 
@@ -55,16 +60,22 @@ bool settledAtOnce(Position& pos, SolveResult& r, Reporter& report) {
 }
 
 // The prover's search from the position, Black attacking; a proof becomes
-// book lines down to where the move policy wins in play.
-void proverSearch(const Budget& budget, const ProverMemory& memory, SolveResult& r) {
-    using Clock = std::chrono::steady_clock;
+// book lines down to where the move policy wins in play. The budget holds
+// for both: under a clock the lines get what time is left at `deadline`;
+// with nodes, what the search left of them (a policy check counting as
+// WriteOutLimit::kCheckWork nodes), so the same lines come on every run.
+void proverSearch(const Budget& budget, const ProverMemory& memory, Clock::time_point deadline,
+                  SolveResult& r) {
     prover::ProverOptions options;
     options.threads = memory.threads;
     options.hashMegabytes = memory.tableMegabytes;
-    if (budget.kind == Budget::Nodes)
+    if (budget.kind == Budget::Nodes) {
         options.nodes = budget.amount;
-    else
-        options.seconds = budget.amount;
+    } else {
+        options.seconds =
+            std::max(0.001, std::chrono::duration<double>(deadline - Clock::now()).count());
+        options.stopRequested = [deadline] { return Clock::now() >= deadline; };
+    }
     prover::Prover solver(options);
     prover::Board board;
     for (const Point p : r.moves) board.play(prover::cellOf(p.x, p.y));
@@ -72,23 +83,28 @@ void proverSearch(const Budget& budget, const ProverMemory& memory, SolveResult&
     r.tree = static_cast<uint32_t>(std::min<uint64_t>(result.stats.searchNodes, UINT32_MAX));
     if (result.outcome == prover::Outcome::Proved) {
         // Positions whose proof the table gave up are proved again with a
-        // tenth of the budget; under a clock the lines get as long again.
+        // tenth of the budget.
         const uint64_t reprove = budget.kind == Budget::Nodes ? std::max<uint64_t>(budget.amount / 10, 1000)
                                                               : kReproveNodes;
-        const Clock::time_point deadline = budget.kind == Budget::Nodes
-                                               ? Clock::time_point::max()
-                                               : Clock::now() + std::chrono::seconds(budget.amount);
+        WriteOutLimit limit;
+        if (budget.kind == Budget::Nodes)
+            limit.work = budget.amount - std::min<uint64_t>(budget.amount, result.stats.nodes);
+        else
+            limit.deadline = deadline;
         const Clock::time_point start = Clock::now();
         ProgressLine progress;
         Clock::time_point shown = start;
-        ProverLines lines = proverLines(solver, r.moves, reprove, deadline, [&](const ProverLines& so) {
-            const Clock::time_point now = Clock::now();
-            if (now - shown < std::chrono::seconds(2)) return;
-            shown = now;
-            progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks (%d wins), %.0f s",
-                                 so.lines.size(), so.positions, so.open, so.policyChecks, so.policyWins,
-                                 std::chrono::duration<double>(now - start).count()));
-        });
+        ProverLines lines =
+            proverLines(solver, r.moves, reprove, limit, [&](const ProverLines& so) {
+                const Clock::time_point now = Clock::now();
+                if (now - shown < std::chrono::seconds(2)) return;
+                shown = now;
+                progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks "
+                                     "(%d wins), %.0f s",
+                                     so.lines.size(), so.positions, so.open, so.policyChecks,
+                                     so.policyWins,
+                                     std::chrono::duration<double>(now - start).count()));
+            });
         progress.finish();
         std::fprintf(stderr,
                      "book lines: %zu lines, %d answers (%d by threats, %d proved again), %d open, "
@@ -108,6 +124,7 @@ void proverSearch(const Budget& budget, const ProverMemory& memory, SolveResult&
 } // namespace
 
 int cmdBookSolve(const Options& o, Reporter& report) {
+    const Clock::time_point start = Clock::now();
     Budget budget;
     int threads = 1;
     uint64_t memory = 0;
@@ -117,6 +134,9 @@ int cmdBookSolve(const Options& o, Reporter& report) {
         return kExitBadInput;
     if (int status; !loadPositionMoves(o, r.moves, status)) return status;
     r.budget = budget;
+    const Clock::time_point deadline = budget.kind == Budget::Seconds
+                                           ? start + std::chrono::seconds(budget.amount)
+                                           : Clock::time_point::max();
     const std::string problem = bookLineProblem(r.moves);
     if (!problem.empty()) return fail("not a book line: " + problem);
 
@@ -130,9 +150,9 @@ int cmdBookSolve(const Options& o, Reporter& report) {
         const uint64_t bound = std::min(memory, defaultTreeMemory());
         const ProverMemory share = proverMemory(bound, kProverTableMegabytes, threads);
         noteProverThreads(share, threads, bound, o.has("--memory") && bound == memory);
-        proverSearch(budget, share, r);
+        proverSearch(budget, share, deadline, r);
     } else {
-        search(engine, budget, memory);
+        search(engine, budget, memory, deadline);
         const PNNode* root = engine.proofSearch().keptRoot();
         const BestChild& best = engine.proofSearch().best();
         r.tree = engine.proofSearch().treeNodes();

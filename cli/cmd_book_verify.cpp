@@ -75,9 +75,10 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    auto report = [&](Point answer, const VerifyCounts& c, const std::string& uncovered) {
+    // Each first answer's uncovered positions come before its figures.
+    auto report = [&](Point answer, const VerifyCounts& c) {
         progress.finish();
-        std::printf("%s\n%s", countsLine(answer, c).c_str(), uncovered.c_str());
+        std::printf("%s\n", countsLine(answer, c).c_str());
         std::fflush(stdout);
         add(total, c);
         answered += c.firstAnswered;
@@ -87,20 +88,27 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         std::string source;
         Book openingBook;
         if (!loadBook(o, openingBook, source, reporter)) return kExitBadInput;
+        // Shown as found and flushed, so that a walk cut short keeps them.
+        const UncoveredSink printUncovered = [&](const Line& l) {
+            progress.finish();
+            std::printf("uncovered: %s\n", sourceMoves(l).c_str());
+            std::fflush(stdout);
+            return true;
+        };
         for (const Point answer : answers) {
-            std::vector<Line> uncovered;
             double shown = 0;
-            const VerifyCounts c = verifyFirstAnswer(openingBook, answer, list ? &uncovered : nullptr, [&](const VerifyCounts& now) {
-                if (elapsed() - shown < 2) return;
-                shown = elapsed();
-                progress.show(format("%s: White turns %lld, replies: book %lld, policy %lld, uncovered %lld, "
-                                     "elapsed %.0f s",
-                                     pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.byBook,
-                                     now.byPolicy, now.uncovered, shown));
-            });
-            std::string text;
-            for (const Line& l : uncovered) text += "uncovered: " + sourceMoves(l) + "\n";
-            report(answer, c, text);
+            const VerifyCounts c = verifyFirstAnswer(
+                openingBook, answer, list ? printUncovered : UncoveredSink(),
+                [&](const VerifyCounts& now) {
+                    if (elapsed() - shown < 2) return;
+                    shown = elapsed();
+                    progress.show(format(
+                        "%s: White turns %lld, replies: book %lld, policy %lld, uncovered %lld, "
+                        "elapsed %.0f s",
+                        pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.byBook,
+                        now.byPolicy, now.uncovered, shown));
+                });
+            report(answer, c);
         }
     } else {
         // One process per first answer: the move policy's win check runs on
@@ -116,16 +124,21 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         int done = 0;
         bool failed = false;
         const bool ok = runEach(ownExecutable(), runs, jobs, [&](size_t i, const SolveProcess& p) {
+            // The job's uncovered positions, then its figures.
             std::istringstream out(p.output());
-            std::string first, rest, line;
-            std::getline(out, first);
-            while (std::getline(out, line)) rest += line + "\n";
+            std::string uncovered, figures, line;
+            while (std::getline(out, line)) {
+                if (!figures.empty()) uncovered += figures + "\n";
+                figures = line;
+            }
             VerifyCounts c;
-            if (p.status() != 0 || !parseCountsLine(first, c)) {
+            if (p.status() != 0 || !parseCountsLine(figures, c)) {
                 failed = true;
                 return;
             }
-            report(answers[i], c, rest);
+            progress.finish();
+            std::fputs(uncovered.c_str(), stdout);
+            report(answers[i], c);
             progress.show(format("%d of %zu first answers, uncovered %lld, elapsed %.0f s", ++done,
                                  answers.size(), total.uncovered, elapsed()));
         });

@@ -206,7 +206,9 @@ const Subcommand kSubcommands[] = {
      "\n"
      "Runs the prover from the position, Black attacking, bounded by N nodes\n"
      "(the same result on every run, with one thread) or by S seconds, and prints\n"
-     "what it established as book source:\n"
+     "what it established as book source. The budget bounds the search and the\n"
+     "writing out of its proof together; what the writing out does not reach is\n"
+     "left open:\n"
      "  # proved <moves> nodes=N tree=T lines=L      Black wins; then the proof:\n"
      "      at Black's turns the proving move, at White's turns every legal reply\n"
      "      after which the move policy does not itself find Black's win, down to\n"
@@ -252,7 +254,12 @@ const Subcommand kSubcommands[] = {
      "--classic has each unit searched with the move policy's own proof-number\n"
      "search (\"book solve --classic\").\n"
      "--merge adds result files (\"book solve\" output, concatenated or not),\n"
-     "e.g. from many machines, in the order given.\n"
+     "e.g. from many machines, in the order given. Every result, a unit's too,\n"
+     "is checked first: Black to move, as many lines as its lines= says, and a\n"
+     "proof's lines keeping the book's promise as \"book verify\" walks them; one\n"
+     "that fails is an error and FILE stays as it was. Each merge takes the lock\n"
+     "FILE.lock and reads FILE afresh, so that builds and merges of one source\n"
+     "side by side keep every result.\n"
      "--memory MB is shared by the J processes (default: a quarter of the\n"
      "machine's memory).\n",
      {"--source", "--nodes", "--time", "--jobs", "--depth", "--from", "--memory"},
@@ -272,8 +279,9 @@ const Subcommand kSubcommands[] = {
      "  <POINT> answered, White turns T, replies R: book B, policy P, uncovered U\n"
      "(or \"<POINT> not answered\"), and a total. --answer POINT walks one first\n"
      "answer, --jobs J walks J first answers at a time in processes of their own,\n"
-     "--list prints each uncovered position as \"uncovered: <moves>\". A progress\n"
-     "line goes to stderr.\n",
+     "--list prints each uncovered position as \"uncovered: <moves>\" as soon as\n"
+     "it is found, before its first answer's line. A progress line goes to\n"
+     "stderr.\n",
      {"--book", "--source", "--answer", "--jobs"},
      {"--list"},
      cmdBookVerify},

@@ -6,6 +6,7 @@
 
 #include "book/orientation.h"
 #include "builder/book_builder.h"
+#include "builder/book_verify.h"
 #include "core/winning_line.h"
 #include "engine/engine.h"
 #include "tests/recording_reporter.h"
@@ -53,6 +54,10 @@ TEST(BookBuilder, ResultsRoundTripThroughTheirText) {
         kProvedP,
         "# disproved " + P + " time=60 tree=7\n",
         "# unproved h8 best=none proof=0 disproof=0 nodes=2 tree=1\n",
+        // Proof numbers past 32 bits come back as they were.
+        "# unproved " + P +
+            " best=f9 proof=4294967295 disproof=3000000000 nodes=4294967295 tree=22\n",
+        "# unproved " + P + " best=f9 proof=18446744073709551615 disproof=1 nodes=20 tree=22\n",
     };
     for (const std::string& text : texts) EXPECT_EQ(solveResultText(result(text)), text);
 }
@@ -113,6 +118,14 @@ TEST(BookBuilder, RefusesResultsThatAreNoBookLines) {
         {"# proved h8 i9 nodes=5 tree=1 lines=1\nh8 i10\n", 2, "the line does not start"},
         {"# unproved h8 i9 best=h8 nodes=5\n", 1, "best=h8: move 3 (H8) repeats a point"},
         {"# unproved h8 i9 best=j10 proof=x nodes=5\n", 1, "proof=\"x\" is not a whole number"},
+        {"# unproved h8 i9 best=j10 proof=18446744073709551616 nodes=5\n", 1,
+         "proof=\"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {"# unproved h8 i9 best=j10 proof=1 nodes=4294967296\n", 1,
+         "nodes=\"4294967296\" is not a whole number from 0 to 4294967295"},
+        {"# proved h8 i9 nodes=5 tree=1 lines=999\n\n# disproved h8 h9 nodes=5 tree=1\n", 1,
+         "lines=999, but the result holds 0"},
+        {"# proved h8 i9 nodes=5 tree=1 lines=0\nh8 i9 i10\n", 1,
+         "lines=0, but the result holds 1"},
         {"# proved h8 i9 tree=1\n", 1, "the marker names no budget"},
         {"h8 i9\n# proved h8 i9 nodes=5 tree=1 lines=1\nh8 i9 h7 i10 h9 i11 h10 i12 h11 i13\n", 3,
          "move 9 (Hb) makes five"},
@@ -124,6 +137,21 @@ TEST(BookBuilder, RefusesResultsThatAreNoBookLines) {
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_NE(error.what.find(c.what), std::string::npos) << c.text << ": " << error.what;
     }
+}
+
+// What a result must hold to join a source; the refusals are in the command's
+// tests, with the files they leave alone.
+TEST(BookBuilder, ResultsThatKeepThePromiseMayJoin) {
+    const std::string attack = "h8 h9 i7 i8 g7 g9 h6 j9";
+    const std::string texts[] = {
+        openP("f9", 20),
+        "# disproved " + P + " nodes=5 tree=1\n",
+        // After I9 the policy wins against every White reply.
+        "# proved " + attack + " nodes=5 tree=1 lines=1\n" + attack + " i9\n",
+        // A position the policy wins at once needs no move.
+        "# proved " + attack + " i9 f6 nodes=5 tree=0 lines=1\n" + attack + " i9 f6\n",
+    };
+    for (const std::string& text : texts) EXPECT_EQ(resultProblem(result(text)), "") << text;
 }
 
 bool sameLine(const Line& a, const Line& b) {

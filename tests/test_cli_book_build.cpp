@@ -1,12 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "builder/book_builder.h"
 #include "builder/prover_lines.h"
@@ -26,6 +30,7 @@ namespace {
 using testing::engine;
 using testing::game;
 
+using testing::lines;
 using testing::ReporterScope;
 using testing::runProcess;
 using testing::slurp;
@@ -210,6 +215,33 @@ TEST(CliBookSolve, TheSameNodeBudgetGivesTheSameResult) {
     EXPECT_NE(solve(moves, "--nodes 301"), first); // the budget is in the marker at least
 }
 
+// The node budget bounds the writing out of a proof too: what it cannot
+// reach stays open, lines ending with White's move, and the result is
+// unproved. White to move, against Black's open four, every reply is
+// followed at once.
+TEST(CliBookSolve, TheNodeBudgetBoundsTheWriteOutOfAProof) {
+    const struct {
+        const char* moves;
+        int nodes;
+        Verdict verdict;
+        size_t openLines; // lines that end with White's move
+    } cases[] = {
+        {"h8 h9 i9 a1 j10 a2 k11", 1000, Verdict::Unproved, 217},
+        {"h8 h9 i9 a1 j10 a2 k11", 400000, Verdict::Proved, 0},
+        {"h8 h9 i7 i8 g7 g9 h6 j9", 300000, Verdict::Unproved, 24},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProcess(kCli + " book solve --moves '" + c.moves + "' --nodes " +
+                                    std::to_string(c.nodes) + " 2>/dev/null");
+        ASSERT_EQ(run.status, 0) << c.moves;
+        const SolveResult r = parsed(run.out);
+        EXPECT_EQ(r.verdict, c.verdict) << run.out.substr(0, 200);
+        size_t open = 0;
+        for (const Line& l : r.lines) open += l.size() % 2 == 0 && l.size() > r.moves.size();
+        EXPECT_EQ(open, c.openLines) << c.moves << " --nodes " << c.nodes;
+    }
+}
+
 TEST(CliBookSolve, RefusesWhatIsNoUnitOfWork) {
     const struct {
         const char* args;
@@ -260,7 +292,124 @@ TEST(CliBookBuild, MergesOverlappingResultFiles) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("error: " + bad + ":3: ", 0), 0u) << r.err;
     EXPECT_EQ(slurp(source), expected);
-    for (const std::string& f : {source, a, b, bad}) std::remove(f.c_str());
+    for (const std::string& f : {source, a, b, bad, source + ".lock"}) std::remove(f.c_str());
+}
+
+// Results that would lose what the source holds or claim what they do not
+// show are refused as a whole: the error names the file, and the source
+// stays as it was, byte for byte.
+TEST(CliBookBuild, RefusesResultsThatDoNotHoldAndLeavesTheSourceAlone) {
+    const std::string open =
+        "# unproved h8 h9 i7 i8 g7 g9 h6 e9 best=f9 proof=3 disproof=1 nodes=20 "
+        "tree=22\nh8 h9 i7 i8 g7 g9 h6 e9 f9\n";
+    const std::string proof = "# proved h8 h9 i7 i8 g7 g9 h6 j9 nodes=50 tree=9 lines=1\n"
+                              "h8 h9 i7 i8 g7 g9 h6 j9 i9\n";
+    const std::string sourceText = "# seed\nh8 h9 i7 i8 g7 g9 h6\n\n" + open + "\n" + proof;
+    const struct {
+        std::string results;
+        std::string error; // after "error: FILE"
+    } cases[] = {
+        {"# proved h8 nodes=1 tree=0 lines=0\n",
+         ": the result for h8 has White to move; results are for positions with Black to move"},
+        {"# proved h8 h9 nodes=1 tree=0 lines=999\n", ":1: lines=999, but the result holds 0"},
+        {"# proved h8 h9 nodes=1 tree=0 lines=1\nh8 h9 a1\n",
+         ": the proof of h8 h9 leaves White's reply uncovered: h8 h9 a1 a15"},
+        {"# proved h8 h9 nodes=1 tree=0 lines=0\n",
+         ": the proof of h8 h9 gives Black no move, and the win check finds no win there"},
+        {open + "# disproved h8 i9 nodes=5 tree=1\nh8 i9 i10\n",
+         ": the disproof of h8 i9 holds book lines"},
+        {"# unproved h8 i9 best=i10 proof=18446744073709551616 disproof=1 nodes=5 tree=1\n",
+         ":1: proof=\"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+    };
+    const std::string source = tempFile("refuse.txt", sourceText);
+    const std::string results = tempPath("refuse-results.txt");
+    for (const auto& c : cases) {
+        std::ofstream(results, std::ios::binary) << c.results;
+        const auto r = runProcess(kCli + " book build --source " + source + " --merge " + results);
+        EXPECT_EQ(r.status, 2) << c.results;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "error: " + results + c.error + "\n");
+        EXPECT_EQ(slurp(source), sourceText) << c.results;
+        EXPECT_EQ(slurp(results), c.results);
+    }
+    for (const std::string& f : {source, results, source + ".lock"}) std::remove(f.c_str());
+}
+
+// A --from that no book line starts with, and two books at once, are
+// refused rather than passed over in silence.
+TEST(CliBookBuild, RefusesAFromOffTheBookAndTwoBooksAtOnce) {
+    const std::string source = tempFile("nothing.txt", "h8\n");
+    const struct {
+        std::string args;
+        const char* error;
+    } cases[] = {
+        {"build --source " + source + " --nodes 5 --from i9",
+         "error: --from: not a book line: a book line starts with H8, not I9\n"},
+        {"build --source " + source + " --nodes 5 --from 'h8 a1'",
+         "error: --from: not a book line: White's first answer A1 lies outside the book's eighth"},
+        {"verify --book book/zellmar_book.bin --source " + source,
+         "error: give the book as --book FILE or as --source FILE, not both\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runProcess(kCli + " book " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(slurp(source), "h8\n");
+    std::remove(source.c_str());
+}
+
+// A build and a merge of one source at once, both held up until they wait
+// for the lock, so that each reads the source the other wrote: every unit
+// of the build and the merged result are kept.
+TEST(CliBookBuild, ABuildAndAMergeAtOnceKeepEveryResult) {
+    const std::string seed = "h8 j10 i7 j8 h7 g7 i8 j9 j7 h9 g9 j6 l7";
+    const std::string merged = "# unproved h8 h9 i7 i8 g7 g9 h6 e9 best=f9 proof=3 disproof=1 "
+                               "nodes=20 tree=22\nh8 h9 i7 i8 g7 g9 h6 e9 f9\n";
+    const std::string source = tempFile("together.txt", seed + "\n");
+    const std::string results = tempFile("together-results.txt", merged);
+    const std::string buildErr = source + ".build", mergeErr = source + ".merge";
+    const int lock = open((source + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+    testing::ProcessResult run;
+    std::thread both([&] {
+        run = runProcess(kCli + " book build --source " + source +
+                         " --classic --nodes 50 --depth 14 --from '" + seed + "' 2>" + buildErr +
+                         " & b=$!; " + kCli + " book build --source " + source + " --merge " +
+                         results + " >/dev/null 2>" + mergeErr +
+                         " & m=$!; wait $b; echo build $?; wait $m; echo merge $?");
+    });
+    const std::string waiting = "waiting for another build of " + source + "\n";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((slurp(buildErr).find(waiting) == std::string::npos ||
+            slurp(mergeErr).find(waiting) == std::string::npos) &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    flock(lock, LOCK_UN);
+    close(lock);
+    both.join();
+
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u) << run.out;
+    int units = 0;
+    ASSERT_EQ(std::sscanf(out[0].c_str(), "book build: %d units", &units), 1) << out[0];
+    EXPECT_EQ(out[1], "build 0");
+    EXPECT_EQ(out[2], "merge 0");
+    const std::string buildLog = slurp(buildErr);
+    EXPECT_EQ(buildLog.find(waiting), buildLog.rfind(waiting)) << "said once";
+    EXPECT_EQ(slurp(mergeErr), waiting);
+    BookFile file;
+    BookSourceError error;
+    const std::string text = slurp(source);
+    ASSERT_TRUE(parseBookFile(text, file, error)) << error.what;
+    EXPECT_GT(units, 0);
+    EXPECT_EQ(file.results.size(), static_cast<size_t>(units) + 1);
+    EXPECT_NE(text.find(merged), std::string::npos);
+    for (const std::string& f : {source, results, buildErr, mergeErr, source + ".lock"})
+        std::remove(f.c_str());
 }
 
 // The source is rewritten through a temporary file of its own: a symlink
@@ -287,7 +436,8 @@ TEST(CliBookBuild, WritesThroughLinksAndNeverFollowsAPlantedOne) {
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
     EXPECT_EQ(slurp(target), "h8\n\n" + result);
-    for (const std::string& f : {results, victim, source, source + ".tmp", target, link})
+    for (const std::string& f : {results, victim, source, source + ".tmp", source + ".lock", target,
+                                 target + ".lock", link})
         std::remove(f.c_str());
 }
 
@@ -319,7 +469,8 @@ TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(cut), book);
     EXPECT_NE(access((cut + ".pending").c_str(), F_OK), 0);
-    for (const std::string& f : {whole, cut, cut + ".pid"}) std::remove(f.c_str());
+    for (const std::string& f : {whole, cut, cut + ".pid", whole + ".lock", cut + ".lock"})
+        std::remove(f.c_str());
 }
 
 } // namespace
@@ -357,6 +508,44 @@ TEST(CliBookStats, SourceShowsWhatTheSearchesProved) {
     EXPECT_EQ(fills(answerProofColour(AnswerProof::Proved)), 1u) << "the legend only";
     EXPECT_NE(svg.out.find(">I9 unproved (below it: 0 proved, 0 open)</text>"), std::string::npos);
     std::remove(source.c_str());
+}
+
+} // namespace
+} // namespace zellmar
+
+namespace zellmar {
+namespace {
+
+// Each uncovered position is printed as it is found, so that a walk cut
+// short keeps what it found: killed after its first line, the walk (whose
+// later White turns take the policy a minute) has printed it. With jobs,
+// each job's positions come before its figures.
+TEST(CliBookVerify, ListsUncoveredPositionsAsItFindsThem) {
+    const std::string source = tempFile("verify.txt", "h8 h9 i7 i8 g7\n");
+    const std::string pid = source + ".pid";
+    auto r =
+        runProcess("(" + kCli + " book verify --answer h9 --list --source " + source +
+                   " 2>/dev/null & echo $! >" + pid + "; wait) | { read -r first; kill $(cat " +
+                   pid + "); echo \"$first\"; cat; }");
+    const std::vector<std::string> found = lines(r.out);
+    ASSERT_FALSE(found.empty());
+    for (const std::string& l : found) EXPECT_EQ(l.rfind("uncovered: h8 h9 i7 ", 0), 0u) << l;
+
+    const std::string unanswered = tempFile("verify-none.txt", "h8 h9\n");
+    r = runProcess(kCli + " book verify --jobs 2 --list --source " + unanswered + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 2 * 35 + 1u) << r.out;
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        const std::string answer = out[i + 1].substr(0, out[i + 1].find(' '));
+        Line moves;
+        std::string why;
+        ASSERT_TRUE(parseMoveList("h8 " + answer, moves, why)) << out[i + 1];
+        EXPECT_EQ(out[i], "uncovered: " + sourceMoves(moves));
+        EXPECT_EQ(out[i + 1], answer + " not answered");
+    }
+    EXPECT_EQ(out.back().rfind("total: 0 of 35 first answers answered", 0), 0u);
+    for (const std::string& f : {source, pid, unanswered}) std::remove(f.c_str());
 }
 
 } // namespace
