@@ -23,9 +23,16 @@ ThreatSearch::ThreatSearch(int tableBits, ThreatLimits limits)
 
 bool ThreatSearch::stopped() {
     if (!halted_ && nodes_ >= budgetEnd_) halted_ = true;
-    if (!halted_ && stop_ && (nodes_ & 1023) == 0 && stop_->load(std::memory_order_relaxed))
+    if (!halted_ && (nodes_ & 1023) == 0 &&
+        ((stop_ && stop_->load(std::memory_order_relaxed)) ||
+         (deadline_ != std::chrono::steady_clock::time_point::max() &&
+          std::chrono::steady_clock::now() >= deadline_)))
         halted_ = true;
     return halted_;
+}
+
+void ThreatSearch::clear() {
+    std::fill(table_.begin(), table_.end(), Entry{});
 }
 
 void ThreatSearch::begin(Colour attacker, uint64_t budget) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
 
     uint64_t nodes() const { return nodes_; }
     void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
+    // Past the deadline a search stops and reports no win.
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
+    // Whether the last search ran out of nodes or time, or was stopped.
+    bool halted() const { return halted_; }
+    // Forgets every result found so far.
+    void clear();
     const ThreatLimits& limits() const { return limits_; }
 
 private:
@@ -108,6 +115,7 @@ private:
     uint64_t nodes_ = 0;
     uint64_t budgetEnd_ = ~uint64_t(0);
     const std::atomic<bool>* stop_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     bool halted_ = false;
 };
 
