@@ -29,15 +29,16 @@ uint32_t fnv1a(uint32_t h, const std::string& s) {
     return h;
 }
 
-// The prover on the same positions, the side to move attacking, one
-// thread, bounded by nodes: its own signature over outcomes, moves and counts.
+// The prover on its own positions (openings whose wins need quiet moves),
+// the side to move attacking, one thread, bounded by nodes: its own
+// signature over outcomes, moves and counts.
 int proverBench(int nodes) {
     using Clock = std::chrono::steady_clock;
     uint32_t signature = 2166136261u;
     uint64_t totalNodes = 0;
     double totalMs = 0;
     int index = 0;
-    for (const BenchPosition& position : benchPositions()) {
+    for (const BenchPosition& position : proverBenchPositions()) {
         std::vector<Point> points;
         std::string error;
         parseMoveList(position.moves, points, error);
@@ -54,7 +55,7 @@ int proverBench(int nodes) {
                               : r.outcome == prover::Outcome::Disproved ? "disproved"
                                                                         : "open";
         const std::string line =
-            format("%2d %-16s %-9s move=%-4s nodes=%llu search=%llu", ++index, position.name.c_str(), outcome,
+            format("%2d %-12s %-9s move=%-4s nodes=%llu search=%llu", ++index, position.name.c_str(), outcome,
                    r.move >= 0 ? pointText(prover::xOf(r.move), prover::yOf(r.move)).c_str() : "none",
                    static_cast<unsigned long long>(r.stats.nodes),
                    static_cast<unsigned long long>(r.stats.searchNodes));
@@ -73,7 +74,7 @@ int proverBench(int nodes) {
 
 int cmdBench(const Options& o, Reporter& report) {
     if (o.flags.count("--prover")) {
-        int nodes = 200000;
+        int nodes = 1000000;
         if (!intOption(o, "--nodes", 1, 2000000000, nodes)) return kExitBadInput;
         return proverBench(nodes);
     }

@@ -109,8 +109,9 @@ const Subcommand kSubcommands[] = {
      "  bench: <signature> nodes <N> time <ms> nps <n> evals/s <n>\n"
      "The signature is a checksum of every chosen point and node count: the same\n"
      "program gives the same signature on every run.\n"
-     "--prover runs the prover instead, one thread, N nodes a position (default\n"
-     "200000), and ends with \"prover bench: <signature> nodes <N> time <ms> nps <n>\".\n",
+     "--prover runs the prover instead, on openings of four to ten stones whose\n"
+     "wins need quiet moves, one thread, N nodes a position (default 1000000),\n"
+     "and ends with \"prover bench: <signature> nodes <N> time <ms> nps <n>\".\n",
      {"--nodes"},
      {"--prover"},
      cmdBench},

@@ -512,17 +512,6 @@ void ThreatSearch::followWin(Board& b, Colour attacker, OnThreat onThreat, OnRep
     while (placed) b.lift(lifted[--placed]);
 }
 
-BitBoard ThreatSearch::sequencePoints(Board& b, Colour attacker) {
-    BitBoard points;
-    followWin(
-        b, attacker, [&](int g) { points.set(g); },
-        [&](const int* replies, int n) {
-            if (n <= 0) b.fives(attacker).forEach([&](int p) { points.set(p); });
-            for (int i = 0; i < n; ++i) points.set(replies[i]);
-        });
-    return points;
-}
-
 std::vector<int> ThreatSearch::principalLine(Board& b, Colour attacker) {
     std::vector<int> line;
     followWin(

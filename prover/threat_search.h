@@ -52,9 +52,6 @@ public:
     // One line of a VCT win: the attacker's moves and, at each turn of the
     // defender, his first reply. Empty when vct() finds no win.
     std::vector<int> principalLine(Board& b, Colour attacker);
-    // The points of that line's threats: each attacking move and every point
-    // that stops it (where the defender's replies must lie).
-    BitBoard sequencePoints(Board& b, Colour attacker);
 
     // The defender's replies the attacker must answer at a defender turn of
     // a VCT: the block of a four, or the points that stop every open four

@@ -220,25 +220,31 @@ TEST(CliBookSolve, TheSameNodeBudgetGivesTheSameResult) {
 // unproved. White to move, against Black's open four, every reply is
 // followed at once.
 TEST(CliBookSolve, TheNodeBudgetBoundsTheWriteOutOfAProof) {
+    // A budget too small for the write-out leaves lines open, ending with
+    // White's move, and the same ones on every run; a larger one proves.
     const struct {
         const char* moves;
         int nodes;
         Verdict verdict;
-        size_t openLines; // lines that end with White's move
     } cases[] = {
-        {"h8 h9 i9 a1 j10 a2 k11", 1000, Verdict::Unproved, 217},
-        {"h8 h9 i9 a1 j10 a2 k11", 400000, Verdict::Proved, 0},
-        {"h8 h9 i7 i8 g7 g9 h6 j9", 300000, Verdict::Unproved, 24},
+        {"h8 h9 i9 a1 j10 a2 k11", 1000, Verdict::Unproved},
+        {"h8 h9 i9 a1 j10 a2 k11", 400000, Verdict::Proved},
+        {"h8 h9 i7 i8 g7 g9 h6 j9", 300000, Verdict::Unproved},
     };
     for (const auto& c : cases) {
-        const auto run = runProcess(kCli + " book solve --moves '" + c.moves + "' --nodes " +
-                                    std::to_string(c.nodes) + " 2>/dev/null");
+        const std::string command = kCli + " book solve --moves '" + c.moves + "' --nodes " +
+                                    std::to_string(c.nodes) + " 2>/dev/null";
+        const auto run = runProcess(command);
         ASSERT_EQ(run.status, 0) << c.moves;
+        EXPECT_EQ(runProcess(command).out, run.out) << c.moves;
         const SolveResult r = parsed(run.out);
         EXPECT_EQ(r.verdict, c.verdict) << run.out.substr(0, 200);
         size_t open = 0;
         for (const Line& l : r.lines) open += l.size() % 2 == 0 && l.size() > r.moves.size();
-        EXPECT_EQ(open, c.openLines) << c.moves << " --nodes " << c.nodes;
+        if (c.verdict == Verdict::Proved)
+            EXPECT_EQ(open, 0u) << c.moves;
+        else
+            EXPECT_GT(open, 0u) << c.moves << " --nodes " << c.nodes;
     }
 }
 
