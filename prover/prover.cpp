@@ -198,6 +198,7 @@ public:
         rootPn_ = rootDn_ = 1;
         rootBest_ = -1;
         lastReport_ = std::chrono::steady_clock::now();
+        if (index_ == 0) rootThreats();
         while (!state.abort.load(std::memory_order_relaxed)) {
             mid(kInfinity, kInfinity, 0);
             ProofEntry e;
@@ -208,6 +209,26 @@ public:
         account();
         state.abort = true;
         tss_.setStop(nullptr);
+    }
+
+    // A win by threats at the root, looked for first with a budget far
+    // beyond that of a node: a position won by a long sequence of threats
+    // is settled without growing a tree over it.
+    void rootThreats() {
+        if (b_.toMove() != att_ || b_.fives(opponent(att_)).any()) return;
+        int sym;
+        const uint64_t key = b_.canonicalHash(sym) ^ salt_;
+        ProofEntry e;
+        if (owner_.table_.lookup(key, e) && (e.pn == 0 || e.dn == 0)) return;
+        const uint64_t nodes = owner_.options_.nodes;
+        const uint64_t budget = nodes ? std::max<uint64_t>(nodes / 4, tss_.limits().vctNodes) : kRootThreatNodes;
+        int move = -1;
+        BitBoard zone;
+        const uint64_t before = tss_.nodes();
+        if (!tss_.vct(b_, att_, &move, &zone, budget) || state_->abort.load(std::memory_order_relaxed)) return;
+        store(key, sym, 0, kInfinity, uint32_t(std::min<uint64_t>(tss_.nodes() - before, kInfinity)), move,
+              uint8_t(kThreatWin | kSearched), zone);
+        rootPn_ = 0, rootDn_ = kInfinity, rootBest_ = move;
     }
 
     ProofResult rootResult(const Board& root, Colour att) const {
