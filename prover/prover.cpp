@@ -221,7 +221,8 @@ public:
         ProofEntry e;
         if (owner_.table_.lookup(key, e) && (e.pn == 0 || e.dn == 0)) return;
         const uint64_t nodes = owner_.options_.nodes;
-        const uint64_t budget = nodes ? std::max<uint64_t>(nodes / 4, tss_.limits().vctNodes) : kRootThreatNodes;
+        const uint64_t budget =
+            nodes ? std::clamp<uint64_t>(nodes / 8, tss_.limits().vctNodes, kRootThreatNodes / 4) : kRootThreatNodes;
         int move = -1;
         BitBoard zone;
         const uint64_t before = tss_.nodes();
