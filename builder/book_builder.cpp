@@ -273,7 +273,7 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
     BookSourceError error;
     SilentReporter quiet;
     if (compileBookSource(bookFileText(file), bytes, error))
-        book.build(BookInput::ofBytes(std::move(bytes)), quiet);
+        book.build(BookInput::ofBytesSized(std::move(bytes)), quiet);
     const std::vector<Point> order = answersInBuildOrder();
     std::vector<Line> starts;
     for (const Point a : order) {

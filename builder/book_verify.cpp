@@ -182,7 +182,7 @@ std::string resultProblem(const SolveResult& result) {
         BookSourceError error;
         if (!compileBookSource(text, bytes, error)) return "the proof of " + at + ": " + error.what;
         SilentReporter quiet;
-        book.build(BookInput::ofBytes(std::move(bytes)), quiet);
+        book.build(BookInput::ofBytesSized(std::move(bytes)), quiet);
     }
     Line open;
     const UncoveredSink firstOnly = [&](const Line& l) {

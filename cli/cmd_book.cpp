@@ -7,6 +7,7 @@
 #include "book/book_loader.h"
 #include "book/book_source.h"
 #include "book/book_stats.h"
+#include "book/program_book.h"
 #include "builder/book_builder.h"
 #include "builder/book_proof.h"
 #include "cli/atomic_file.h"
@@ -37,11 +38,11 @@ bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& r
             fail(format("%s:%d: %s", path.c_str(), error.line, error.what.c_str()));
             return false;
         }
-        input = BookInput::ofBytes(std::move(bytes));
+        input = BookInput::ofBytesSized(std::move(bytes));
     } else if (o.values.count("--book")) {
         const std::string path = o.value("--book");
         std::string text;
-        if (!readInputFile("the book file", path, kBookTextBytes, text)) return false;
+        if (!readInputFile("the book file", path, kBookFileTextBytes, text)) return false;
         const std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string problem = bookProblem(bytes);
         if (!problem.empty()) {
@@ -49,6 +50,9 @@ bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& r
             return false;
         }
         input = BookInput::ofFile(path);
+    } else {
+        buildProgramBook(book, report);
+        return true;
     }
     book.build(input, report);
     return true;
@@ -138,10 +142,16 @@ int cmdBookCompile(const Options& o, Reporter&) {
     if (!readInputFile("the book source", sourcePath, kBookSourceLimit, text)) return kExitBadInput;
     std::vector<uint8_t> bytes;
     BookSourceError error;
-    if (!compileBookSource(text, bytes, error))
+    size_t cut = 0;
+    const bool compiled = o.flags.count("--fit") ? compileBookSourceToFit(text, bytes, error, cut)
+                                                 : compileBookSource(text, bytes, error);
+    if (!compiled)
         return fail(error.line > 0
                         ? format("%s:%d: %s", sourcePath.c_str(), error.line, error.what.c_str())
                         : sourcePath + ": " + error.what);
+    if (cut > 0)
+        std::fprintf(stderr, "the book's lines are cut after %zu moves to fit the embedded buffer\n",
+                     cut);
     return writeOutputFile(o.value("--out"), std::string(bytes.begin(), bytes.end()));
 }
 
