@@ -173,8 +173,12 @@ const Subcommand kSubcommands[] = {
      "recorded in it proved the position for Black.\n"
      "--svg FILE (with --stats) also draws the book's eighth of the board, where\n"
      "White's answers to H8 lie, as an SVG picture (\"-\": standard output), each\n"
-     "answer coloured by what is proved after it.\n",
-     {"--moves", "--book", "--source", "--svg"},
+     "answer coloured by what is proved after it; --verified FILE colours them\n"
+     "instead by what \"book verify\" found below each (its output saved in\n"
+     "FILE): proved (nothing uncovered), open, or not answered. With --source the\n"
+     "figures also give the processor time of each answer's results (their\n"
+     "cpu= markers) and list the disproved positions.\n",
+     {"--moves", "--book", "--source", "--svg", "--verified"},
      {"--stats"},
      cmdBook},
     {"book compile",
