@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "book/book.h"
 #include "book/book_format.h"
+#include "book/program_book.h"
 #include "core/move_list.h"
 
 namespace zellmar {
@@ -81,6 +85,26 @@ void BM_LoadBook100k(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
+
+// A book that ships as a file, loaded as the programs load it: read, checked,
+// expanded into a buffer sized to it, parsed and turned.
+void BM_LoadBook300k(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = grownBook(300'000);
+    const std::string path = std::filesystem::temp_directory_path() / "zellmar-bench-book.bin";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Book book;
+    SilentReporter quiet;
+    for (auto _ : state) {
+        buildProgramBook(book, quiet, {path});
+        benchmark::DoNotOptimize(book.tree(8));
+    }
+    state.counters["moves"] = bookTreeSize(book.root());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["text"] = static_cast<double>(expandedLength(bytes));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadBook300k)->Unit(benchmark::kMillisecond);
 
 // A position the book does not hold: every tree is followed and searched.
 void BM_BookLookupMiss(benchmark::State& state) {
