@@ -8,7 +8,6 @@
 
 #include "book/book.h"
 #include "book/book_format.h"
-#include "book/program_book.h"
 #include "core/move_list.h"
 
 namespace zellmar {
@@ -86,8 +85,9 @@ void BM_LoadBook100k(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
 
-// A book that ships as a file, loaded as the programs load it: read, checked,
-// expanded into a buffer sized to it, parsed and turned.
+// A book that ships as a file, loaded from it: read, expanded into a buffer
+// sized to it, parsed and turned. (The grown book's random lines would not
+// pass the check of book files, which the programs run first.)
 void BM_LoadBook300k(benchmark::State& state) {
     const std::vector<uint8_t> bytes = grownBook(300'000);
     const std::string path = std::filesystem::temp_directory_path() / "zellmar-bench-book.bin";
@@ -96,7 +96,7 @@ void BM_LoadBook300k(benchmark::State& state) {
     Book book;
     SilentReporter quiet;
     for (auto _ : state) {
-        buildProgramBook(book, quiet, {path});
+        book.build(BookInput::ofFile(path), quiet);
         benchmark::DoNotOptimize(book.tree(8));
     }
     state.counters["moves"] = bookTreeSize(book.root());
