@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "book/book.h"
@@ -81,6 +84,27 @@ void BM_LoadBook100k(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
+
+// A book that ships as a file, loaded from it: read, expanded into a buffer
+// sized to it, parsed and turned. (The grown book's random lines would not
+// pass the check of book files, which the programs run first.)
+void BM_LoadBook300k(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = grownBook(300'000);
+    const std::string path = std::filesystem::temp_directory_path() / "zellmar-bench-book.bin";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Book book;
+    SilentReporter quiet;
+    for (auto _ : state) {
+        book.build(BookInput::ofFile(path), quiet);
+        benchmark::DoNotOptimize(book.tree(8));
+    }
+    state.counters["moves"] = bookTreeSize(book.root());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["text"] = static_cast<double>(expandedLength(bytes));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadBook300k)->Unit(benchmark::kMillisecond);
 
 // A position the book does not hold: every tree is followed and searched.
 void BM_BookLookupMiss(benchmark::State& state) {

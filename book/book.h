@@ -15,17 +15,24 @@ namespace zellmar {
 
 // Where a book's bytes come from: the book embedded in the program (the
 // default), bytes in memory, or a book file in the byte format.
+// The embedded book, and bytes given so, are expanded into the fixed text
+// buffer of kBookTextBytes; a book file, and bytes given sized, into a
+// buffer sized to them (up to kBookFileTextBytes).
 struct BookInput {
     enum class From { Embedded, Bytes, File };
     From from = From::Embedded;
     std::vector<uint8_t> bytes;
     std::string path;
+    bool sized = false; // the text buffer sized to the book
 
     static BookInput embedded() { return {}; }
     static BookInput ofBytes(std::vector<uint8_t> bytes) {
-        return {From::Bytes, std::move(bytes), {}};
+        return {From::Bytes, std::move(bytes), {}, false};
     }
-    static BookInput ofFile(std::string path) { return {From::File, {}, std::move(path)}; }
+    static BookInput ofBytesSized(std::vector<uint8_t> bytes) {
+        return {From::Bytes, std::move(bytes), {}, true};
+    }
+    static BookInput ofFile(std::string path) { return {From::File, {}, std::move(path), true}; }
 };
 
 // One opening book: its tree as read, in eight orientations, and the nodes

@@ -38,11 +38,15 @@ size_t expandedLength(std::span<const uint8_t> bytes) {
     return length;
 }
 
-std::string bookProblem(std::span<const uint8_t> bytes) {
+bool fitsEmbeddedBuffer(std::span<const uint8_t> bytes) {
+    return expandedLength(bytes) + 1 <= kBookTextBytes;
+}
+
+std::string bookProblem(std::span<const uint8_t> bytes, size_t textBytes) {
     const size_t length = expandedLength(bytes);
-    if (length + 1 > kBookTextBytes)
+    if (length + 1 > textBytes)
         return format("the book expands to %zu characters; the loader takes at most %zu", length,
-                      kBookTextBytes - 1);
+                      textBytes - 1);
     if (bytes.empty()) return "the file is empty";
     if (bytes[0] != kListOpen) return format("byte 1 is 0x%02X, not 0x0E", bytes[0]);
 

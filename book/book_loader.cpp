@@ -1,5 +1,6 @@
 #include "book/book_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -133,9 +134,9 @@ void parseLists(Parse& parse, BookNode*& outList, BookNode* parent) {
 
 bool readBookFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    // More bytes than the text buffer could never be expanded into it.
+    // More bytes than the largest text buffer could never be expanded into it.
     std::string text, why;
-    if (!readRegularFile(path, kBookTextBytes, text, why)) return false;
+    if (!readRegularFile(path, kBookFileTextBytes, text, why)) return false;
     bytes.assign(text.begin(), text.end());
     return true;
 }
@@ -144,13 +145,17 @@ std::unique_ptr<char[]> expandedBookText(const BookInput& input, Reporter& repor
     std::vector<uint8_t> fileBytes;
     std::span<const uint8_t> bytes;
     if (!readResource(input, fileBytes, bytes, report)) return nullptr;
-    // Zero-filled, so that the parse position 1 of an empty text still reads the end.
-    std::unique_ptr<char[]> text(new (std::nothrow) char[kBookTextBytes]());
+    const size_t length = expandedLength(bytes);
+    // At least two characters, so that the parse position 1 of an empty text still reads the end.
+    const size_t size =
+        input.sized && length + 1 <= kBookFileTextBytes ? std::max<size_t>(length + 1, 2) : kBookTextBytes;
+    // Zero-filled, for the same reason.
+    std::unique_ptr<char[]> text(new (std::nothrow) char[size]());
     if (!text) {
         report.errorBox(" LoadLibResource malloc failed  ", 1);
         return nullptr;
     }
-    if (expandedLength(bytes) + 1 > kBookTextBytes) {
+    if (length + 1 > size) {
         report.errorBox("LoadLibResource lib.htm too large  ", 1);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "book/book_source.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "book/book_format.h"
@@ -87,11 +88,47 @@ bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
     }
     bytes = encodeBook(top);
     const size_t length = expandedLength(bytes);
-    if (length + 1 > kBookTextBytes) {
+    if (length + 1 > kBookFileTextBytes) {
         error = {0, format("the book expands to %zu characters; the loader takes at most %zu",
-                           length, kBookTextBytes - 1)};
+                           length, kBookFileTextBytes - 1)};
         return false;
     }
+    return true;
+}
+
+bool compileBookSourceToFit(const std::string& text, std::vector<uint8_t>& bytes,
+                            BookSourceError& error, size_t& cut) {
+    cut = 0;
+    if (!compileBookSource(text, bytes, error)) return false;
+    if (fitsEmbeddedBuffer(bytes)) return true;
+    std::vector<std::vector<Point>> lines;
+    size_t longest = 0;
+    for (const std::string& raw : textLines(text)) {
+        std::vector<Point> moves;
+        std::string why;
+        parseMoveList(raw.substr(0, raw.find('#')), moves, why);
+        longest = std::max(longest, moves.size());
+        if (!moves.empty()) lines.push_back(std::move(moves));
+    }
+    auto cutAt = [&](size_t moves, std::vector<uint8_t>& out) {
+        std::string shorter;
+        for (const auto& l : lines)
+            shorter += sourceMoves({l.begin(), l.begin() + std::min(moves, l.size())}) + '\n';
+        BookSourceError ignored;
+        return compileBookSource(shorter, out, ignored) && fitsEmbeddedBuffer(out);
+    };
+    // The book grows with the moves kept: the most that fit, by halving.
+    size_t low = 0, high = longest;
+    while (low + 1 < high) {
+        const size_t mid = (low + high) / 2;
+        std::vector<uint8_t> trial;
+        (cutAt(mid, trial) ? low : high) = mid;
+    }
+    if (low == 0 || !cutAt(low, bytes)) {
+        error = {0, "not even the book's first moves fit the embedded buffer"};
+        return false;
+    }
+    cut = low;
     return true;
 }
 

@@ -34,6 +34,12 @@ struct BookSourceError {
 bool compileBookSource(const std::string& text, std::vector<uint8_t>& bytes,
                        BookSourceError& error);
 
+// The same, the book's lines cut at the most moves whose book fits the
+// embedded book's text buffer: the fallback embedded beside a book that
+// ships as a file. `cut` gets that number of moves, 0 when nothing was cut.
+bool compileBookSourceToFit(const std::string& text, std::vector<uint8_t>& bytes,
+                            BookSourceError& error, size_t& cut);
+
 // The text's lines without their line ends; a last line without one counts.
 std::vector<std::string> textLines(const std::string& text);
 

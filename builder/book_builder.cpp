@@ -1,10 +1,16 @@
 #include "builder/book_builder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "book/book.h"
 #include "book/orientation.h"
+#include "core/report.h"
+#include "prover/prover.h"
 #include "core/colour.h"
 #include "core/winning_line.h"
 #include "search/point_values.h"
@@ -31,6 +37,14 @@ bool lineLess(const Line& a, const Line& b) {
         if (a[i].y != b[i].y) return a[i].y < b[i].y;
     }
     return false;
+}
+
+bool sameLine(const Line& a, const Line& b) {
+    return a.size() == b.size() && !lineLess(a, b) && !lineLess(b, a);
+}
+
+bool pointLess(const Point a, const Point b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 
 bool startsWith(const Line& line, const Line& prefix) {
@@ -61,20 +75,6 @@ bool replaces(const SolveResult& fresh, const SolveResult& old) {
     if (settled(old.verdict)) return false;
     if (settled(fresh.verdict)) return true;
     return fresh.budget.kind != old.budget.kind || fresh.budget.amount >= old.budget.amount;
-}
-
-// Every line of the book: the preamble's move lines and the results' lines.
-std::vector<Line> allLines(const BookFile& file) {
-    std::vector<Line> lines;
-    for (const std::string& text : file.preamble) {
-        Line moves;
-        std::string why;
-        if (parseMoveList(text.substr(0, text.find('#')), moves, why) && !moves.empty())
-            lines.push_back(moves);
-    }
-    for (const SolveResult& r : file.results)
-        for (const Line& l : r.lines) lines.push_back(l);
-    return lines;
 }
 
 } // namespace
@@ -138,6 +138,27 @@ std::string bookFileText(const BookFile& file) {
 
 void mergeResult(BookFile& file, SolveResult result) {
     auto& results = file.results;
+    if (result.moves.size() % 2 == 1) {
+        const Point move = result.moves.back();
+        result.moves.pop_back();
+        if (result.verdict == Verdict::Proved) {
+            result.hasBest = false;
+            result.tried.clear();
+        } else {
+            auto open = std::find_if(results.begin(), results.end(), [&](const SolveResult& r) {
+                return sameLine(r.moves, result.moves);
+            });
+            if (open == results.end() || open->verdict != Verdict::Unproved ||
+                !(open->budget == result.budget) ||
+                (open->hasBest && open->best.x == move.x && open->best.y == move.y))
+                return;
+            auto at = std::lower_bound(open->tried.begin(), open->tried.end(), move, pointLess);
+            if (at != open->tried.end() && at->x == move.x && at->y == move.y) return;
+            open->tried.insert(at, move);
+            if (result.cpuTenths > 0) open->cpuTenths = std::max<int64_t>(open->cpuTenths, 0) + result.cpuTenths;
+            return;
+        }
+    }
     auto at = std::lower_bound(
         results.begin(), results.end(), result,
         [](const SolveResult& a, const SolveResult& b) { return lineLess(a.moves, b.moves); });
@@ -168,70 +189,115 @@ std::set<std::string> provedPositions(const BookFile& file) {
     return out;
 }
 
-std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int maxStones,
-                               const Line& from) {
-    const size_t limit = maxStones > 0 ? static_cast<size_t>(maxStones) : 0;
-    std::set<std::string> settledAt; // lines of proved or disproved results
-    std::set<std::string> resultAt;  // lines of any result
-    const std::set<std::string> coveredPos = provedPositions(file);
-    std::vector<Line> items;
-    for (const SolveResult& r : file.results) {
-        resultAt.insert(lineKey(r.moves));
-        if (settled(r.verdict)) settledAt.insert(lineKey(r.moves));
-        if (r.verdict == Verdict::Unproved && r.budget.kind == budget.kind &&
-            r.budget.amount < budget.amount && r.moves.size() <= limit)
-            items.push_back(r.moves);
+namespace {
+
+// Black's other moves in an open position that a build tries next.
+std::vector<Point> alternativeMoves(const SolveResult& open) {
+    prover::ProverOptions options;
+    options.hashMegabytes = 1;
+    prover::Prover prover(options);
+    prover::Board b = boardAfter(open.moves);
+    const prover::NodeView view = prover.examine(b, prover::kBlack);
+    std::vector<Point> out;
+    if (view.kind != prover::NodeView::Moves) return out;
+    int taken = 0;
+    for (const int cell : view.children) {
+        const Point p{prover::xOf(cell), prover::yOf(cell)};
+        if (open.hasBest && p.x == open.best.x && p.y == open.best.y) continue;
+        if (++taken > kAlternativeMoves) break;
+        if (!std::binary_search(open.tried.begin(), open.tried.end(), p, pointLess))
+            out.push_back(p);
     }
-    auto underProof = [&](const Line& line) {
-        for (size_t k = 1; k <= line.size(); ++k)
-            if (settledAt.count(lineKey(line, k))) return true;
-        return false;
+    return out;
+}
+
+// The uncovered positions below each first answer, one list per answer,
+// walked `jobs` at a time.
+std::vector<std::vector<Line>> uncoveredBelow(const Book& book, const std::vector<Line>& starts,
+                                              size_t maxStones, const FrontierWalk& walk) {
+    std::vector<std::vector<Line>> found(starts.size());
+    std::atomic<size_t> next{0};
+    std::mutex heard;
+    auto work = [&] {
+        for (size_t i; (i = next++) < starts.size();) {
+            VerifyOptions options;
+            options.cache = walk.cache;
+            options.maxStones = maxStones;
+            options.uncovered = [&found, i](const Line& l) {
+                found[i].push_back(l);
+                return true;
+            };
+            const VerifyCounts counts = verifyBelow(book, starts[i], options);
+            if (walk.walked) {
+                std::lock_guard<std::mutex> lock(heard);
+                walk.walked(starts[i][1], counts);
+            }
+        }
     };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::max(1, walk.jobs); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return found;
+}
 
-    // Every position of the book, with the points played after it.
-    std::map<std::string, std::pair<Line, std::set<std::pair<int, int>>>> nodes;
-    std::set<std::string> knownPos;    // Black-to-move positions the book holds
-    std::set<std::string> answeredPos; // those of them with an answer or a result
-    for (const Line& l : allLines(file)) {
-        for (size_t k = 1; k <= l.size(); ++k) {
-            auto& node = nodes[lineKey(l, k)];
-            if (node.first.empty()) node.first.assign(l.begin(), l.begin() + k);
-            if (k < l.size()) node.second.insert({l[k].x, l[k].y});
-            if (k % 2 == 0) knownPos.insert(positionKey(node.first));
-            if (k % 2 == 0 && k < l.size()) answeredPos.insert(positionKey(node.first));
-        }
-    }
+} // namespace
+
+std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int maxStones,
+                               const Line& from, const FrontierWalk& walk) {
+    const size_t limit = maxStones > 0 ? static_cast<size_t>(maxStones) : 0;
+    auto wanted = [&](const Line& l) {
+        return l.size() <= limit && startsWith(l, from) && !fiveHolder(positionAfter(l));
+    };
+    std::vector<Line> items;
+    std::set<std::string> resultAt; // positions whose result is not to be solved again
     for (const SolveResult& r : file.results) {
-        knownPos.insert(positionKey(r.moves));
-        answeredPos.insert(positionKey(r.moves));
-    }
-
-    for (const auto& [key, node] : nodes) {
-        const Line& line = node.first;
-        if (underProof(line) || coveredPos.count(positionKey(line))) continue;
-        // A finished game has nothing left to solve, nor replies to answer.
-        if (fiveHolder(positionAfter(line))) continue;
-        if (line.size() % 2 == 0) {
-            if (node.second.empty() && !resultAt.count(key) && line.size() <= limit &&
-                !answeredPos.count(positionKey(line)))
-                items.push_back(line);
+        const bool smaller = r.verdict == Verdict::Unproved && r.budget.kind == budget.kind &&
+                             r.budget.amount < budget.amount;
+        if (smaller) {
+            if (wanted(r.moves)) items.push_back(r.moves);
             continue;
         }
-        if (line.size() + 1 > limit) continue;
-        if (!startsWith(line, from) && !(line.size() + 1 == from.size() && startsWith(from, line)))
-            continue;
-        for (const Point w : nearReplies(line)) {
-            if (node.second.count({w.x, w.y})) continue;
-            Line next = line;
-            next.push_back(w);
-            const std::string pos = positionKey(next);
-            if (!knownPos.count(pos) && !coveredPos.count(pos) && !fiveHolder(positionAfter(next)))
-                items.push_back(next);
+        resultAt.insert(positionKey(r.moves));
+        if (r.verdict != Verdict::Unproved || r.budget.kind != budget.kind) continue;
+        for (const Point p : r.moves.size() + 1 <= limit ? alternativeMoves(r) : std::vector<Point>{}) {
+            Line next = r.moves;
+            next.push_back(p);
+            if (wanted(next)) items.push_back(next);
         }
     }
 
-    std::erase_if(items, [&](const Line& l) { return !startsWith(l, from); });
-    std::sort(items.begin(), items.end(), lineLess);
+    // The book as the program would load it, walked below each first answer.
+    Book book;
+    std::vector<uint8_t> bytes;
+    BookSourceError error;
+    SilentReporter quiet;
+    if (compileBookSource(bookFileText(file), bytes, error))
+        book.build(BookInput::ofBytesSized(std::move(bytes)), quiet);
+    const std::vector<Point> order = answersInBuildOrder();
+    std::vector<Line> starts;
+    for (const Point a : order) {
+        if (from.size() >= 2 && (from[1].x != a.x || from[1].y != a.y)) continue;
+        // Below a longer `from`, from its last position with Black to move.
+        Line start = from.size() >= 2 ? Line(from.begin(), from.end() - from.size() % 2) : Line{};
+        if (start.empty()) start = {{7, 7}, a};
+        starts.push_back(start);
+    }
+    for (const std::vector<Line>& found : uncoveredBelow(book, starts, limit, walk))
+        for (const Line& l : found)
+            if (wanted(l) && !resultAt.count(positionKey(l))) items.push_back(l);
+
+    auto rank = [&](const Line& l) {
+        if (l.size() < 2) return -1;
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i].x == l[1].x && order[i].y == l[1].y) return static_cast<int>(i);
+        return static_cast<int>(order.size());
+    };
+    std::sort(items.begin(), items.end(), [&](const Line& a, const Line& b) {
+        if (a.size() != b.size()) return a.size() < b.size();
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        return lineLess(a, b);
+    });
     std::vector<Line> out;
     std::set<std::string> seen;
     for (Line& l : items)

@@ -66,6 +66,10 @@ std::vector<AnswerStatus> answerStatuses(const Book& book, const BookFile& file,
         AnswerStatus status{a, AnswerProof::NoSearch, 0, 0};
         for (const SolveResult& r : file.results) {
             if (r.moves.size() < 2 || r.moves[1].x != a.x || r.moves[1].y != a.y) continue;
+            if (r.cpuTenths >= 0) {
+                status.cpuTenths += r.cpuTenths;
+                status.cpuKnown = true;
+            }
             if (r.moves.size() == 2) {
                 status.proof = r.verdict == Verdict::Proved      ? AnswerProof::Proved
                                : r.verdict == Verdict::Disproved ? AnswerProof::Disproved
@@ -81,6 +85,22 @@ std::vector<AnswerStatus> answerStatuses(const Book& book, const BookFile& file,
         statuses.push_back(status);
     }
     return statuses;
+}
+
+const char* verifyStatusName(VerifyStatus status) {
+    switch (status) {
+    case VerifyStatus::Proved: return "proved";
+    case VerifyStatus::Open: return "open";
+    case VerifyStatus::NotAnswered: break;
+    }
+    return "not answered";
+}
+
+std::vector<Line> disprovedPositions(const BookFile& file) {
+    std::vector<Line> out;
+    for (const SolveResult& r : file.results)
+        if (r.verdict == Verdict::Disproved) out.push_back(r.moves);
+    return out;
 }
 
 const char* answerProofName(AnswerProof proof) {

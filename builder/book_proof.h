@@ -23,7 +23,19 @@ struct AnswerStatus {
     AnswerProof proof;
     int provedBelow; // proved results further down the answer's lines
     int openBelow;   // open or disproved results there
+    int64_t cpuTenths = 0; // processor time of the answer's results, in tenths of a second
+    bool cpuKnown = false; // some result records it
 };
+
+// What `book verify` found below a first answer: nothing uncovered (the
+// proof is complete), uncovered replies left, or no book answer at all.
+enum class VerifyStatus { Proved, Open, NotAnswered };
+
+// "proved", "open", "not answered".
+const char* verifyStatusName(VerifyStatus status);
+
+// The disproved results of the source, in its order.
+std::vector<Line> disprovedPositions(const BookFile& file);
 
 // The status of each answer, in the order given. Needs the book compiled
 // from `file` loaded; uses the game record.

@@ -1,5 +1,7 @@
 #include "builder/book_verify.h"
 
+#include <algorithm>
+#include <random>
 #include <unordered_set>
 
 #include "book/book.h"
@@ -27,9 +29,8 @@ bool bookAnswer(const Book& book, const Line& moves, Point& move) {
 
 class Walk {
 public:
-    Walk(const Book& book, const UncoveredSink& uncovered,
-         const std::function<void(const VerifyCounts&)>& progress)
-        : book_(book), uncovered_(uncovered), progress_(progress) {}
+    Walk(const Book& book, const VerifyOptions& options, std::vector<Line>* turns = nullptr)
+        : book_(book), options_(options), turns_(turns) {}
 
     VerifyCounts counts;
 
@@ -45,58 +46,80 @@ public:
         line.pop_back();
     }
 
-private:
-    void whiteReplies(Line& line, prover::Board& b) {
+    // White to move: each legal reply, and below the book's answers.
+    void whiteReplies(Line& line, prover::Board& b, bool descend = true) {
+        if (line.size() + 1 > options_.maxStones) return;
         ++counts.whiteTurns;
+        if (turns_) turns_->push_back(line);
         prover::geometry().points.forEach([&](int r) {
             if (stopped_ || !b.empty(r)) return;
             line.push_back({prover::xOf(r), prover::yOf(r)});
             b.play(r);
             Point answer;
             if (b.fiveAt(r)) {
-                uncovered(line); // White has won: the book let a four stand
+                if (!turns_) uncovered(line); // White has won: the book let a four stand
             } else if (bookAnswer(book_, line, answer)) {
                 ++counts.byBook;
-                blackAnswers(line, b, answer);
-            } else {
-                if (blackWinsByThreats(threats_, b))
+                if (descend) blackAnswers(line, b, answer);
+            } else if (!turns_) {
+                const bool win = options_.cache ? options_.cache->blackWins(threats_, b, line)
+                                                : blackWinsByThreats(threats_, b);
+                if (win)
                     ++counts.byThreats;
                 else
                     uncovered(line);
-                if (progress_) progress_(counts);
+                if (options_.progress) options_.progress(counts);
             }
             b.undo();
             line.pop_back();
         });
     }
 
+private:
     void uncovered(const Line& line) {
         ++counts.uncovered;
-        if (uncovered_ && !uncovered_(line)) stopped_ = true;
+        if (options_.uncovered && !options_.uncovered(line)) stopped_ = true;
     }
 
     const Book& book_;
-    const UncoveredSink& uncovered_;
-    const std::function<void(const VerifyCounts&)>& progress_;
+    const VerifyOptions& options_;
+    std::vector<Line>* turns_; // when given, only the White turns are gathered
     std::unordered_set<uint64_t> walked_;
     prover::ThreatWinSearch threats_;
     bool stopped_ = false;
 };
 
-} // namespace
-
-VerifyCounts verifyBelow(const Book& book, const Line& moves, const UncoveredSink& uncovered,
-                         const std::function<void(const VerifyCounts&)>& progress) {
-    Walk walk(book, uncovered, progress);
+VerifyCounts walkBelow(const Book& book, const Line& moves, const VerifyOptions& options,
+                       std::vector<Line>* turns) {
+    Walk walk(book, options, turns);
     Line line = moves;
     prover::Board b = boardAfter(line);
+    if (moves.size() % 2 == 1) {
+        walk.counts.firstAnswered = true;
+        walk.whiteReplies(line, b);
+        return walk.counts;
+    }
     Point reply;
     walk.counts.firstAnswered = bookAnswer(book, line, reply);
     if (walk.counts.firstAnswered)
         walk.blackAnswers(line, b, reply);
-    else if (uncovered)
-        uncovered(line);
+    else if (options.uncovered && !turns)
+        options.uncovered(line);
     return walk.counts;
+}
+
+} // namespace
+
+VerifyCounts verifyBelow(const Book& book, const Line& moves, const VerifyOptions& options) {
+    return walkBelow(book, moves, options, nullptr);
+}
+
+VerifyCounts verifyBelow(const Book& book, const Line& moves, const UncoveredSink& uncovered,
+                         const std::function<void(const VerifyCounts&)>& progress) {
+    VerifyOptions options;
+    options.uncovered = uncovered;
+    options.progress = progress;
+    return verifyBelow(book, moves, options);
 }
 
 VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSink& uncovered,
@@ -104,11 +127,48 @@ VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSi
     return verifyBelow(book, {{7, 7}, answer}, uncovered, progress);
 }
 
+std::vector<Line> whiteTurnsBelow(const Book& book, const Line& moves) {
+    std::vector<Line> turns;
+    walkBelow(book, moves, VerifyOptions{}, &turns);
+    return turns;
+}
+
+VerifyCounts verifyWhiteTurn(const Book& book, const Line& turn, const VerifyOptions& options) {
+    Walk walk(book, options);
+    Line line = turn;
+    prover::Board b = boardAfter(line);
+    walk.counts.firstAnswered = true;
+    if (!b.fiveAt(b.lastMove())) walk.whiteReplies(line, b, false);
+    return walk.counts;
+}
+
+std::vector<Line> sampleWhiteTurns(const std::vector<std::vector<Line>>& turns, int count,
+                                   uint64_t seed) {
+    // std::mt19937_64's sequence is fixed by the standard; the distributions are not.
+    std::mt19937_64 random(seed);
+    std::vector<std::vector<size_t>> left(turns.size());
+    for (size_t i = 0; i < turns.size(); ++i)
+        for (size_t k = 0; k < turns[i].size(); ++k) left[i].push_back(k);
+    std::vector<Line> out;
+    size_t list = 0;
+    for (int drawn = 0; drawn < count; ++list) {
+        bool any = false;
+        for (const auto& l : left) any = any || !l.empty();
+        if (!any) break;
+        std::vector<size_t>& pool = left[list % turns.size()];
+        if (pool.empty()) continue;
+        const size_t pick = static_cast<size_t>(random() % pool.size());
+        out.push_back(turns[list % turns.size()][pool[pick]]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+        ++drawn;
+    }
+    return out;
+}
+
 std::string resultProblem(const SolveResult& result) {
     const std::string at = sourceMoves(result.moves);
-    if (result.moves.size() % 2 != 0)
-        return "the result for " + at +
-               " has White to move; results are for positions with Black to move";
+    if (result.moves.size() == 1)
+        return "the result for " + at + " is about Black's first move, which is always H8";
     if (result.verdict == Verdict::Disproved && !result.lines.empty())
         return "the disproof of " + at + " holds book lines";
     if (result.verdict != Verdict::Proved) return {};
@@ -122,7 +182,7 @@ std::string resultProblem(const SolveResult& result) {
         BookSourceError error;
         if (!compileBookSource(text, bytes, error)) return "the proof of " + at + ": " + error.what;
         SilentReporter quiet;
-        book.build(BookInput::ofBytes(std::move(bytes)), quiet);
+        book.build(BookInput::ofBytesSized(std::move(bytes)), quiet);
     }
     Line open;
     const UncoveredSink firstOnly = [&](const Line& l) {
@@ -146,6 +206,21 @@ std::vector<Point> octantAnswers() {
     for (int x = 0; x < 15; ++x)
         for (int y = 0; y < 15; ++y)
             if (inBookOctant({x, y}) && (x != 7 || y != 7)) out.push_back({x, y});
+    return out;
+}
+
+std::vector<Point> answersInBuildOrder() {
+    const Point nearOnes[] = {{7, 6}, {8, 6}, {7, 5}, {8, 5}, {9, 5}}; // H9 I9 H10 I10 J10
+    std::vector<Point> out(std::begin(nearOnes), std::end(nearOnes));
+    std::vector<Point> rest;
+    for (const Point p : octantAnswers())
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const Point q) { return q.x == p.x && q.y == p.y; }))
+            rest.push_back(p);
+    auto distance = [](const Point p) { return (p.x - 7) * (p.x - 7) + (p.y - 7) * (p.y - 7); };
+    std::stable_sort(rest.begin(), rest.end(),
+                     [&](const Point a, const Point b) { return distance(a) < distance(b); });
+    out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }
 

@@ -74,6 +74,25 @@ bool parseMarker(const std::string& line, SolveResult& r, int64_t& lines, std::s
             }
             r.hasBest = true;
             r.best = p[0];
+        } else if (key == "tried") {
+            Line points;
+            std::string list = value;
+            std::replace(list.begin(), list.end(), ',', ' ');
+            if (!parseMoveList(list, points, why) || points.empty()) {
+                why = "tried=" + shortQuote(value) + " is not a list of points";
+                return false;
+            }
+            r.tried = points;
+        } else if (key == "cpu") {
+            const size_t dot = value.find('.');
+            uint64_t whole = 0, tenth = 0;
+            if (dot == std::string::npos || dot + 2 != value.size() ||
+                !wholeNumber(value.substr(0, dot), UINT32_MAX, whole) ||
+                !wholeNumber(value.substr(dot + 1), 9, tenth)) {
+                why = "cpu=" + shortQuote(value) + " is not seconds with one decimal";
+                return false;
+            }
+            r.cpuTenths = static_cast<int64_t>(whole * 10 + tenth);
         } else if (key != "proof" && key != "disproof" && key != "nodes" && key != "time" &&
                    key != "tree" && key != "lines") {
             continue; // room for later fields
@@ -101,6 +120,15 @@ bool parseMarker(const std::string& line, SolveResult& r, int64_t& lines, std::s
         why = "the marker names no budget (nodes=N or time=S)";
         return false;
     }
+    for (const Point t : r.tried) {
+        Line line = r.moves;
+        line.push_back(t);
+        why = bookLineProblem(line);
+        if (!why.empty()) {
+            why = "tried=" + sourceMoves({t}) + ": " + why;
+            return false;
+        }
+    }
     if (r.hasBest) {
         Line line = r.moves;
         line.push_back(r.best);
@@ -126,6 +154,16 @@ std::string solveResultText(const SolveResult& r) {
                       r.hasBest ? sourceMoves({r.best}).c_str() : "none", r.proof, r.disproof);
     out += ' ' + r.budget.text() + format(" tree=%u", r.tree);
     if (r.verdict == Verdict::Proved) out += format(" lines=%zu", r.lines.size());
+    if (!r.tried.empty()) {
+        out += " tried=";
+        for (size_t i = 0; i < r.tried.size(); ++i) {
+            if (i) out += ',';
+            out += sourceMoves({r.tried[i]});
+        }
+    }
+    if (r.cpuTenths >= 0)
+        out += format(" cpu=%lld.%lld", static_cast<long long>(r.cpuTenths / 10),
+                      static_cast<long long>(r.cpuTenths % 10));
     out += '\n';
     for (const Line& line : r.lines) out += sourceMoves(line) + '\n';
     return out;

@@ -15,6 +15,9 @@
 //   # unproved h8 h9 best=i9 proof=12 disproof=30 nodes=20000 tree=20017
 //   h8 h9 i9
 //   # disproved h8 h9 i9 j10 nodes=20000 tree=31
+// A marker may end with the processor time its searches took, cpu=12.3
+// (seconds), and an open result with Black's other moves whose searches
+// with the same budget proved nothing, tried=i9,j10.
 namespace zellmar {
 
 enum class Verdict { Unproved, Disproved, Proved };
@@ -41,6 +44,8 @@ struct SolveResult {
     uint64_t proof = 0;
     uint64_t disproof = 0;
     std::vector<Line> lines; // book lines, each starting with `moves`
+    int64_t cpuTenths = -1;  // processor time in tenths of a second; -1 unknown
+    std::vector<Point> tried; // Black's other moves tried in vain, in board order
 };
 
 // The result as book source text, ending with a line end.

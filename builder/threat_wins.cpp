@@ -1,5 +1,8 @@
 #include "builder/threat_wins.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zellmar {
 
 bool blackWinsByThreats(prover::ThreatWinSearch& search, const prover::Board& board,
@@ -20,6 +23,41 @@ prover::Board boardAfter(const Line& moves) {
     prover::Board b;
     for (const Point p : moves) b.play(prover::cellOf(p.x, p.y));
     return b;
+}
+
+namespace {
+
+std::string exactKey(const Line& moves) {
+    std::vector<int> stones;
+    for (size_t i = 0; i < moves.size(); ++i)
+        stones.push_back(static_cast<int>(i % 2) * 256 + moves[i].x * 15 + moves[i].y);
+    std::sort(stones.begin(), stones.end());
+    std::string key;
+    for (const int s : stones) {
+        key += static_cast<char>(s >> 8);
+        key += static_cast<char>(s & 0xff);
+    }
+    return key;
+}
+
+} // namespace
+
+bool ThreatWinCache::blackWins(prover::ThreatWinSearch& search, const prover::Board& board,
+                               const Line& moves) {
+    const std::string key = exactKey(moves);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = wins_.find(key); it != wins_.end()) return it->second;
+    }
+    const bool win = blackWinsByThreats(search, board);
+    std::lock_guard<std::mutex> lock(mutex_);
+    wins_.emplace(key, win);
+    return win;
+}
+
+size_t ThreatWinCache::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wins_.size();
 }
 
 } // namespace zellmar

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "builder/proof_tree.h"
 #include "prover/board.h"
@@ -19,5 +22,20 @@ bool blackWinsByThreats(prover::ThreatWinSearch& search, const prover::Board& bo
 
 // The solvers' board after the moves.
 prover::Board boardAfter(const Line& moves);
+
+// The threat search's answers by position, so that a position reached again
+// (in another order of moves, or from another line) is searched once. Keyed
+// by the exact stones: under a turn or mirror the search may find another
+// answer within its budget. Any number of threads may share one.
+class ThreatWinCache {
+  public:
+    // blackWinsByThreats on the board after `moves`, searched once per position.
+    bool blackWins(prover::ThreatWinSearch& search, const prover::Board& board, const Line& moves);
+    size_t size() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, bool> wins_;
+};
 
 } // namespace zellmar

@@ -7,6 +7,8 @@
 #include "book/book_loader.h"
 #include "book/book_source.h"
 #include "book/book_stats.h"
+#include "book/orientation.h"
+#include "book/program_book.h"
 #include "builder/book_builder.h"
 #include "builder/book_proof.h"
 #include "cli/atomic_file.h"
@@ -37,11 +39,11 @@ bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& r
             fail(format("%s:%d: %s", path.c_str(), error.line, error.what.c_str()));
             return false;
         }
-        input = BookInput::ofBytes(std::move(bytes));
+        input = BookInput::ofBytesSized(std::move(bytes));
     } else if (o.values.count("--book")) {
         const std::string path = o.value("--book");
         std::string text;
-        if (!readInputFile("the book file", path, kBookTextBytes, text)) return false;
+        if (!readInputFile("the book file", path, kBookFileTextBytes, text)) return false;
         const std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string problem = bookProblem(bytes);
         if (!problem.empty()) {
@@ -49,6 +51,9 @@ bool loadBook(const Options& o, Book& book, std::string& sourceText, Reporter& r
             return false;
         }
         input = BookInput::ofFile(path);
+    } else {
+        buildProgramBook(book, report);
+        return true;
     }
     book.build(input, report);
     return true;
@@ -78,20 +83,47 @@ int printStats(const Book& book) {
     return 0;
 }
 
-// What the searches recorded in a book source established about each White
-// answer to the first move; empty when the source does not parse (it did
-// when the book was loaded from it).
-std::vector<AnswerStatus> proofStatus(const Book& book, const std::string& text,
-                                      const std::vector<Point>& answers) {
-    BookFile file;
-    BookSourceError error;
-    if (!parseBookFile(text, file, error)) return {};
-    return answerStatuses(book, file, answers);
+std::string statusLine(const AnswerStatus& s) {
+    std::string line =
+        format("%s %s (below it: %d proved, %d open", pointText(s.answer.x, s.answer.y).c_str(),
+               answerProofName(s.proof), s.provedBelow, s.openBelow);
+    if (s.cpuKnown)
+        line += format(", cpu %lld.%lld s", static_cast<long long>(s.cpuTenths / 10),
+                       static_cast<long long>(s.cpuTenths % 10));
+    return line + ")";
 }
 
-std::string statusLine(const AnswerStatus& s) {
-    return format("%s %s (below it: %d proved, %d open)", pointText(s.answer.x, s.answer.y).c_str(),
-                  answerProofName(s.proof), s.provedBelow, s.openBelow);
+// What a saved `book verify` output says of each first answer: its lines
+// "<POINT> answered, ..., uncovered U, S s" and "<POINT> not answered".
+bool readVerified(const std::string& path, std::vector<std::pair<Point, VerifyStatus>>& statuses,
+                  std::vector<std::string>& notes) {
+    std::string text;
+    if (!readInputFile("the book verify output", path, 1 << 24, text)) return false;
+    for (const std::string& line : textLines(text)) {
+        char point[4] = {};
+        long long turns, replies, book, threats, uncovered;
+        VerifyStatus status;
+        if (std::sscanf(line.c_str(),
+                        "%3s answered, White turns %lld, replies %lld: book %lld, threats %lld, "
+                        "uncovered %lld",
+                        point, &turns, &replies, &book, &threats, &uncovered) == 6)
+            status = uncovered == 0 ? VerifyStatus::Proved : VerifyStatus::Open;
+        else if (std::sscanf(line.c_str(), "%3s not answered", point) == 1 &&
+                 line.find(" not answered") != std::string::npos)
+            status = VerifyStatus::NotAnswered;
+        else
+            continue;
+        std::vector<Point> p;
+        std::string why;
+        if (!parseMoveList(point, p, why) || p.size() != 1 || !inBookOctant(p[0])) continue;
+        statuses.push_back({p[0], status});
+        notes.push_back(line);
+    }
+    if (statuses.empty()) {
+        fail(path + ": no first answer's figures of book verify");
+        return false;
+    }
+    return true;
 }
 
 int printAnswers(const Book& book, const Position& pos) {
@@ -108,6 +140,7 @@ int printAnswers(const Book& book, const Position& pos) {
 int cmdBook(const Options& o, Reporter& report) {
     if (o.has("--stats") && o.has("--moves")) return fail("give either --moves or --stats");
     if (o.has("--svg") && !o.has("--stats")) return fail("--svg draws the figures of --stats");
+    if (o.has("--verified") && !o.has("--svg")) return fail("--verified FILE goes with --svg");
     std::string sourceText;
     std::vector<Point> moves;
     if (int status; !loadPositionMoves(o, moves, status)) return status;
@@ -119,12 +152,33 @@ int cmdBook(const Options& o, Reporter& report) {
     if (figures) printStats(book);
     const std::vector<Point> answers = bookStats(book.root()).answers;
     std::vector<AnswerStatus> statuses;
-    if (o.has("--source")) statuses = proofStatus(book, sourceText, answers);
+    BookFile file;
+    if (o.has("--source")) {
+        BookSourceError error;
+        if (parseBookFile(sourceText, file, error)) statuses = answerStatuses(book, file, answers);
+    }
     std::vector<std::string> notes;
-    for (const AnswerStatus& s : statuses) notes.push_back(statusLine(s));
-    if (figures)
+    int64_t cpuTenths = 0;
+    bool cpuKnown = false;
+    for (const AnswerStatus& s : statuses) {
+        notes.push_back(statusLine(s));
+        cpuTenths += s.cpuTenths;
+        cpuKnown = cpuKnown || s.cpuKnown;
+    }
+    if (figures) {
         for (const std::string& line : notes) std::printf("  %s\n", line.c_str());
+        if (cpuKnown)
+            std::printf("cpu: %lld.%lld s in all\n", static_cast<long long>(cpuTenths / 10),
+                        static_cast<long long>(cpuTenths % 10));
+        for (const Line& l : disprovedPositions(file)) std::printf("disproved: %s\n", sourceMoves(l).c_str());
+    }
     if (!o.has("--svg")) return 0;
+    if (o.has("--verified")) {
+        std::vector<std::pair<Point, VerifyStatus>> verified;
+        std::vector<std::string> verifyNotes;
+        if (!readVerified(o.value("--verified"), verified, verifyNotes)) return kExitBadInput;
+        return writePicture(o.value("--svg"), bookEighthPicture(verified, verifyNotes));
+    }
     const BoardPicture picture =
         o.has("--source") ? bookEighthPicture(statuses, notes) : bookEighthPicture(answers);
     return writePicture(o.value("--svg"), picture);
@@ -138,10 +192,16 @@ int cmdBookCompile(const Options& o, Reporter&) {
     if (!readInputFile("the book source", sourcePath, kBookSourceLimit, text)) return kExitBadInput;
     std::vector<uint8_t> bytes;
     BookSourceError error;
-    if (!compileBookSource(text, bytes, error))
+    size_t cut = 0;
+    const bool compiled = o.flags.count("--fit") ? compileBookSourceToFit(text, bytes, error, cut)
+                                                 : compileBookSource(text, bytes, error);
+    if (!compiled)
         return fail(error.line > 0
                         ? format("%s:%d: %s", sourcePath.c_str(), error.line, error.what.c_str())
                         : sourcePath + ": " + error.what);
+    if (cut > 0)
+        std::fprintf(stderr, "the book's lines are cut after %zu moves to fit the embedded buffer\n",
+                     cut);
     return writeOutputFile(o.value("--out"), std::string(bytes.begin(), bytes.end()));
 }
 

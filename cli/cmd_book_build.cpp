@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "builder/book_builder.h"
 #include "builder/book_verify.h"
@@ -16,6 +17,7 @@
 #include "cli/progress_line.h"
 #include "cli/solve_process.h"
 #include "cli/source_lock.h"
+#include "core/point_text.h"
 #include "core/report.h"
 #include "core/text_file.h"
 
@@ -73,6 +75,12 @@ struct Counts {
         return format("proved %d, unproved %d, disproved %d", proved, unproved, disproved);
     }
 };
+
+// A disproof is a finding: Black has no win there, whatever he plays.
+void reportDisproof(const SolveResult& r) {
+    std::fprintf(stderr, "disproved: %s%s\n", sourceMoves(r.moves).c_str(),
+                 r.moves.size() % 2 ? " (after Black's other move)" : "");
+}
 
 std::string clockText(double seconds) {
     const long s = static_cast<long>(seconds + 0.5);
@@ -220,6 +228,10 @@ int runLevel(const std::string& path, SourceLock& lock, BookFile& file,
                 return kExitFailed;
             }
             counts.add(u.result.verdict);
+            if (u.result.verdict == Verdict::Disproved) {
+                progress.endLevel();
+                reportDisproof(u.result);
+            }
             if (const int status = mergeIntoSource(path, lock, {u.result}, file); status != 0)
                 return status;
             pending.drop(u.moves, budget);
@@ -282,6 +294,7 @@ int mergeFiles(const Options& o) {
             const std::string problem = resultProblem(r);
             if (!problem.empty()) return fail(resultsPath + ": " + problem);
             counts.add(r.verdict);
+            if (r.verdict == Verdict::Disproved) reportDisproof(r);
             merging.push_back(std::move(r));
         }
     }
@@ -328,8 +341,33 @@ int cmdBookBuild(const Options& o, Reporter&) {
     BookFile file;
     if (!readBook(path, file)) return kExitBadInput;
 
+    // The threat search's answers hold for the whole build: they depend on
+    // the position alone.
+    ThreatWinCache threatWins;
+    ProgressLine walkLine(isatty(STDERR_FILENO));
+    FrontierWalk walk;
+    walk.cache = &threatWins;
+    walk.jobs = jobs;
+    int walkedAnswers = 0;
+    long long walkUncovered = 0;
+    walk.walked = [&](Point answer, const VerifyCounts& c) {
+        walkUncovered += c.uncovered;
+        walkLine.show(format("walking the book: %d first answers (last %s), uncovered %lld, "
+                             "%zu threat searches",
+                             ++walkedAnswers, pointText(answer.x, answer.y).c_str(), walkUncovered,
+                             threatWins.size()));
+    };
+    auto frontier = [&](const BookFile& f) {
+        walkedAnswers = 0;
+        walkUncovered = 0;
+        std::vector<Line> items = bookFrontier(f, budget, depth, from, walk);
+        walkLine.finish();
+        return items;
+    };
+
     if (o.has("--list")) {
-        const std::vector<Line> frontier = bookFrontier(file, budget, depth, from);
+        const std::vector<Line> frontier = bookFrontier(file, budget, depth, from, walk);
+        walkLine.finish();
         for (const Line& l : frontier) {
             if (l.size() != frontier.front().size()) break;
             std::printf("%s\n", sourceMoves(l).c_str());
@@ -340,11 +378,17 @@ int cmdBookBuild(const Options& o, Reporter&) {
     Counts counts;
     Progress progress(isatty(STDERR_FILENO));
     SourceLock lock(path);
+    // A position solved once in this run and back in the frontier was not
+    // kept by the merge (e.g. off the move a hand-written line plays there):
+    // solving it again would change nothing.
+    std::set<std::string> solved;
     for (;;) {
-        std::vector<Line> level = bookFrontier(file, budget, depth, from);
+        std::vector<Line> level = frontier(file);
+        std::erase_if(level, [&](const Line& l) { return solved.count(positionKey(l)) > 0; });
         if (level.empty()) break;
         const size_t stones = level.front().size();
         std::erase_if(level, [stones](const Line& l) { return l.size() != stones; });
+        for (const Line& l : level) solved.insert(positionKey(l));
         const int status = runLevel(path, lock, file, level, budget, jobs, unitMemoryMb,
                                     o.flags.count("--classic") > 0, counts, progress);
         if (status != 0) return status;

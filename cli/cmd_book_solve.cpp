@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -172,6 +174,12 @@ int cmdBookSolve(const Options& o, Reporter& report) {
             line.push_back(r.best);
             r.lines.push_back(line);
         }
+    }
+    // The whole command's processor time, every thread's, write-out included.
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        const auto tenths = [](const timeval& t) { return t.tv_sec * 10LL + t.tv_usec / 100000; };
+        r.cpuTenths = tenths(usage.ru_utime) + tenths(usage.ru_stime);
     }
     const std::string text = solveResultText(r);
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -9,7 +10,9 @@
 #include "cli/commands.h"
 #include "cli/progress_line.h"
 #include "cli/solve_process.h"
+#include "core/colour.h"
 #include "core/point_text.h"
+#include "core/text_file.h"
 #include "core/report.h"
 
 namespace zellmar {
@@ -50,6 +53,71 @@ void add(VerifyCounts& total, const VerifyCounts& c) {
     total.uncovered += c.uncovered;
 }
 
+constexpr int kExitUncovered = 1;
+
+// The first answers listed in a file: points of the book's eighth, "#"
+// starting a comment.
+bool readAnswerList(const std::string& path, std::vector<Point>& answers) {
+    std::string text;
+    if (!readInputFile("the list of first answers", path, 1 << 20, text)) return false;
+    const std::vector<Point> octant = octantAnswers();
+    for (const std::string& raw : textLines(text)) {
+        std::vector<Point> points;
+        std::string why;
+        if (!parseMoveList(raw.substr(0, raw.find('#')), points, why)) {
+            fail(path + ": " + why);
+            return false;
+        }
+        for (const Point p : points) {
+            if (std::none_of(octant.begin(), octant.end(),
+                             [&](const Point q) { return q.x == p.x && q.y == p.y; })) {
+                fail(path + ": " + pointText(p.x, p.y) + " is not in the book's eighth (H9..Of)");
+                return false;
+            }
+            answers.push_back(p);
+        }
+    }
+    return true;
+}
+
+// Checks `count` White turns drawn at `seed` below each start position in
+// turn; the exit status says whether a reply was uncovered.
+int verifySample(const Book& book, const std::vector<Line>& starts, int count, uint64_t seed,
+                 const UncoveredSink& printUncovered) {
+    const auto start = std::chrono::steady_clock::now();
+    if (starts.empty()) {
+        std::printf("sample: no first answers to draw from\n");
+        return 0;
+    }
+    std::vector<std::vector<Line>> turns;
+    VerifyCounts total;
+    for (const Line& s : starts) {
+        turns.push_back(whiteTurnsBelow(book, s));
+        if (turns.back().empty() && s.size() % 2 == 0) {
+            const Position pos = positionAfter(s);
+            if (!bookChoice(pos, book.answers(pos), blackchess)) {
+                ++total.uncovered; // the book gives Black no move at all
+                if (printUncovered) printUncovered(s);
+            }
+        }
+    }
+    const std::vector<Line> drawn = sampleWhiteTurns(turns, count, seed);
+    VerifyOptions options;
+    options.uncovered = printUncovered;
+    for (const Line& turn : drawn) {
+        const VerifyCounts c = verifyWhiteTurn(book, turn, options);
+        add(total, c);
+    }
+    std::printf("sample: %zu White turns below %zu positions (seed %llu), replies %lld: book %lld, "
+                "threats %lld, uncovered %lld, %.1f s\n",
+                drawn.size(), starts.size(), static_cast<unsigned long long>(seed),
+                total.byBook + total.byThreats + total.uncovered, total.byBook, total.byThreats,
+                total.uncovered,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+    return total.uncovered > 0 ? kExitUncovered : 0;
+}
+
 std::vector<std::string> bookArguments(const Options& o) {
     std::vector<std::string> args;
     for (const char* name : {"--book", "--source"})
@@ -60,9 +128,51 @@ std::vector<std::string> bookArguments(const Options& o) {
 } // namespace
 
 int cmdBookVerify(const Options& o, Reporter& reporter) {
-    int jobs = 1;
-    if (!intOption(o, "--jobs", 1, 256, jobs)) return kExitBadInput;
+    int jobs = 1, sample = 0, seed = 0;
+    if (!intOption(o, "--jobs", 1, 256, jobs) || !intOption(o, "--sample", 1, 1000000, sample) ||
+        !intOption(o, "--seed", 0, 2147483647, seed))
+        return kExitBadInput;
+    if (o.has("--sample") != o.has("--seed")) return fail("--sample N goes with --seed S");
+    if (o.has("--answer") + o.has("--answers") + o.has("--moves") > 1)
+        return fail("give one of --answer, --answers and --moves");
     std::vector<Point> answers = octantAnswers();
+    if (o.has("--answers")) {
+        answers.clear();
+        if (!readAnswerList(o.value("--answers"), answers)) return kExitBadInput;
+    }
+    const bool list = o.flags.count("--list");
+    const UncoveredSink printUncovered = [](const Line& l) {
+        std::printf("uncovered: %s\n", sourceMoves(l).c_str());
+        std::fflush(stdout);
+        return true;
+    };
+    if (o.has("--moves") || o.has("--sample")) {
+        std::vector<Line> starts;
+        if (o.has("--moves")) {
+            Line moves;
+            if (int status; !loadPositionMoves(o, moves, status)) return status;
+            const std::string problem = bookLineProblem(moves);
+            if (!problem.empty()) return fail("--moves: not a book line: " + problem);
+            starts.push_back(moves);
+        } else {
+            for (const Point a : answers) starts.push_back({{7, 7}, a});
+        }
+        std::string source;
+        Book openingBook;
+        if (!loadBook(o, openingBook, source, reporter)) return kExitBadInput;
+        if (o.has("--sample"))
+            return verifySample(openingBook, starts, sample, static_cast<uint64_t>(seed),
+                                list ? printUncovered : UncoveredSink());
+        const auto begun = std::chrono::steady_clock::now();
+        const VerifyCounts c = verifyBelow(openingBook, starts[0], list ? printUncovered : UncoveredSink());
+        std::printf("below %s: White turns %lld, replies %lld: book %lld, threats %lld, uncovered "
+                    "%lld, %.1f s\n",
+                    sourceMoves(starts[0]).c_str(), c.whiteTurns, c.byBook + c.byThreats + c.uncovered,
+                    c.byBook, c.byThreats, c.uncovered,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+        if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+        return c.uncovered > 0 ? kExitUncovered : 0;
+    }
     if (o.has("--answer")) {
         std::vector<Point> one;
         std::string error;
@@ -73,7 +183,6 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         if (!inOctant) return fail(pointText(one[0].x, one[0].y) + " is not in the book's eighth (H9..Of)");
         answers = one;
     }
-    const bool list = o.flags.count("--list");
     VerifyCounts total;
     int answered = 0;
     ProgressLine progress;
@@ -95,17 +204,15 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         Book openingBook;
         if (!loadBook(o, openingBook, source, reporter)) return kExitBadInput;
         // Shown as found and flushed, so that a walk cut short keeps them.
-        const UncoveredSink printUncovered = [&](const Line& l) {
+        const UncoveredSink printFound = [&](const Line& l) {
             progress.finish();
-            std::printf("uncovered: %s\n", sourceMoves(l).c_str());
-            std::fflush(stdout);
-            return true;
+            return printUncovered(l);
         };
         for (const Point answer : answers) {
             const double begun = elapsed();
             double shown = begun;
             const VerifyCounts c = verifyFirstAnswer(
-                openingBook, answer, list ? printUncovered : UncoveredSink(),
+                openingBook, answer, list ? printFound : UncoveredSink(),
                 [&](const VerifyCounts& now) {
                     if (elapsed() - shown < 2) return;
                     shown = elapsed();
@@ -140,7 +247,8 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
             }
             VerifyCounts c;
             double seconds;
-            if (p.status() != 0 || !parseCountsLine(figures, c, seconds)) {
+            const bool ran = p.status() == 0 || p.status() == kExitUncovered;
+            if (!ran || !parseCountsLine(figures, c, seconds)) {
                 failed = true;
                 return;
             }
@@ -161,7 +269,8 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
             answered, answers.size(), total.whiteTurns,
             total.byBook + total.byThreats + total.uncovered, total.byBook, total.byThreats,
             total.uncovered, elapsed());
-    return std::fflush(stdout) == 0 ? 0 : fail("cannot write the figures");
+    if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+    return total.uncovered > 0 || answered < static_cast<int>(answers.size()) ? kExitUncovered : 0;
 }
 
 } // namespace zellmar

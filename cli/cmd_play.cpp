@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "book/book.h"
+#include "book/program_book.h"
 #include "cli/commands.h"
 #include "cli/console_reporter.h"
 #include "cli/diagram.h"
@@ -125,7 +126,7 @@ int cmdPlay(const Options& o, Reporter&) {
     TerminalReporter terminal;
     Engine engine(terminal);
     engine.proofSearch().nodes().setMemory(memory);
-    engine.book().build(terminal);
+    buildProgramBook(engine.book(), terminal);
     TerminalWindow window;
     SecondTicker ticker(engine);
     InputQueue input;

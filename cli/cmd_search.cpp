@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "book/book.h"
+#include "book/program_book.h"
 #include "cli/commands.h"
 #include "core/colour.h"
 #include "core/point_text.h"
@@ -48,7 +49,7 @@ int cmdSolve(const Options& o, Reporter& report) {
         return kExitBadInput;
     if (int status; !prepare(o, engine, status)) return status;
     engine.proofSearch().nodes().setMemory(memory);
-    engine.book().build(engine.reporter());
+    buildProgramBook(engine.book(), engine.reporter());
     std::optional<Point> solution;
     engine.run(kJobSolve, {.stopAfterMs = seconds * 1000LL}, [&] { solution = engine.solveJob(); });
     if (solution)
@@ -67,7 +68,7 @@ int cmdMove(const Options& o, Reporter& report) {
         return kExitBadInput;
     if (int status; !prepare(o, engine, status)) return status;
     engine.proofSearch().nodes().setMemory(memory);
-    engine.book().build(engine.reporter());
+    buildProgramBook(engine.book(), engine.reporter());
     engine.setTimeOut(seconds);
     engine.setWidth(width);
     ComputerMoveResult move;

@@ -173,13 +173,17 @@ const Subcommand kSubcommands[] = {
      "recorded in it proved the position for Black.\n"
      "--svg FILE (with --stats) also draws the book's eighth of the board, where\n"
      "White's answers to H8 lie, as an SVG picture (\"-\": standard output), each\n"
-     "answer coloured by what is proved after it.\n",
-     {"--moves", "--book", "--source", "--svg"},
+     "answer coloured by what is proved after it; --verified FILE colours them\n"
+     "instead by what \"book verify\" found below each (its output saved in\n"
+     "FILE): proved (nothing uncovered), open, or not answered. With --source the\n"
+     "figures also give the processor time of each answer's results (their\n"
+     "cpu= markers) and list the disproved positions.\n",
+     {"--moves", "--book", "--source", "--svg", "--verified"},
      {"--stats"},
      cmdBook},
     {"book compile",
      "compile a book source text into the book's byte format",
-     "usage: zellmar-cli book compile --source FILE --out FILE\n"
+     "usage: zellmar-cli book compile --source FILE --out FILE [--fit]\n"
      "\n"
      "The source has one book line per text line, the moves from H8 on, e.g.\n"
      "  h8 i9 j10   # comment\n"
@@ -187,9 +191,12 @@ const Subcommand kSubcommands[] = {
      "order they first appear, and Black plays the first of its list. Every line\n"
      "starts with H8, never repeats a point and ends at a five; White's first\n"
      "answer lies in the eighth of the board from H9 and Hf out to the diagonal\n"
-     "H8-Of (the orientations of the book cover the rest).\n",
+     "H8-Of (the orientations of the book cover the rest).\n"
+     "--fit cuts the book's lines at the most moves whose book still fits the\n"
+     "embedded book's buffer: the fallback compiled into the programs when the\n"
+     "book itself ships as a file.\n",
      {"--source", "--out"},
-     {},
+     {"--fit"},
      cmdBookCompile},
     {"book decompile",
      "print a book as source text",
@@ -241,22 +248,25 @@ const Subcommand kSubcommands[] = {
      "Solves the frontier of the book source with \"book solve\", J processes at a\n"
      "time (default 1), and merges each result into FILE, which is rewritten\n"
      "atomically after every unit: an interrupted build resumes where it stopped.\n"
-     "The frontier, fewest stones first, is every position of at most D stones\n"
-     "(default 4), Black to move, that the book does not answer: book lines that\n"
-     "end with White's move, White's replies near Black's book moves that no proof\n"
-     "covers (the points the search itself tries for White; White's first answer\n"
-     "in the book's eighth, all of its points within two of H8 included), and\n"
-     "open results searched with a smaller budget of the same kind. Each result\n"
-     "either proves the position (its proof tree joins the book) or adds the best\n"
-     "move found, whose White replies the next round solves. A progress line on\n"
-     "stderr shows units done, proved, unproved, elapsed time and an estimate.\n"
+     "The frontier, fewest stones first, the near first answers (H9 I9 Ha Ia Ja)\n"
+     "first and the rest by distance from H8, is every position of at most D\n"
+     "stones (default 4) that \"book verify\" calls uncovered: each legal White\n"
+     "reply the book does not answer and after which the threat search finds no\n"
+     "win for Black; open results searched with a smaller budget of the same\n"
+     "kind; and where a result stayed open with this budget, the positions after\n"
+     "Black's other moves there (the prover's next 3 choices; a proof of one\n"
+     "proves the position). Each result either proves the position (its proof\n"
+     "tree joins the book) or adds the best move found, whose White replies the\n"
+     "next round solves; a disproof is printed on stderr as \"disproved: <moves>\".\n"
+     "A progress line on stderr shows the walk of the book, then units done,\n"
+     "proved, unproved, elapsed time and an estimate.\n"
      "--from M keeps to the positions that begin with the moves M.\n"
      "--list prints the positions of the next round instead of solving them.\n"
      "--classic has each unit searched with the move policy's own proof-number\n"
      "search (\"book solve --classic\").\n"
      "--merge adds result files (\"book solve\" output, concatenated or not),\n"
      "e.g. from many machines, in the order given. Every result, a unit's too,\n"
-     "is checked first: Black to move, as many lines as its lines= says, and a\n"
+     "is checked first: as many lines as its lines= says, and a\n"
      "proof's lines keeping the book's promise as \"book verify\" walks them; one\n"
      "that fails is an error and FILE stays as it was. Each merge takes the lock\n"
      "FILE.lock and reads FILE afresh, so that builds and merges of one source\n"
@@ -270,7 +280,8 @@ const Subcommand kSubcommands[] = {
     {"book verify",
      "does the book keep Black's win against every White reply?",
      "usage: zellmar-cli book verify [--book FILE | --source FILE] [--answer POINT] [--jobs J]\n"
-     "                               [--list]\n"
+     "                               [--list] [--answers FILE] [--moves M]\n"
+     "                               [--sample N --seed S]\n"
      "\n"
      "Walks every line of the book below each of White's first answers in the\n"
      "book's eighth (H9 .. Of; the orientations cover the rest), Black playing\n"
@@ -283,8 +294,12 @@ const Subcommand kSubcommands[] = {
      "answer, --jobs J walks J first answers at a time in processes of their own,\n"
      "--list prints each uncovered position as \"uncovered: <moves>\" as soon as\n"
      "it is found, before its first answer's line. A progress line goes to\n"
-     "stderr.\n",
-     {"--book", "--source", "--answer", "--jobs"},
+     "stderr. --answers FILE walks the first answers listed in FILE (points, \"#\"\n"
+     "comments), --moves M the book below the position M instead.\n"
+     "--sample N --seed S checks N White turns drawn at the seed from the turns of\n"
+     "the first answers (or of M) in turn, each with every legal reply, and goes\n"
+     "no further. The exit status is 1 when a reply is uncovered.\n",
+     {"--book", "--source", "--answer", "--jobs", "--answers", "--moves", "--sample", "--seed"},
      {"--list"},
      cmdBookVerify},
 };

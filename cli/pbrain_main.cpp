@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "book/book.h"
+#include "book/program_book.h"
 #include "cli/line_queue.h"
 #include "cli/pbrain.h"
 #include "core/report.h"
@@ -67,7 +68,7 @@ class ManagerReporter : public Reporter {
 int main() {
     ManagerReporter reporter;
     PbrainSession session(reporter, sendLine);
-    session.engine().book().build(reporter);
+    buildProgramBook(session.engine().book(), reporter);
     LineQueue lines;
     std::atomic<bool> done{false};
     // The session works on a thread of its own, so that END gets through

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // bytes: at worst it reports them in a box.
     boxes.boxes = 0;
     Book book;
-    book.build(BookInput::ofBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())), boxes);
+    book.build(BookInput::ofBytesSized(std::vector<uint8_t>(bytes.begin(), bytes.end())), boxes);
 
     if (problem.empty()) {
         checkSoundBook(book, bytes);

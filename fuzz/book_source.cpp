@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // to the same bytes.
     boxes.boxes = 0;
     Book book;
-    book.build(BookInput::ofBytes(bytes), boxes);
+    book.build(BookInput::ofBytesSized(bytes), boxes);
     require(boxes.boxes == 0, "a compiled book loads without an error box");
     const std::string decompiled = bookSourceText(book.root());
     std::vector<uint8_t> again;

@@ -49,6 +49,29 @@ BoardPicture bookEighthPicture(const std::vector<AnswerStatus>& statuses,
     return picture;
 }
 
+const char* verifyStatusColour(VerifyStatus status) {
+    switch (status) {
+    case VerifyStatus::Proved: return "#2e9a44";
+    case VerifyStatus::Open: return "#f2a93b";
+    case VerifyStatus::NotAnswered: break;
+    }
+    return "#d9413b";
+}
+
+BoardPicture bookEighthPicture(const std::vector<std::pair<Point, VerifyStatus>>& statuses,
+                               std::vector<std::string> notes) {
+    BoardPicture picture = eighth();
+    for (const auto& [answer, status] : statuses)
+        picture.marks.push_back({answer, verifyStatusColour(status), ""});
+    for (const VerifyStatus status :
+         {VerifyStatus::Proved, VerifyStatus::Open, VerifyStatus::NotAnswered})
+        picture.legend.push_back(
+            {verifyStatusColour(status), std::string("book verify: ") + verifyStatusName(status)});
+    picture.legend.push_back({kEighthColour, "not walked"});
+    picture.notes = std::move(notes);
+    return picture;
+}
+
 BoardPicture bookEighthPicture(const std::vector<Point>& answers) {
     BoardPicture picture = eighth();
     for (const Point& a : answers) picture.marks.push_back({a, kAnswerColour, ""});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder/book_proof.h"
@@ -16,6 +17,13 @@ const char* answerProofColour(AnswerProof proof);
 // H8's stone, the eighth's points, the answers coloured by their status, a
 // legend of the colours and the notes under the board.
 BoardPicture bookEighthPicture(const std::vector<AnswerStatus>& statuses,
+                               std::vector<std::string> notes);
+
+// Fill colour of a verify status.
+const char* verifyStatusColour(VerifyStatus status);
+
+// The same coloured by what `book verify` found below each first answer.
+BoardPicture bookEighthPicture(const std::vector<std::pair<Point, VerifyStatus>>& statuses,
                                std::vector<std::string> notes);
 
 // A book without records of its searches: its answers in one colour.

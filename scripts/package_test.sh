@@ -75,6 +75,18 @@ in_root env MANWIDTH=80 man zellmar-cli 2>/dev/null | grep -Eq 'zellmar-cli +- +
   { echo "man zellmar-cli shows no page" >&2; exit 1; }
 say "zellmar-cli --help and man zellmar-cli work"
 
+# The book the package plays from: its book file when it ships one (the
+# book outgrew the embedded buffer), else the embedded book.
+book_note=$(in_root zellmar-cli book --moves h8 2>&1 >/dev/null | grep '^opening book: ' || true)
+if dpkg-deb -c "$deb" | grep -q '/usr/share/zellmar/zellmar_book.bin$'; then
+  [ "$book_note" != "${book_note#opening book: /usr/share/zellmar/zellmar_book.bin, }" ] ||
+    { echo "the package does not play from its book file: $book_note" >&2; exit 1; }
+else
+  [ "$book_note" != "${book_note#opening book: the embedded book, }" ] ||
+    { echo "the package does not name its embedded book: $book_note" >&2; exit 1; }
+fi
+say "$book_note"
+
 desktop=$root/usr/share/applications/org.zellmar.Zellmar.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 # The window from the menu entry's Exec line, under each language; it must

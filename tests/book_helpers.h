@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "book/book_nodes.h"
 #include "book/book_source.h"
+#include "builder/book_builder.h"
 #include "core/move_list.h"
 #include "core/point_text.h"
 #include "tests/recording_reporter.h"
@@ -70,6 +71,24 @@ inline std::vector<uint8_t> compiled(const std::string& source) {
 inline std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A book source with results, as `book build` reads it.
+inline BookFile parsedBook(const std::string& text) {
+    BookFile file;
+    BookSourceError error;
+    EXPECT_TRUE(parseBookFile(text, file, error)) << error.line << ": " << error.what;
+    return file;
+}
+
+// The one result of a text.
+inline SolveResult parsedResult(const std::string& text) {
+    std::vector<std::string> preamble;
+    std::vector<SolveResult> results;
+    BookSourceError error;
+    EXPECT_TRUE(parseSolveResults(text, preamble, results, error)) << error.what;
+    EXPECT_EQ(results.size(), 1u) << text;
+    return results.empty() ? SolveResult{} : results[0];
 }
 
 } // namespace zellmar::testing

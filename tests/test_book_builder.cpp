@@ -9,6 +9,7 @@
 #include "builder/book_verify.h"
 #include "core/winning_line.h"
 #include "engine/engine.h"
+#include "tests/book_helpers.h"
 #include "tests/recording_reporter.h"
 
 namespace zellmar {
@@ -21,19 +22,11 @@ const std::string S = "h8 h9 i7 i8 g7 g9 h6";
 const std::string P = S + " e9";
 
 BookFile book(const std::string& text) {
-    BookFile file;
-    BookSourceError error;
-    EXPECT_TRUE(parseBookFile(text, file, error)) << error.line << ": " << error.what;
-    return file;
+    return testing::parsedBook(text);
 }
 
 SolveResult result(const std::string& text) {
-    std::vector<std::string> preamble;
-    std::vector<SolveResult> results;
-    BookSourceError error;
-    EXPECT_TRUE(parseSolveResults(text, preamble, results, error)) << error.what;
-    EXPECT_EQ(results.size(), 1u) << text;
-    return results.empty() ? SolveResult{} : results[0];
+    return testing::parsedResult(text);
 }
 
 std::string openP(const std::string& best, int nodes) {
@@ -152,116 +145,6 @@ TEST(BookBuilder, ResultsThatKeepThePromiseMayJoin) {
         "# proved " + attack + " i9 f6 nodes=5 tree=0 lines=1\n" + attack + " i9 f6\n",
     };
     for (const std::string& text : texts) EXPECT_EQ(resultProblem(result(text)), "") << text;
-}
-
-bool sameLine(const Line& a, const Line& b) {
-    return sourceMoves(a) == sourceMoves(b);
-}
-
-bool contains(const std::vector<Line>& lines, const std::string& moves) {
-    Line l;
-    std::string why;
-    parseMoveList(moves, l, why);
-    return std::any_of(lines.begin(), lines.end(), [&](const Line& x) { return sameLine(x, l); });
-}
-
-class BookFrontier : public ::testing::Test {
-  protected:
-    ReporterScope reporter;
-    const Budget budget{Budget::Nodes, 20};
-};
-
-TEST_F(BookFrontier, FirstAnswersLieInTheBooksEighthAndAllNearOnesAreThere) {
-    const std::vector<Line> items = bookFrontier(book("h8\n"), budget, 4);
-    for (const char* near : {"h8 h9", "h8 i9", "h8 h10", "h8 i10", "h8 j10"})
-        EXPECT_TRUE(contains(items, near)) << near;
-    for (const Line& l : items) {
-        ASSERT_EQ(l.size(), 2u) << sourceMoves(l);
-        EXPECT_TRUE(inBookOctant(l[1])) << sourceMoves(l);
-    }
-    // The same for a book that answers some of them: those are left out.
-    const std::vector<Line> rest = bookFrontier(book("h8 h9 i9\nh8 i10\n"), budget, 2);
-    EXPECT_FALSE(contains(rest, "h8 h9"));
-    EXPECT_TRUE(contains(rest, "h8 i10")); // a line that ends with White's move
-    EXPECT_TRUE(contains(rest, "h8 i9"));
-}
-
-TEST_F(BookFrontier, ItemsAreOrderedByStonesThenPointsAndDistinctUnderSymmetry) {
-    // H8, H9 and H10 are all on the middle column: the position is its own
-    // mirror image, so of two mirrored replies only one is solved.
-    const std::vector<Line> items = bookFrontier(book("h8 h9 h10\n"), budget, 4);
-    ASSERT_FALSE(items.empty());
-    for (size_t i = 1; i < items.size(); ++i) {
-        const Line &a = items[i - 1], &b = items[i];
-        EXPECT_LE(a.size(), b.size());
-        if (a.size() == b.size() &&
-            sameLine(Line(a.begin(), a.end() - 1), Line(b.begin(), b.end() - 1))) {
-            EXPECT_LT(std::make_pair(a.back().x, a.back().y),
-                      std::make_pair(b.back().x, b.back().y));
-        }
-    }
-    int fourStones = 0;
-    for (const Line& l : items) {
-        if (l.size() != 4) continue;
-        ++fourStones;
-        Line mirrored = l;
-        mirrored.back() = orient(l.back(), 6);
-        if (!sameLine(mirrored, l)) {
-            EXPECT_FALSE(contains(items, sourceMoves(mirrored))) << sourceMoves(l);
-        }
-    }
-    EXPECT_GT(fourStones, 0);
-}
-
-// Book lines that end at Black's five or at White's leave nothing to solve:
-// neither the lost position nor replies after the won one.
-TEST_F(BookFrontier, FinishedGamesAreLeftOut) {
-    const std::vector<Line> items = bookFrontier(
-        book("h8 i9 h7 i10 h9 i11 h10 i12 h11\nh8 i9 h7 i10 h9 i11 h10 i12 a1 i13\n"), budget, 10);
-    EXPECT_FALSE(items.empty());
-    for (const Line& l : items) EXPECT_EQ(fiveHolder(positionAfter(l)), 0) << sourceMoves(l);
-}
-
-TEST_F(BookFrontier, ProofsCoverTheirPositionsAndOpenResultsGrowFromTheirBestMove) {
-    const struct {
-        const char* what;
-        std::string source;
-        Budget budget;
-        int stones;
-        std::vector<std::string> in, out;
-    } cases[] = {
-        {"a proved position needs nothing", kProvedP, {Budget::Nodes, 20}, 10, {}, {P}},
-        {"an open result is solved again with a larger budget",
-         openP("f9", 20),
-         {Budget::Nodes, 40},
-         8,
-         {P},
-         {}},
-        {"but not with the same budget, nor with a budget of another kind",
-         openP("f9", 20),
-         {Budget::Seconds, 40},
-         8,
-         {},
-         {P}},
-        {"no deeper than the stones allow", openP("f9", 20), {Budget::Nodes, 20}, 9, {}, {}},
-    };
-    for (const auto& c : cases) {
-        const std::vector<Line> items = bookFrontier(book(c.source), c.budget, c.stones, {});
-        for (const std::string& l : c.in) EXPECT_TRUE(contains(items, l)) << c.what << ": " << l;
-        for (const std::string& l : c.out) EXPECT_FALSE(contains(items, l)) << c.what << ": " << l;
-        for (const Line& l : items) EXPECT_LE(l.size(), static_cast<size_t>(c.stones)) << c.what;
-    }
-    // White's replies to the best move of an open result come next (the
-    // first moves of the line are left alone here).
-    Line from;
-    std::string why;
-    ASSERT_TRUE(parseMoveList(P, from, why));
-    const std::vector<Line> next = bookFrontier(book(openP("f9", 20)), budget, 10, from);
-    ASSERT_FALSE(next.empty());
-    for (const Line& l : next) {
-        EXPECT_EQ(l.size(), 10u);
-        EXPECT_EQ(sourceMoves(l).rfind(P + " f9 ", 0), 0u) << sourceMoves(l);
-    }
 }
 
 } // namespace

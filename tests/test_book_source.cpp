@@ -138,8 +138,9 @@ TEST(BookBytes, ProblemsAreNamedWithTheirPlace) {
         {tooLarge, "the book expands to 1000000 characters; the loader takes at most 999999"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(bookProblem(c.bytes).substr(0, std::string(c.problem).size()), c.problem)
-            << bookProblem(c.bytes);
+        EXPECT_EQ(bookProblem(c.bytes, kBookTextBytes).substr(0, std::string(c.problem).size()),
+                  c.problem)
+            << bookProblem(c.bytes, kBookTextBytes);
 }
 
 } // namespace

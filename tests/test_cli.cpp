@@ -255,8 +255,10 @@ TEST_F(OutputTargets, EveryFileOutputRefusesWhatIsNoRegularFile) {
         for (const auto& target : refused) {
             const auto r = runProcess("timeout 20 " + kCli + writer + path(target.name));
             EXPECT_EQ(r.status, 1) << writer << target.name;
-            EXPECT_EQ(r.err,
-                      "error: cannot write \"" + path(target.name) + "\": " + target.why + "\n")
+            // Past the note that says which opening book is in use.
+            const std::string err =
+                r.err.rfind("opening book: ", 0) == 0 ? r.err.substr(r.err.find('\n') + 1) : r.err;
+            EXPECT_EQ(err, "error: cannot write \"" + path(target.name) + "\": " + target.why + "\n")
                 << writer;
         }
         const auto r = runProcess(kCli + writer + path("to-file"));

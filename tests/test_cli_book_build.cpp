@@ -45,11 +45,16 @@ std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
+// Results without their processor times, which vary from run to run.
+std::string withoutCpu(const std::string& text) {
+    return std::regex_replace(text, std::regex(" cpu=[0-9]+\\.[0-9]\n"), "\n");
+}
+
 // The move policy's own search, whose results these tests pin.
 std::string solve(const std::string& moves, const std::string& budget) {
     const auto r = runProcess(kCli + " book solve --classic --moves '" + moves + "' " + budget);
     EXPECT_EQ(r.status, 0) << moves << "\n" << r.err;
-    return r.out;
+    return withoutCpu(r.out);
 }
 
 SolveResult parsed(const std::string& text) {
@@ -243,7 +248,7 @@ TEST(CliBookSolve, TheNodeBudgetBoundsTheWriteOutOfAProof) {
                                     std::to_string(c.nodes) + " 2>/dev/null";
         const auto run = runProcess(command);
         ASSERT_EQ(run.status, 0) << c.moves;
-        EXPECT_EQ(runProcess(command).out, run.out) << c.moves;
+        EXPECT_EQ(withoutCpu(runProcess(command).out), withoutCpu(run.out)) << c.moves;
         const SolveResult r = parsed(run.out);
         EXPECT_EQ(r.verdict, c.verdict) << run.out.substr(0, 200);
         size_t open = 0;
@@ -323,7 +328,7 @@ TEST(CliBookBuild, RefusesResultsThatDoNotHoldAndLeavesTheSourceAlone) {
         std::string error; // after "error: FILE"
     } cases[] = {
         {"# proved h8 nodes=1 tree=0 lines=0\n",
-         ": the result for h8 has White to move; results are for positions with Black to move"},
+         ": the result for h8 is about Black's first move, which is always H8"},
         {"# proved h8 h9 nodes=1 tree=0 lines=999\n", ":1: lines=999, but the result holds 0"},
         {"# proved h8 h9 nodes=1 tree=0 lines=1\nh8 h9 a1\n",
          ": the proof of h8 h9 leaves White's reply uncovered: h8 h9 a1 a15"},
@@ -454,11 +459,13 @@ TEST(CliBookBuild, WritesThroughLinksAndNeverFollowsAPlantedOne) {
         std::remove(f.c_str());
 }
 
-// A build stopped by SIGKILL after three units and started again writes the
-// same book as one that ran through, with one process or two.
+// A build stopped by SIGKILL in its last round and started again writes the
+// same book as one that ran through, with one process or two. Its rounds:
+// the one reply the threat search leaves open, Black's three other moves
+// where that stays open (folded into its result), then four replies.
 TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
     const std::string seed = "h8 j10 i7 j8 h7 g7 i8 j9 j7 h9 g9 j6 l7";
-    const std::string args = " --classic --nodes 200 --depth 16 --from '" + seed + "'"; // about twenty units
+    const std::string args = " --classic --nodes 200 --depth 16 --from '" + seed + "'"; // eight units
     const std::string whole = tempFile("whole.txt", seed + "\n");
     auto r = runProcess(kCli + " book build --source " + whole + args + " --jobs 1");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -468,7 +475,7 @@ TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
     const std::string cut = tempFile("cut.txt", seed + "\n");
     const std::string build = kCli + " book build --source " + cut + args + " --jobs 2";
     r = runProcess("(" + build + " 2>&1 >/dev/null & echo $! >" + cut +
-                   ".pid; wait) | while read line; do case \"$line\" in *' 3/'*) kill -9 $(cat " +
+                   ".pid; wait) | while read line; do case \"$line\" in *'16 stones: 2/'*) kill -9 $(cat " +
                    cut + ".pid); break;; esac; done");
     const std::string partial = slurp(cut);
     BookFile part, full;
@@ -480,7 +487,7 @@ TEST(CliBookBuild, ResumesAfterAKillWithTheSameBook) {
 
     r = runProcess(build);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(cut), book);
+    EXPECT_EQ(withoutCpu(slurp(cut)), withoutCpu(book));
     EXPECT_NE(access((cut + ".pending").c_str(), F_OK), 0);
     for (const std::string& f : {whole, cut, cut + ".pid", whole + ".lock", cut + ".lock"})
         std::remove(f.c_str());
@@ -546,7 +553,7 @@ TEST(CliBookVerify, ListsUncoveredPositionsAsItFindsThem) {
 
     const std::string unanswered = tempFile("verify-none.txt", "h8 h9\n");
     r = runProcess(kCli + " book verify --jobs 2 --list --source " + unanswered + " 2>/dev/null");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << "the book does not keep the promise\n" << r.err;
     const std::vector<std::string> out = lines(r.out);
     ASSERT_EQ(out.size(), 2 * 35 + 1u) << r.out;
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
@@ -576,7 +583,7 @@ TEST(CliBookVerify, ReportsEachFirstAnswersFiguresAndTime) {
     for (const auto& c : cases) {
         const auto r =
             runProcess(kCli + " book verify " + c.args + " --source " + source + " 2>/dev/null");
-        ASSERT_EQ(r.status, 0) << c.args;
+        ASSERT_EQ(r.status, 1) << c.args << ": replies are uncovered";
         const std::vector<std::string> out = lines(r.out);
         ASSERT_EQ(out.size(), c.lines) << c.args << "\n" << r.out;
         size_t answered = 0;

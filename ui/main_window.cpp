@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "book/book.h"
+#include "book/program_book.h"
 #include "control/record_commands.h"
 #include "core/point_text.h"
 #include "core/report.h"
@@ -148,7 +149,7 @@ bool MainWindow::OnInitDialog() {
     log_->setPlainText(QString::fromUtf8(kFirstLogText).remove(QLatin1Char('\r')));
     appendLog(QString::fromUtf8(kGreeting));
 
-    engine_.book().build(reporter_);
+    buildProgramBook(engine_.book(), reporter_);
     loadNewGameChoices(engine_);
 
     UpdateContext context{hintLabel_, [this](int32_t id) { postCommand(id); }, reporter_};

@@ -57,6 +57,10 @@ sort_between_prompts() {
     perl -e 'local $/; my @parts = split /^> /m, <STDIN>;
              print join("> ", map { join("", sort split /^/m, $_) } @parts);'
 }
+# A result's processor time varies from run to run.
+drop_cpu() {
+    sed -E 's/ cpu=[0-9]+\.[0-9]$//'
+}
 # The benchmark's times vary; its results and signature do not.
 drop_times() {
     sed -E 's/ wincheck_ms=.*$//; s/^(bench: [0-9a-f]+ nodes [0-9]+) .*$/\1/'
@@ -98,8 +102,8 @@ run book-starter "" cat "$cli" book --moves "h8" --book book/starter_book.bin
 run book-stats "" cat "$cli" book --stats
 run book-stats-source "" cat "$cli" book --stats --source book/zellmar_book.txt
 run book-decompile "" cat "$cli" book decompile --book book/starter_book.bin
-run book-solve-proved "" cat "$cli" book solve --classic --moves "h8 h9 i7 i8 g7 g9 h6 j9" --nodes 400
-run book-solve-open "" cat "$cli" book solve --classic --moves "h8 i9 i7" --nodes 60
+run book-solve-proved "" drop_cpu "$cli" book solve --classic --moves "h8 h9 i7 i8 g7 g9 h6 j9" --nodes 400
+run book-solve-open "" drop_cpu "$cli" book solve --classic --moves "h8 i9 i7" --nodes 60
 
 run play "i9
 back

@@ -46,5 +46,27 @@ while IFS= read -r command; do
     problem "man/zellmar-cli.6 does not describe \"$command\" (add a .TP/.B $command entry)"
 done <<<"$commands"
 
+# The opening book: a book too large for the embedded buffer is installed as
+# share/zellmar/zellmar_book.bin, and the programs find it from bin/; else
+# none is installed and they play from the embedded book. Either way a book
+# file put there is found.
+book=$share/zellmar/zellmar_book.bin
+shipped=$(sed -n 's/^ZELLMAR_BOOK_FILE_SHIPPED:INTERNAL=//p' "$build/CMakeCache.txt")
+in_use() { "$prefix/bin/zellmar-cli" book --moves h8 2>&1 >/dev/null | grep '^opening book: '; }
+if [ "$shipped" = ON ]; then
+  [ -s "$book" ] || problem "share/zellmar/zellmar_book.bin is not installed"
+  in_use | grep -qx "opening book: $book, .* moves" ||
+    problem "the installed zellmar-cli does not play from $book: $(in_use)"
+else
+  [ ! -e "$book" ] || problem "a book file is installed though the book fits the embedded buffer"
+  in_use | grep -q '^opening book: the embedded book, ' ||
+    problem "the installed zellmar-cli does not name the embedded book: $(in_use)"
+  mkdir -p "$(dirname "$book")"
+  cp "$(dirname "$0")/../../book/starter_book.bin" "$book"
+  in_use | grep -qx "opening book: $book, .* moves" ||
+    problem "the installed zellmar-cli does not find a book file at $book: $(in_use)"
+  rm -r "$share/zellmar"
+fi
+
 [ $status -eq 0 ] && echo "installed tree complete"
 exit $status
