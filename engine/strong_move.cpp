@@ -19,10 +19,10 @@ using prover::kThreatWinNodes;
 
 // Shares of the move's time by which the searches up to each step end; the
 // classic ladder after them keeps its own time-out.
-constexpr double kOwnWinShare = 0.4;
-constexpr double kHeldWinShare = 0.6;
-constexpr double kClassicWinShare = 0.7;
-constexpr double kThreatShare = 0.8;
+constexpr double kOwnWinShare = 0.5;
+constexpr double kHeldWinShare = 0.7;
+constexpr double kClassicWinShare = 0.75;
+constexpr double kThreatShare = 0.85;
 constexpr double kRefutationShare = 0.9;
 
 // A win found on our last move and missed by the normal budget is searched
@@ -110,8 +110,11 @@ std::optional<StrongChoice> StrongMove::choose(Position& pos, Reporter& report, 
         if (!choice || choice->result == kResultFive) held_.reset();
         return choice;
     };
-    // The book comes first, and the classic policy plays it as it always did.
-    if (book) {
+    Turn turn(pos, report, stops, clock);
+    const prover::Board& board = turn.board;
+    // The book comes first, and the classic policy plays it as it always
+    // did; only a win being played out goes before it.
+    if (book && !followsHeld(turn)) {
         const BookNode* answers = book->answers(pos);
         if (answers && bookChoice(pos, answers, pos.turn)) {
             decided(std::nullopt);
@@ -119,8 +122,6 @@ std::optional<StrongChoice> StrongMove::choose(Position& pos, Reporter& report, 
             return std::nullopt;
         }
     }
-    Turn turn(pos, report, stops, clock);
-    const prover::Board& board = turn.board;
     if (board.fives(turn.own).any()) {
         turn.note("Strong:computer make five");
         return decided(
@@ -168,11 +169,7 @@ std::optional<StrongMove::Found> StrongMove::ownWin(Turn& turn) {
         s.find(board, turn.own, kThreatWinNodes, turn.clock.until(kOwnWinShare));
     if (w.win) return found(w, StrongRung::ThreatWin, board, kThreatWinNodes, since);
 
-    // The opponent answered the win we were playing out with one more stone.
-    const bool followsHeld = held_ && board.stonesOf(turn.own) == held_->own &&
-                             (held_->other & ~board.stonesOf(turn.other)).count() == 0 &&
-                             (board.stonesOf(turn.other) & ~held_->other).count() == 1;
-    if (!followsHeld) return std::nullopt;
+    if (!followsHeld(turn)) return std::nullopt;
     const auto end = turn.clock.until(kHeldWinShare);
 
     // The search that found the win finds it again, and its table holds the
@@ -200,6 +197,14 @@ std::optional<StrongMove::Found> StrongMove::ownWin(Turn& turn) {
     }
     turn.note("Strong:computer does not find again the win it held");
     return std::nullopt;
+}
+
+bool StrongMove::followsHeld(const Turn& turn) const {
+    // The opponent answered the win we were playing out with one more stone.
+    const prover::Board& board = turn.board;
+    return held_ && board.stonesOf(turn.own) == held_->own &&
+           (held_->other & ~board.stonesOf(turn.other)).count() == 0 &&
+           (board.stonesOf(turn.other) & ~held_->other).count() == 1;
 }
 
 StrongChoice StrongMove::play(const Turn& turn, const Found& found, StrongRung rung) {

@@ -65,7 +65,8 @@ class StrongMove {
     StrongMove& operator=(const StrongMove&) = delete;
 
     // The move for the side to move, or none when the classic ladder is to
-    // choose it (the book answers, or no step of the strong engine decides).
+    // choose it (the book answers and no win is being played out, or no step
+    // of the strong engine decides).
     // Its steps are logged to `report`; every threat search ends with its
     // share of the clock or at the job's cut-off, and claims no win then.
     std::optional<StrongChoice> choose(Position& pos, Reporter& report, StopSignals stops,
@@ -95,6 +96,9 @@ class StrongMove {
     class Turn;
 
     prover::ThreatWinSearch& search();
+    // Whether the position is the one after our last move of the win we
+    // hold and one reply of the opponent.
+    bool followsHeld(const Turn& turn) const;
     std::optional<Found> ownWin(Turn& turn);
     std::optional<StrongChoice> defence(Turn& turn);
     StrongChoice play(const Turn& turn, const Found& found, StrongRung rung);
