@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 using prover::kThreatWinNodes;
 
 // Shares of the move's time by which the searches up to each step end; the
-// classic ladder after them keeps its own time-out.
+// classic ladder after them stops at the move's time-out, as it always did.
 constexpr double kOwnWinShare = 0.5;
 constexpr double kHeldWinShare = 0.7;
 constexpr double kClassicWinShare = 0.75;
