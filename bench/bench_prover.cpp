@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench/game_positions.h"
 #include "core/move_list.h"
 #include "engine/bench_positions.h"
 #include "prover/board.h"
 #include "prover/prover.h"
 #include "prover/threat_search.h"
+#include "prover/threat_win.h"
 
 namespace zellmar {
 namespace {
@@ -96,6 +100,74 @@ void BM_ProverDfpn(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(searchNodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProverDfpn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The threat searches on every position of the recorded games
+// (bench/games.txt), for the side to move, each from a cleared table: the
+// bounded search the engine plays by, and the prover's own with its default
+// limits. Without a budget a few positions take seconds where most take
+// microseconds, so the tail is what is reported, in processor time, which
+// other work on the machine leaves alone.
+enum class ThreatTail { Play, Prover };
+
+double percentile(std::vector<double> v, double fraction) {
+    std::sort(v.begin(), v.end());
+    const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(v.size())));
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+template <ThreatTail Kind> void BM_ProverThreatTail(benchmark::State& state) {
+    std::vector<GamePosition> positions;
+    std::string error;
+    if (!readGamePositions(ZELLMAR_BENCH_GAMES, positions, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    prover::ThreatWinSearch play;
+    prover::ThreatSearch search(18, prover::ProverOptions{}.threats);
+    // find() clears its own table.
+    prover::ThreatSearch& counted = Kind == ThreatTail::Play ? play.search() : search;
+    std::vector<double> ms(positions.size()), nodes(positions.size());
+    int wins = 0, halted = 0;
+    for (auto _ : state) {
+        wins = halted = 0;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            prover::Board board;
+            for (const int m : positions[i].moves) board.play(m);
+            if (Kind != ThreatTail::Play) search.clear();
+            const uint64_t before = counted.nodes();
+            const std::clock_t t0 = std::clock();
+            bool win = false;
+            if (Kind == ThreatTail::Play) {
+                const prover::ThreatWin w = play.find(board, board.toMove());
+                win = w.win;
+                halted += w.halted;
+            } else {
+                win = search.vct(board, board.toMove());
+                halted += search.halted();
+            }
+            ms[i] = 1000.0 * static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+            wins += win;
+            nodes[i] = static_cast<double>(counted.nodes() - before);
+        }
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["wins"] = wins;
+    state.counters["halted"] = halted;
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["max_ms"] = percentile(ms, 1);
+    state.counters["median_nodes"] = percentile(nodes, 0.5);
+    state.counters["p99_nodes"] = percentile(nodes, 0.99);
+    state.counters["max_nodes"] = percentile(nodes, 1);
+}
+BENCHMARK_TEMPLATE(BM_ProverThreatTail, ThreatTail::Play)
+    ->Name("BM_ProverThreatWinTail")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_TEMPLATE(BM_ProverThreatTail, ThreatTail::Prover)
+    ->Name("BM_ProverVctTail")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace zellmar

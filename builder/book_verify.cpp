@@ -5,7 +5,7 @@
 #include "book/book.h"
 #include "book/book_source.h"
 #include "book/orientation.h"
-#include "builder/prover_lines.h"
+#include "builder/threat_wins.h"
 #include "core/colour.h"
 #include "core/position.h"
 #include "core/report.h"
@@ -59,8 +59,8 @@ private:
                 ++counts.byBook;
                 blackAnswers(line, b, answer);
             } else {
-                if (policyWins(line))
-                    ++counts.byPolicy;
+                if (blackWinsByThreats(threats_, b))
+                    ++counts.byThreats;
                 else
                     uncovered(line);
                 if (progress_) progress_(counts);
@@ -79,16 +79,17 @@ private:
     const UncoveredSink& uncovered_;
     const std::function<void(const VerifyCounts&)>& progress_;
     std::unordered_set<uint64_t> walked_;
+    prover::ThreatWinSearch threats_;
     bool stopped_ = false;
 };
 
-// Walks the book below the moves (Black to move), from the book's answer
-// there; `firstAnswered` says whether it has one.
-VerifyCounts verifyBelow(const Book& book, Line line, const UncoveredSink& uncovered,
+} // namespace
+
+VerifyCounts verifyBelow(const Book& book, const Line& moves, const UncoveredSink& uncovered,
                          const std::function<void(const VerifyCounts&)>& progress) {
     Walk walk(book, uncovered, progress);
-    prover::Board b;
-    for (const Point p : line) b.play(prover::cellOf(p.x, p.y));
+    Line line = moves;
+    prover::Board b = boardAfter(line);
     Point reply;
     walk.counts.firstAnswered = bookAnswer(book, line, reply);
     if (walk.counts.firstAnswered)
@@ -97,8 +98,6 @@ VerifyCounts verifyBelow(const Book& book, Line line, const UncoveredSink& uncov
         uncovered(line);
     return walk.counts;
 }
-
-} // namespace
 
 VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSink& uncovered,
                                const std::function<void(const VerifyCounts&)>& progress) {
@@ -131,11 +130,12 @@ std::string resultProblem(const SolveResult& result) {
         return false;
     };
     const VerifyCounts counts = verifyBelow(book, result.moves, firstOnly, {});
+    prover::ThreatWinSearch threats;
     if (!counts.firstAnswered)
-        return policyWins(result.moves) ? std::string()
-                                        : "the proof of " + at +
-                                              " gives Black no move, and the win check finds no "
-                                              "win there";
+        return blackWinsByThreats(threats, boardAfter(result.moves))
+                   ? std::string()
+                   : "the proof of " + at +
+                         " gives Black no move, and the threat search finds no win there";
     if (counts.uncovered > 0)
         return "the proof of " + at + " leaves White's reply uncovered: " + sourceMoves(open);
     return {};

@@ -4,19 +4,13 @@
 #include <unordered_set>
 
 #include "book/orientation.h"
-#include "core/colour.h"
-#include "core/position.h"
-#include "search/move_policy.h"
+#include "builder/threat_wins.h"
 
 namespace zellmar {
 
 namespace {
 
 using prover::Board;
-
-int cellOf(Point p) {
-    return prover::cellOf(p.x, p.y);
-}
 
 Point pointOf(int cell) {
     return {prover::xOf(cell), prover::yOf(cell)};
@@ -29,33 +23,16 @@ public:
         : prover_(prover), reproveNodes_(reproveNodes), limit_(limit), out_(out),
           progress_(progress) {}
 
-    // `checked`: the policy's win check has already failed here.
-    void blackTurn(Board& b, Line& line, bool checked = false) {
-        if (!checked) {
-            if (spent()) {
-                leaveOpen(line);
-                return;
-            }
-            if (check(line)) {
-                out_.lines.push_back(line);
-                return;
-            }
-        }
+    // Black to move where the threat search finds no win: the proving move.
+    void blackTurn(Board& b, Line& line) {
         int symmetry;
         if (!answered_.insert(b.canonicalHash(symmetry)).second) return; // the book holds it already
         int move = -1;
         if (prover_.known(b, prover::kBlack, &move) != prover::Outcome::Proved || move < 0 ||
             !b.empty(move)) {
-            // A reply the proof did not weigh: a threat win first, else a proof anew.
+            // A reply the proof did not weigh, or whose proof the table gave up: proved anew.
             move = -1;
             if (!spent()) {
-                work_ += WriteOutLimit::kCheckWork;
-                if (prover_.threats().vct(b, prover::kBlack, &move))
-                    ++out_.threatAnswers;
-                else
-                    move = -1;
-            }
-            if (move < 0 && !spent()) {
                 ++out_.proofs;
                 const prover::ProofResult r = prover_.proveWithin(
                     b, prover::kBlack, std::min(reproveNodes_, limit_.work - work_));
@@ -86,27 +63,28 @@ public:
             b.play(r);
             if (b.fiveAt(r)) {
                 // White has won: the proof did not hold here, and a finished
-                // game is no position for the policy or the prover.
+                // game is no position for the threat search or the prover.
                 leaveOpen(line);
             } else if (spent()) {
                 leaveOpen(line);
-            } else if (check(line)) {
-                ++out_.policyWins;
+            } else if (check(b)) {
+                ++out_.threatWins;
             } else {
-                blackTurn(b, line, true);
+                blackTurn(b, line);
             }
             b.undo();
             line.pop_back();
         });
-        // Every reply loses to the policy: the line ends with Black's move.
+        // Every reply leaves Black a threat win: the line ends with Black's move.
         if (out_.lines.size() == before) out_.lines.push_back(line);
     }
 
 private:
-    bool check(const Line& line) {
-        ++out_.policyChecks;
-        work_ += WriteOutLimit::kCheckWork;
-        const bool won = policyWins(line);
+    bool check(const Board& b) {
+        ++out_.threatChecks;
+        uint64_t nodes = 0;
+        const bool won = blackWinsByThreats(threats_, b, &nodes);
+        work_ += std::max<uint64_t>(nodes, 1);
         if (progress_) progress_(out_);
         return won;
     }
@@ -129,27 +107,20 @@ private:
     ProverLines& out_;
     const std::function<void(const ProverLines&)>& progress_;
     std::unordered_set<uint64_t> answered_;
+    prover::ThreatWinSearch threats_;
 };
 
 } // namespace
-
-bool policyWins(const Line& moves) {
-    Position pos = positionAfter(moves);
-    const int turn = pos.turn;
-    int32_t x = -1, y = -1;
-    // A quiet check of a position reached by legal moves: it has nothing to say.
-    SilentReporter quiet;
-    return MovePolicy(pos, quiet).winSearch(turn, OPPOSE(turn), kWinCheck, x, y) != 0;
-}
 
 ProverLines proverLines(prover::Prover& prover, const Line& moves, uint64_t reproveNodes,
                         const WriteOutLimit& limit,
                         const std::function<void(const ProverLines&)>& progress) {
     ProverLines out;
-    Board b;
-    for (const Point p : moves) b.play(cellOf(p));
+    Board b = boardAfter(moves);
     Line line = moves;
     Walker walker(prover, reproveNodes, limit, out, progress);
+    // Not checked for a threat win: the caller has done so before proving
+    // it, and a line that goes on below one holds all the same.
     if (moves.size() % 2 == 0)
         walker.blackTurn(b, line);
     else

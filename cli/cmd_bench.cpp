@@ -48,14 +48,15 @@ struct Signature {
     }
 };
 
-// The prover on the same positions, the side to move attacking, one
-// thread, bounded by nodes: its own signature over outcomes, moves and counts.
+// The prover on its own positions (openings whose wins need quiet moves),
+// the side to move attacking, one thread, bounded by nodes: its own
+// signature over outcomes, moves and counts.
 int proverBench(int nodes) {
     Signature signature;
     uint64_t totalNodes = 0;
     double totalMs = 0;
     int index = 0;
-    for (const BenchPosition& position : benchPositions()) {
+    for (const BenchPosition& position : proverBenchPositions()) {
         prover::Board board;
         for (const Point p : pointsOf(position)) board.play(prover::cellOf(p.x, p.y));
         prover::ProverOptions options;
@@ -69,7 +70,7 @@ int proverBench(int nodes) {
                               : r.outcome == prover::Outcome::Disproved ? "disproved"
                                                                         : "open";
         const std::string line =
-            format("%2d %-16s %-9s move=%-4s nodes=%llu search=%llu", ++index, position.name.c_str(), outcome,
+            format("%2d %-12s %-9s move=%-4s nodes=%llu search=%llu", ++index, position.name.c_str(), outcome,
                    r.move >= 0 ? pointText(prover::xOf(r.move), prover::yOf(r.move)).c_str() : "none",
                    static_cast<unsigned long long>(r.stats.nodes),
                    static_cast<unsigned long long>(r.stats.searchNodes));
@@ -125,7 +126,7 @@ int strongBench(int nodes, Reporter& report) {
 int cmdBench(const Options& o, Reporter& report) {
     if (o.flags.count("--prover")) {
         if (o.values.count("--engine")) return fail("--prover runs no engine: leave out --engine");
-        int nodes = 200000;
+        int nodes = 1000000;
         if (!intOption(o, "--nodes", 1, 2000000000, nodes)) return kExitBadInput;
         return proverBench(nodes);
     }

@@ -7,14 +7,13 @@
 #include "builder/proof_tree.h"
 #include "builder/prover_lines.h"
 #include "builder/solve_result.h"
+#include "builder/threat_wins.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"
-#include "core/colour.h"
 #include "core/report.h"
 #include "engine/engine.h"
 #include "prover/prover.h"
-#include "search/move_policy.h"
 #include "search/pn_tree.h"
 #include "search/proof_number_search.h"
 
@@ -45,25 +44,27 @@ void search(Engine& engine, const Budget& budget, uint64_t memory, Clock::time_p
 }
 
 // A threat win of the side to move settles the position without a search:
-// the engine finds that win again in play.
-bool settledAtOnce(Position& pos, SolveResult& r, Reporter& report) {
-    const int turn = pos.turn;
-    int32_t x = -1, y = -1;
-    int wins = 0;
-    runOnJobStack(
-        [&] { wins = MovePolicy(pos, report).winSearch(turn, OPPOSE(turn), kWinCheck, x, y); });
-    if (!wins) return false;
-    const bool blackWins = turn == blackchess;
-    r.verdict = blackWins ? Verdict::Proved : Verdict::Disproved;
-    if (blackWins) r.lines.push_back(r.moves);
+// Black's is where a book line ends (the strong engine finds it again in
+// play), White's leaves Black no win.
+bool settledAtOnce(SolveResult& r) {
+    const prover::Board board = boardAfter(r.moves);
+    prover::ThreatWinSearch threats;
+    if (board.toMove() == prover::kBlack) {
+        if (!blackWinsByThreats(threats, board)) return false;
+        r.verdict = Verdict::Proved;
+        r.lines.push_back(r.moves);
+        return true;
+    }
+    if (!threats.find(board, prover::kWhite).win) return false;
+    r.verdict = Verdict::Disproved;
     return true;
 }
 
 // The prover's search from the position, Black attacking; a proof becomes
-// book lines down to where the move policy wins in play. The budget holds
-// for both: under a clock the lines get what time is left at `deadline`;
-// with nodes, what the search left of them (a policy check counting as
-// WriteOutLimit::kCheckWork nodes), so the same lines come on every run.
+// book lines down to where the strong engine's threat search wins in play.
+// The budget holds for both: under a clock the lines get what time is left
+// at `deadline`; with nodes, what the search left of them (a threat check
+// counting the nodes it visits), so the same lines come on every run.
 void proverSearch(const Budget& budget, const ProverMemory& memory, Clock::time_point deadline,
                   SolveResult& r) {
     prover::ProverOptions options;
@@ -99,18 +100,18 @@ void proverSearch(const Budget& budget, const ProverMemory& memory, Clock::time_
                 const Clock::time_point now = Clock::now();
                 if (now - shown < std::chrono::seconds(2)) return;
                 shown = now;
-                progress.show(format("book lines: %zu lines, %d answers, %d open, %d policy checks "
+                progress.show(format("book lines: %zu lines, %d answers, %d open, %d threat checks "
                                      "(%d wins), %.0f s",
-                                     so.lines.size(), so.positions, so.open, so.policyChecks,
-                                     so.policyWins,
+                                     so.lines.size(), so.positions, so.open, so.threatChecks,
+                                     so.threatWins,
                                      std::chrono::duration<double>(now - start).count()));
             });
         progress.finish();
         std::fprintf(stderr,
-                     "book lines: %zu lines, %d answers (%d by threats, %d proved again), %d open, "
-                     "%d policy checks (%d wins), %.1f s\n",
-                     lines.lines.size(), lines.positions, lines.threatAnswers, lines.proofs, lines.open,
-                     lines.policyChecks, lines.policyWins,
+                     "book lines: %zu lines, %d answers (%d proved again), %d open, "
+                     "%d threat checks (%d wins), %.1f s\n",
+                     lines.lines.size(), lines.positions, lines.proofs, lines.open,
+                     lines.threatChecks, lines.threatWins,
                      std::chrono::duration<double>(Clock::now() - start).count());
         r.lines = std::move(lines.lines);
         if (lines.open == 0) {
@@ -142,7 +143,7 @@ int cmdBookSolve(const Options& o, Reporter& report) {
 
     Engine engine(report);
     engine.game().setUp(r.moves);
-    if (settledAtOnce(engine.game().position, r, report)) {
+    if (settledAtOnce(r)) {
         // a threat win of the side to move: nothing to search
     } else if (!o.flags.count("--classic")) {
         // The threads' own tables and the shared one, within --memory and

@@ -16,16 +16,19 @@ namespace zellmar {
 
 namespace {
 
-// One first answer's figures as the line that also carries them from a job
-// to the command that started it.
-std::string countsLine(Point answer, const VerifyCounts& c) {
+// One first answer's figures and the seconds its walk took, as the line
+// that also carries them from a job to the command that started it.
+std::string countsLine(Point answer, const VerifyCounts& c, double seconds) {
     if (!c.firstAnswered) return format("%s not answered", pointText(answer.x, answer.y).c_str());
-    return format("%s answered, White turns %lld, replies %lld: book %lld, policy %lld, uncovered %lld",
-                  pointText(answer.x, answer.y).c_str(), c.whiteTurns, c.byBook + c.byPolicy + c.uncovered,
-                  c.byBook, c.byPolicy, c.uncovered);
+    return format(
+        "%s answered, White turns %lld, replies %lld: book %lld, threats %lld, uncovered %lld, "
+        "%.1f s",
+        pointText(answer.x, answer.y).c_str(), c.whiteTurns, c.byBook + c.byThreats + c.uncovered,
+        c.byBook, c.byThreats, c.uncovered, seconds);
 }
 
-bool parseCountsLine(const std::string& line, VerifyCounts& c) {
+bool parseCountsLine(const std::string& line, VerifyCounts& c, double& seconds) {
+    seconds = 0;
     if (line.find(" not answered") != std::string::npos) {
         c = {};
         return true;
@@ -33,14 +36,17 @@ bool parseCountsLine(const std::string& line, VerifyCounts& c) {
     long long total;
     char point[4];
     c.firstAnswered = true;
-    return std::sscanf(line.c_str(), "%3s answered, White turns %lld, replies %lld: book %lld, policy %lld, uncovered %lld",
-                       point, &c.whiteTurns, &total, &c.byBook, &c.byPolicy, &c.uncovered) == 6;
+    return std::sscanf(line.c_str(),
+                       "%3s answered, White turns %lld, replies %lld: book %lld, threats %lld, "
+                       "uncovered %lld, %lf s",
+                       point, &c.whiteTurns, &total, &c.byBook, &c.byThreats, &c.uncovered,
+                       &seconds) == 7;
 }
 
 void add(VerifyCounts& total, const VerifyCounts& c) {
     total.whiteTurns += c.whiteTurns;
     total.byBook += c.byBook;
-    total.byPolicy += c.byPolicy;
+    total.byThreats += c.byThreats;
     total.uncovered += c.uncovered;
 }
 
@@ -76,9 +82,9 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     // Each first answer's uncovered positions come before its figures.
-    auto report = [&](Point answer, const VerifyCounts& c) {
+    auto report = [&](Point answer, const VerifyCounts& c, double seconds) {
         progress.finish();
-        std::printf("%s\n", countsLine(answer, c).c_str());
+        std::printf("%s\n", countsLine(answer, c, seconds).c_str());
         std::fflush(stdout);
         add(total, c);
         answered += c.firstAnswered;
@@ -96,23 +102,24 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
             return true;
         };
         for (const Point answer : answers) {
-            double shown = 0;
+            const double begun = elapsed();
+            double shown = begun;
             const VerifyCounts c = verifyFirstAnswer(
                 openingBook, answer, list ? printUncovered : UncoveredSink(),
                 [&](const VerifyCounts& now) {
                     if (elapsed() - shown < 2) return;
                     shown = elapsed();
                     progress.show(format(
-                        "%s: White turns %lld, replies: book %lld, policy %lld, uncovered %lld, "
+                        "%s: White turns %lld, replies: book %lld, threats %lld, uncovered %lld, "
                         "elapsed %.0f s",
                         pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.byBook,
-                        now.byPolicy, now.uncovered, shown));
+                        now.byThreats, now.uncovered, shown));
                 });
-            report(answer, c);
+            report(answer, c, elapsed() - begun);
         }
     } else {
-        // One process per first answer: the move policy's win check runs on
-        // one game record per process.
+        // One process per first answer; its figures come back as its last
+        // line of output.
         std::vector<std::vector<std::string>> runs;
         for (const Point answer : answers) {
             std::vector<std::string> args = {"book", "verify", "--answer", pointText(answer.x, answer.y)};
@@ -132,13 +139,14 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
                 figures = line;
             }
             VerifyCounts c;
-            if (p.status() != 0 || !parseCountsLine(figures, c)) {
+            double seconds;
+            if (p.status() != 0 || !parseCountsLine(figures, c, seconds)) {
                 failed = true;
                 return;
             }
             progress.finish();
             std::fputs(uncovered.c_str(), stdout);
-            report(answers[i], c);
+            report(answers[i], c, seconds);
             progress.show(format("%d of %zu first answers, uncovered %lld, elapsed %.0f s", ++done,
                                  answers.size(), total.uncovered, elapsed()));
         });
@@ -147,10 +155,12 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         if (failed) return fail("a verification job failed");
     }
     if (answers.size() > 1)
-        std::printf("total: %d of %zu first answers answered, White turns %lld, replies %lld: book %lld, "
-                    "policy %lld, uncovered %lld\n",
-                    answered, answers.size(), total.whiteTurns, total.byBook + total.byPolicy + total.uncovered,
-                    total.byBook, total.byPolicy, total.uncovered);
+        std::printf(
+            "total: %d of %zu first answers answered, White turns %lld, replies %lld: book %lld, "
+            "threats %lld, uncovered %lld, %.1f s\n",
+            answered, answers.size(), total.whiteTurns,
+            total.byBook + total.byThreats + total.uncovered, total.byBook, total.byThreats,
+            total.uncovered, elapsed());
     return std::fflush(stdout) == 0 ? 0 : fail("cannot write the figures");
 }
 

@@ -26,6 +26,7 @@ enum EntryFlags : uint8_t {
     kDeeper = 16,       // two bits: how often the threat search ran again,
                         // with more nodes, as the work below grew
     kRepliesKnown = 64, // a defender's position: its replies are in the zone
+    kQuietReplies = 128, // ... and they are every empty point: no threat stands
 };
 
 struct ProofEntry {

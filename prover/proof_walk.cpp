@@ -96,7 +96,12 @@ std::vector<int> principalLine(Prover& prover, Board b, Colour attacker) {
                 for (const int m : prover.threats().principalLine(b, attacker)) line.push_back(m);
                 break;
             }
-            if (view.kind == NodeView::Moves && prover.known(b, attacker, &move) != Outcome::Proved) break;
+            if (view.kind == NodeView::Moves && prover.known(b, attacker, &move) != Outcome::Proved) {
+                // A position the table does not hold may be won by a threat
+                // sequence longer than a node's search, as at the root.
+                for (const int m : prover.threats().principalLine(b, attacker, kRootThreatNodes)) line.push_back(m);
+                break;
+            }
             if (move < 0 || view.kind == NodeView::Lost) break;
             line.push_back(move);
             if (b.fives(attacker).test(move)) break;

@@ -22,6 +22,8 @@ constexpr int kBusyPenalty = 4;
 // A quiet attacker move's first proof number: the defender's replies to it
 // are many, so a threat is tried before it.
 constexpr uint32_t kQuietEstimate = 8;
+// Plies below the root that add one to a new position's proof number.
+constexpr int kPliesPerProofStep = 4;
 
 uint32_t add(uint32_t a, uint32_t b) {
     if (a == kInfinity || b == kInfinity) return kInfinity;
@@ -86,17 +88,28 @@ Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t wo
     zone = BitBoard{};
     const Geometry& g = geometry();
     const BitBoard empty = g.points & ~b.occupied();
+    // A position that keeps the search busy gets a longer threat search:
+    // eight times the nodes each time its work passes sixteen times the last
+    // budget. At a defender turn it looks again for the attacker's win after
+    // a pass, which narrows the replies from every point to that win's zone.
+    const uint64_t base = tss.limits().vctNodes;
+    const int deeper = (flags / kDeeper) & 3;
+    const uint64_t next = base << (3 * (deeper + 1));
+    const bool deepen = deeper < 3 && base && work > 2 * next;
     if (b.toMove() != att) {
-        if (flags & kRepliesKnown) {
+        if ((flags & kRepliesKnown) && !((flags & kQuietReplies) && deepen)) {
             zone = known & empty;
         } else {
-            const Replies r = defenderReplies(b, tss, att, tss.limits().vctNodes);
+            uint64_t budget = base;
+            if (flags & kRepliesKnown) budget = next, flags = uint8_t(flags + kDeeper);
+            const Replies r = defenderReplies(b, tss, att, budget);
             if (r.kind == ReplyKind::AttackerWon) return kWon;
             if (r.kind == ReplyKind::DefenderWins) {
                 move = r.winning;
                 return kLost;
             }
-            flags |= kRepliesKnown;
+            flags = uint8_t((flags & ~kQuietReplies) | kRepliesKnown |
+                            (r.kind == ReplyKind::Quiet ? kQuietReplies : 0));
             zone = r.moves;
         }
         flags |= kComplete;
@@ -114,16 +127,11 @@ Expansion expand(Board& b, ThreatSearch& tss, Colour att, int width, uint32_t wo
         flags |= kComplete;
         return kOpen;
     }
-    // Every threat win, with its zone. A position that keeps the search busy
-    // gets a longer threat search: eight times the nodes each time its work
-    // passes sixteen times the last budget.
-    const uint64_t base = tss.limits().vctNodes;
-    const int deeper = (flags / kDeeper) & 3;
-    const uint64_t next = base << (3 * (deeper + 1));
+    // Every threat win, with its zone.
     uint64_t budget = 0;
     if (!(flags & kSearched))
         budget = base;
-    else if (deeper < 3 && base && work > 2 * next)
+    else if (deepen)
         budget = next, flags = uint8_t(flags + kDeeper);
     if (budget) {
         if (tss.vct(b, att, &move, &zone, budget)) {
@@ -167,6 +175,7 @@ class Prover::Searcher {
         uint32_t pn, dn;
         uint16_t busy;
         bool exact;
+        uint8_t sym; // the orientation of its key
     };
 
 public:
@@ -189,6 +198,7 @@ public:
         rootPn_ = rootDn_ = 1;
         rootBest_ = -1;
         lastReport_ = std::chrono::steady_clock::now();
+        if (index_ == 0) rootThreats();
         while (!state.abort.load(std::memory_order_relaxed)) {
             mid(kInfinity, kInfinity, 0);
             ProofEntry e;
@@ -199,6 +209,26 @@ public:
         account();
         state.abort = true;
         tss_.setStop(nullptr);
+    }
+
+    // A win by threats at the root, looked for first with a budget far
+    // beyond that of a node: a position won by a long sequence of threats
+    // is settled without growing a tree over it.
+    void rootThreats() {
+        if (b_.toMove() != att_ || b_.fives(opponent(att_)).any()) return;
+        int sym;
+        const uint64_t key = b_.canonicalHash(sym) ^ salt_;
+        ProofEntry e;
+        if (owner_.table_.lookup(key, e) && (e.pn == 0 || e.dn == 0)) return;
+        const uint64_t nodes = owner_.options_.nodes;
+        const uint64_t budget = nodes ? std::max<uint64_t>(nodes / 4, tss_.limits().vctNodes) : kRootThreatNodes;
+        int move = -1;
+        BitBoard zone;
+        const uint64_t before = tss_.nodes();
+        if (!tss_.vct(b_, att_, &move, &zone, budget) || state_->abort.load(std::memory_order_relaxed)) return;
+        store(key, sym, 0, kInfinity, uint32_t(std::min<uint64_t>(tss_.nodes() - before, kInfinity)), move,
+              uint8_t(kThreatWin | kSearched), zone);
+        rootPn_ = 0, rootDn_ = kInfinity, rootBest_ = move;
     }
 
     ProofResult rootResult(const Board& root, Colour att) const {
@@ -270,14 +300,64 @@ private:
     // What a new child is expected to cost before the search has seen it:
     // after a four the defender has one reply, after a three a few, after a
     // quiet move many.
-    void estimate(Child& c, bool orNode) const {
-        c.pn = c.dn = 1;
+    // Deeper positions count for more: without it a long line of forcing
+    // moves, each leaving the defender a reply or two, keeps a proof number
+    // of two or three however far it goes and draws the search down it.
+    void estimate(Child& c, bool orNode, int ply) const {
+        c.pn = 1 + uint32_t(ply) / kPliesPerProofStep;
+        c.dn = 1;
         if (!orNode) return;
         const Threat t = b_.threat(att_, c.move);
-        c.pn = t >= kFour ? 1 : t >= kOpenThree ? 2 : kQuietEstimate;
+        c.pn += t >= kFour ? 0 : t >= kOpenThree ? 1 : kQuietEstimate - 1;
     }
 
-    void mid(uint32_t thpn, uint32_t thdn, int ply) {
+    // A reply whose position the threat search won with a zone covers every
+    // sibling outside that zone: a defender stone there leaves the same win
+    // standing, and in free style a defender stone fewer (the reply itself)
+    // never helps the defender. So those siblings need no proof of their own.
+    static void covered(const Child& c, const ProofEntry& e, BitBoard& need) {
+        if (e.pn != 0 || !(e.flags & kThreatWin) || !need.test(c.move)) return;
+        BitBoard covers = transformed(e.zone, geometry().inverse[c.sym]);
+        covers.set(c.move);
+        need &= covers;
+    }
+
+    // The attacker's threat search at a position of his that the search has
+    // not seen, as its first visit would run it: a win settles it, else it
+    // is marked searched.
+    void judgeByThreats(uint64_t key) {
+        ++searchNodes_;
+        int sym;
+        b_.canonicalHash(sym);
+        int move = -1;
+        BitBoard zone;
+        Expansion x = kOpen;
+        if (b_.fives(att_).any()) {
+            x = kWon;
+            move = b_.fives(att_).first();
+            zone.set(move);
+        } else if (b_.fives(opponent(att_)).count() >= 2) {
+            x = kLost;
+        } else if (!b_.fives(opponent(att_)).any()) {
+            const uint64_t before = tss_.nodes();
+            const bool won = tss_.vct(b_, att_, &move, &zone, tss_.limits().vctNodes);
+            if (state_->abort.load(std::memory_order_relaxed)) return;
+            const uint32_t work = uint32_t(std::min<uint64_t>(tss_.nodes() - before + 1, kInfinity));
+            if (won)
+                store(key, sym, 0, kInfinity, work, move, kThreatWin, zone);
+            else
+                store(key, sym, 1, 1, work, -1, kSearched, BitBoard{});
+            return;
+        }
+        if (x == kWon) store(key, sym, 0, kInfinity, 1, move, 0, zone);
+        if (x == kLost) store(key, sym, kInfinity, 0, 1, -1, kExactDisproof, BitBoard{});
+        if (x == kOpen) store(key, sym, 1, 1, 1, -1, 0, BitBoard{}); // the attacker must block first
+    }
+
+    // `quietParent`: the defender's move that led here answered no threat,
+    // since the attacker had no threat win after a pass; he has none now
+    // either, so the first threat search waits until the work here grows.
+    void mid(uint32_t thpn, uint32_t thdn, int ply, bool quietParent = false) {
         ++searchNodes_;
         if (outOfBudget()) return;
         ProofTable& table = owner_.table_;
@@ -290,7 +370,7 @@ private:
         ProofEntry entry;
         const bool found = table.lookup(key, entry);
         if (found && (entry.pn == 0 || entry.dn == 0)) return;
-        uint8_t flags = found ? entry.flags : 0;
+        uint8_t flags = found ? entry.flags : quietParent ? uint8_t(kSearched) : 0;
         const uint64_t before = searchNodes_ + tss_.nodes();
         auto spent = [&] {
             const uint64_t w = (found ? entry.work : 0) + (searchNodes_ + tss_.nodes() - before);
@@ -306,6 +386,11 @@ private:
                                    known, moves, n, move, zone);
         if (state_->abort.load(std::memory_order_relaxed)) return; // a halted threat search proves nothing
         const bool orNode = b_.toMove() == att_;
+        const int deeper = (flags / kDeeper) & 3;
+        // (an attacker who must block a four runs no threat search here)
+        const bool mayDeepen = deeper < 3 && (orNode ? (flags & kSearched) && !b_.fives(opponent(att_)).any()
+                                                     : (flags & kQuietReplies));
+        const uint64_t deepenAt = mayDeepen ? 2 * (tss_.limits().vctNodes << (3 * (deeper + 1))) : ~uint64_t(0);
         if (x != kOpen || n == 0) {
             // No move at all is a full board: no win.
             const bool won = x == kWon;
@@ -317,11 +402,30 @@ private:
         Child* children = &pool_[size_t(ply) * kMaxChildren];
         for (int i = 0; i < n; ++i) {
             int s;
-            children[i] = Child{b_.canonicalHashAfter(keys, moves[i], s) ^ salt_, moves[i], 1, 1, 0, false};
+            children[i] = Child{b_.canonicalHashAfter(keys, moves[i], s) ^ salt_, moves[i], 1, 1, 0, false, uint8_t(s)};
         }
         const bool shared = owner_.options_.threads > 1;
         if (shared) table.enter(key);
-
+        // A defender's replies are judged at once by the attacker's threat
+        // search, as each would be on its first visit: the replies that lose
+        // to a threat win count for nothing, so the node's proof number is
+        // the number of real defences, not of replies.
+        // At a defender's turn, `need` holds the replies no threat win of a
+        // sibling covers (see covered()).
+        BitBoard need = geometry().points;
+        if (!orNode && !(flags & kQuietReplies))
+            for (int i = 0; i < n; ++i) {
+                ProofEntry e;
+                if (!need.test(children[i].move)) continue;
+                if (!table.lookup(children[i].key, e)) {
+                    if (outOfBudget()) break;
+                    b_.play(children[i].move);
+                    judgeByThreats(children[i].key);
+                    b_.undo();
+                    if (!table.lookup(children[i].key, e)) continue;
+                }
+                covered(children[i], e, need);
+            }
         uint32_t pn = 1, dn = 1;
         int best = 0;
         bool exact = false;
@@ -329,11 +433,14 @@ private:
             for (int i = 0; i < n; ++i) {
                 Child& c = children[i];
                 ProofEntry e;
-                if (table.lookup(c.key, e)) {
+                if (!orNode && !need.test(c.move)) {
+                    c.pn = 0, c.dn = kInfinity, c.busy = 0, c.exact = false;
+                } else if (table.lookup(c.key, e)) {
                     c.pn = e.pn, c.dn = e.dn, c.busy = e.busy;
                     c.exact = e.flags & kExactDisproof;
+                    if (!orNode) covered(c, e, need);
                 } else {
-                    estimate(c, orNode);
+                    estimate(c, orNode, ply);
                     c.busy = 0, c.exact = false;
                 }
             }
@@ -372,11 +479,15 @@ private:
             }
             if (ply == 0) rootPn_ = pn, rootDn_ = dn, rootBest_ = children[best].move;
             if (pn >= thpn || dn >= thdn || state_->abort.load(std::memory_order_relaxed)) break;
+            // Leave when the work here calls for a longer threat search: the
+            // next visit runs it.
+            if (spent() > deepenAt) break;
             b_.play(children[best].move);
             if (orNode)
                 mid(beyond(second, thpn), thdn == kInfinity ? kInfinity : thdn - dn + bestDn, ply + 1);
             else
-                mid(thpn == kInfinity ? kInfinity : thpn - pn + bestPn, beyond(second, thdn), ply + 1);
+                mid(thpn == kInfinity ? kInfinity : thpn - pn + bestPn, beyond(second, thdn), ply + 1,
+                    flags & kQuietReplies);
             b_.undo();
         }
         if (shared) table.leave(key);

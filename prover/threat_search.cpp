@@ -490,46 +490,26 @@ bool ThreatSearch::spaceAttack(Board& b, int depth, int threes, int independent,
     return won;
 }
 
-template <class OnThreat, class OnReplies>
-void ThreatSearch::followWin(Board& b, Colour attacker, OnThreat onThreat, OnReplies onReplies) {
+std::vector<int> ThreatSearch::principalLine(Board& b, Colour attacker, uint64_t budget) {
+    std::vector<int> line;
     int lifted[kCells];
     int placed = 0;
     const Colour defender = opponent(attacker);
     for (;;) {
         int g;
-        if (!vct(b, attacker, &g)) break;
-        onThreat(g);
+        if (!vct(b, attacker, &g, nullptr, budget)) break;
+        line.push_back(g);
         if (b.fives(attacker).test(g)) break;
         b.place(g, attacker);
         lifted[placed++] = g;
         int replies[kMaxReplies];
         const int n = b.fives(attacker).count() >= 2 ? 0 : defences(b, attacker, replies);
-        onReplies(static_cast<const int*>(replies), n);
         if (n <= 0) break;
+        line.push_back(replies[0]);
         b.place(replies[0], defender);
         lifted[placed++] = replies[0];
     }
     while (placed) b.lift(lifted[--placed]);
-}
-
-BitBoard ThreatSearch::sequencePoints(Board& b, Colour attacker) {
-    BitBoard points;
-    followWin(
-        b, attacker, [&](int g) { points.set(g); },
-        [&](const int* replies, int n) {
-            if (n <= 0) b.fives(attacker).forEach([&](int p) { points.set(p); });
-            for (int i = 0; i < n; ++i) points.set(replies[i]);
-        });
-    return points;
-}
-
-std::vector<int> ThreatSearch::principalLine(Board& b, Colour attacker) {
-    std::vector<int> line;
-    followWin(
-        b, attacker, [&](int g) { line.push_back(g); },
-        [&](const int* replies, int n) {
-            if (n > 0) line.push_back(replies[0]);
-        });
     return line;
 }
 

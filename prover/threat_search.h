@@ -50,11 +50,9 @@ public:
              uint64_t budget = 0);
 
     // One line of a VCT win: the attacker's moves and, at each turn of the
-    // defender, his first reply. Empty when vct() finds no win.
-    std::vector<int> principalLine(Board& b, Colour attacker);
-    // The points of that line's threats: each attacking move and every point
-    // that stops it (where the defender's replies must lie).
-    BitBoard sequencePoints(Board& b, Colour attacker);
+    // defender, his first reply. Empty when vct() finds no win within
+    // `budget` nodes a step (0: the limits' own).
+    std::vector<int> principalLine(Board& b, Colour attacker, uint64_t budget = 0);
 
     // The defender's replies the attacker must answer at a defender turn of
     // a VCT: the block of a four, or the points that stop every open four
@@ -73,12 +71,6 @@ public:
     const ThreatLimits& limits() const { return limits_; }
 
 private:
-    // Plays one line of a VCT win on `b` and takes it back: onThreat(g) for
-    // each attacking move, then, with it placed, onReplies(replies, n) for the
-    // defender's replies (n <= 0: none stops the attacker, his fives stand);
-    // the line goes on from the first reply.
-    template <class OnThreat, class OnReplies>
-    void followWin(Board& b, Colour attacker, OnThreat onThreat, OnReplies onReplies);
 
     struct Entry {
         uint64_t key;

@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "book/book_nodes.h"
 #include "book/book_source.h"
+#include "core/move_list.h"
 #include "core/point_text.h"
 #include "tests/recording_reporter.h"
 
@@ -49,6 +50,14 @@ inline std::string treeText(const BookNode* list) {
         }
     }
     return out;
+}
+
+// The moves of a list such as "h8 h9 i7".
+inline std::vector<Point> moves(const std::string& text) {
+    std::vector<Point> line;
+    std::string why;
+    EXPECT_TRUE(parseMoveList(text, line, why)) << text << ": " << why;
+    return line;
 }
 
 inline std::vector<uint8_t> compiled(const std::string& source) {

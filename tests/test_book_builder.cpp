@@ -146,9 +146,9 @@ TEST(BookBuilder, ResultsThatKeepThePromiseMayJoin) {
     const std::string texts[] = {
         openP("f9", 20),
         "# disproved " + P + " nodes=5 tree=1\n",
-        // After I9 the policy wins against every White reply.
+        // After I9 the threat search wins against every White reply.
         "# proved " + attack + " nodes=5 tree=1 lines=1\n" + attack + " i9\n",
-        // A position the policy wins at once needs no move.
+        // A position the threat search wins at once needs no move.
         "# proved " + attack + " i9 f6 nodes=5 tree=0 lines=1\n" + attack + " i9 f6\n",
     };
     for (const std::string& text : texts) EXPECT_EQ(resultProblem(result(text)), "") << text;

@@ -11,14 +11,8 @@
 namespace zellmar {
 namespace {
 
+using testing::moves;
 using testing::ReporterScope;
-
-Line moves(const std::string& text) {
-    Line line;
-    std::string why;
-    EXPECT_TRUE(parseMoveList(text, line, why)) << why;
-    return line;
-}
 
 SolveResult settled(Line position, Verdict verdict) {
     SolveResult r;

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "builder/book_builder.h"
 #include "builder/prover_lines.h"
+#include "builder/threat_wins.h"
 #include "core/colour.h"
 #include "core/line_analysis.h"
 #include "engine/engine.h"
@@ -138,10 +140,10 @@ TEST(CliBookSolve, ProofsCompileAndListEveryReplyTheSearchWeighed) {
 
 // The prover's proof as the book will hold it: one answer of Black at each
 // of his turns; at White's, every legal reply either goes on in the lines or
-// is one after which the move policy finds Black's win; every line ends at
-// Black's five, where the policy wins, or after a Black move that leaves
-// White only such replies.
-TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
+// is one after which the strong engine's threat search finds Black's win;
+// every line ends at Black's five, where that search wins, or after a Black
+// move that leaves White only such replies.
+TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesTheThreatSearchWins) {
     ReporterScope reporter;
     const std::string moves = "h8 h9 i7 i8 g7 g9 h6 j9";
     const auto run = runProcess(kCli + " book solve --moves '" + moves + "' --nodes 2000000");
@@ -150,6 +152,7 @@ TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
     ASSERT_EQ(r.verdict, Verdict::Proved) << run.out;
     std::map<std::string, std::set<std::string>> next; // position -> moves played after it
     std::set<std::string> ends;
+    prover::ThreatWinSearch threats;
     for (const Line& line : r.lines) {
         for (size_t k = r.moves.size(); k < line.size(); ++k)
             next[sourceMoves(Line(line.begin(), line.begin() + k))].insert(sourceMoves({line[k]}));
@@ -168,7 +171,8 @@ TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
                 Line reply = at;
                 reply.push_back({x, y});
                 if (!bookLineProblem(reply).empty() || played.count(sourceMoves({{x, y}}))) continue;
-                EXPECT_TRUE(policyWins(reply)) << "uncovered: " << sourceMoves(reply);
+                EXPECT_TRUE(blackWinsByThreats(threats, boardAfter(reply)))
+                    << "uncovered: " << sourceMoves(reply);
             }
     }
     for (const std::string& end : ends) {
@@ -176,7 +180,8 @@ TEST(CliBookSolve, TheProversLinesLeaveWhiteOnlyRepliesThePolicyWins) {
         std::string why;
         parseMoveList(end, line, why);
         if (line.size() % 2 == 0) {
-            EXPECT_TRUE(policyWins(line)) << "no policy win at the end of " << end;
+            EXPECT_TRUE(blackWinsByThreats(threats, boardAfter(line)))
+                << "no threat win at the end of " << end;
         }
     }
 }
@@ -215,30 +220,38 @@ TEST(CliBookSolve, TheSameNodeBudgetGivesTheSameResult) {
     EXPECT_NE(solve(moves, "--nodes 301"), first); // the budget is in the marker at least
 }
 
-// The node budget bounds the writing out of a proof too: what it cannot
-// reach stays open, lines ending with White's move, and the result is
-// unproved. White to move, against Black's open four, every reply is
-// followed at once.
+// The node budget bounds the writing out of a proof too, each threat check
+// counting the nodes it visits: what it cannot reach stays open, lines
+// ending with White's move, and the result is unproved. White to move,
+// against Black's open four, every reply is followed at once by a threat
+// check of a few nodes.
 TEST(CliBookSolve, TheNodeBudgetBoundsTheWriteOutOfAProof) {
+    // A budget too small for the write-out leaves lines open, ending with
+    // White's move, and the same ones on every run; a larger one proves.
     const struct {
         const char* moves;
         int nodes;
         Verdict verdict;
-        size_t openLines; // lines that end with White's move
     } cases[] = {
-        {"h8 h9 i9 a1 j10 a2 k11", 1000, Verdict::Unproved, 217},
-        {"h8 h9 i9 a1 j10 a2 k11", 400000, Verdict::Proved, 0},
-        {"h8 h9 i7 i8 g7 g9 h6 j9", 300000, Verdict::Unproved, 24},
+        {"h8 h9 i9 a1 j10 a2 k11", 100, Verdict::Unproved},
+        {"h8 h9 i9 a1 j10 a2 k11", 200, Verdict::Unproved},
+        {"h8 h9 i9 a1 j10 a2 k11", 400000, Verdict::Proved},
+        {"h8 h9 i7 i8 g7 g9 h6 j9", 300000, Verdict::Proved},
     };
     for (const auto& c : cases) {
-        const auto run = runProcess(kCli + " book solve --moves '" + c.moves + "' --nodes " +
-                                    std::to_string(c.nodes) + " 2>/dev/null");
+        const std::string command = kCli + " book solve --moves '" + c.moves + "' --nodes " +
+                                    std::to_string(c.nodes) + " 2>/dev/null";
+        const auto run = runProcess(command);
         ASSERT_EQ(run.status, 0) << c.moves;
+        EXPECT_EQ(runProcess(command).out, run.out) << c.moves;
         const SolveResult r = parsed(run.out);
         EXPECT_EQ(r.verdict, c.verdict) << run.out.substr(0, 200);
         size_t open = 0;
         for (const Line& l : r.lines) open += l.size() % 2 == 0 && l.size() > r.moves.size();
-        EXPECT_EQ(open, c.openLines) << c.moves << " --nodes " << c.nodes;
+        if (c.verdict == Verdict::Proved)
+            EXPECT_EQ(open, 0u) << c.moves;
+        else
+            EXPECT_GT(open, 0u) << c.moves << " --nodes " << c.nodes;
     }
 }
 
@@ -267,7 +280,7 @@ TEST(CliBookSolve, RefusesWhatIsNoUnitOfWork) {
 // the proof wins whichever file brings it, and an open result of a larger
 // budget wins over a smaller one.
 TEST(CliBookBuild, MergesOverlappingResultFiles) {
-    const std::string p = "h8 h9 i7 i8 g7 g9 h6 j9", q = "h8 h9 i7 i8 g7 g9 h6 e9";
+    const std::string p = "h8 h9 i7 i8 g7 g9 h6 j9", q = "h8 h9 i7 i8 g7 g9 h6 i9";
     const std::string proofP = solve(p, "--nodes 400");
     const std::string openP = solve(p, "--nodes 5");
     const std::string openQ20 = solve(q, "--nodes 20");
@@ -315,7 +328,7 @@ TEST(CliBookBuild, RefusesResultsThatDoNotHoldAndLeavesTheSourceAlone) {
         {"# proved h8 h9 nodes=1 tree=0 lines=1\nh8 h9 a1\n",
          ": the proof of h8 h9 leaves White's reply uncovered: h8 h9 a1 a15"},
         {"# proved h8 h9 nodes=1 tree=0 lines=0\n",
-         ": the proof of h8 h9 gives Black no move, and the win check finds no win there"},
+         ": the proof of h8 h9 gives Black no move, and the threat search finds no win there"},
         {open + "# disproved h8 i9 nodes=5 tree=1\nh8 i9 i10\n",
          ": the disproof of h8 i9 holds book lines"},
         {"# unproved h8 i9 best=i10 proof=18446744073709551616 disproof=1 nodes=5 tree=1\n",
@@ -518,8 +531,8 @@ namespace {
 
 // Each uncovered position is printed as it is found, so that a walk cut
 // short keeps what it found: killed after its first line, the walk (whose
-// later White turns take the policy a minute) has printed it. With jobs,
-// each job's positions come before its figures.
+// second White turn has some 220 threat searches to run) has printed it.
+// With jobs, each job's positions come before its figures.
 TEST(CliBookVerify, ListsUncoveredPositionsAsItFindsThem) {
     const std::string source = tempFile("verify.txt", "h8 h9 i7 i8 g7\n");
     const std::string pid = source + ".pid";
@@ -546,6 +559,34 @@ TEST(CliBookVerify, ListsUncoveredPositionsAsItFindsThem) {
     }
     EXPECT_EQ(out.back().rfind("total: 0 of 35 first answers answered", 0), 0u);
     for (const std::string& f : {source, pid, unanswered}) std::remove(f.c_str());
+}
+
+// Each first answer's figures end with the seconds its walk took, whether
+// the walk ran in the command or in a job of its own, and so does the total.
+TEST(CliBookVerify, ReportsEachFirstAnswersFiguresAndTime) {
+    const std::string source = tempFile("verify-h9.txt", "h8 h9 i7\n");
+    const std::regex h9("H9 answered, White turns 1, replies 222: book 0, threats 0, uncovered "
+                        "222, [0-9]+\\.[0-9] s");
+    const std::regex total("total: 1 of 35 first answers answered, White turns 1, replies 222: "
+                           "book 0, threats 0, uncovered 222, [0-9]+\\.[0-9] s");
+    const struct {
+        const char* args;
+        size_t lines; // one per first answer walked, and the total after several
+    } cases[] = {{"--answer h9", 1}, {"--jobs 2", 35 + 1}};
+    for (const auto& c : cases) {
+        const auto r =
+            runProcess(kCli + " book verify " + c.args + " --source " + source + " 2>/dev/null");
+        ASSERT_EQ(r.status, 0) << c.args;
+        const std::vector<std::string> out = lines(r.out);
+        ASSERT_EQ(out.size(), c.lines) << c.args << "\n" << r.out;
+        size_t answered = 0;
+        for (const std::string& l : out) answered += std::regex_match(l, h9);
+        EXPECT_EQ(answered, 1u) << c.args << "\n" << r.out;
+        if (c.lines > 1) {
+            EXPECT_TRUE(std::regex_match(out.back(), total)) << out.back();
+        }
+    }
+    std::remove(source.c_str());
 }
 
 } // namespace
