@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,12 @@ int cmdMatch(const Options& o, Reporter&) {
     const bool swap = o.flags.count("--swap") != 0;
     const std::string zellmar = o.value("--zellmar", defaultZellmarEngine());
     const std::string opponent = o.value("--engine");
+    std::optional<EngineKind> zellmarKind;
+    if (o.values.count("--zellmar-engine")) {
+        EngineKind kind = EngineKind::Strong;
+        if (!engineOption(o, "--zellmar-engine", kind)) return kExitBadInput;
+        zellmarKind = kind;
+    }
 
     int won = 0, lost = 0, drawn = 0;
     for (int g = 0; g < games; ++g) {
@@ -88,6 +95,8 @@ int cmdMatch(const Options& o, Reporter&) {
         std::vector<Point> opening;
         if (!openings.empty()) opening = openings[(swap ? g / 2 : g) % openings.size()];
         EngineProcess zellmarEngine(zellmar);
+        if (zellmarKind)
+            zellmarEngine.send(std::string("INFO engine ") + engineKindName(*zellmarKind));
         EngineProcess opponentEngine(opponent);
         EngineProcess& black = zellmarBlack ? zellmarEngine : opponentEngine;
         EngineProcess& white = zellmarBlack ? opponentEngine : zellmarEngine;

@@ -120,12 +120,14 @@ void showBoard(const Position& pos) {
 
 int cmdPlay(const Options& o, Reporter&) {
     uint64_t memory = 0;
-    if (!memoryOption(o, memory)) return kExitBadInput;
+    EngineKind kind = EngineKind::Strong;
+    if (!memoryOption(o, memory) || !engineOption(o, "--engine", kind)) return kExitBadInput;
     // The process ends with std::_Exit, so the engine's destructor never waits
     // for a job that quit has cut short.
     TerminalReporter terminal;
     Engine engine(terminal);
     engine.proofSearch().nodes().setMemory(memory);
+    engine.setEngineKind(kind);
     buildProgramBook(engine.book(), terminal);
     TerminalWindow window;
     SecondTicker ticker(engine);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -186,17 +187,22 @@ int cmdProve(const Options& o, Reporter&) {
 }
 
 int cmdVct(const Options& o, Reporter&) {
+    int seconds = 0;
+    if (!intOption(o, "--time", 1, 86400, seconds)) return kExitBadInput;
     Board board;
     if (int status; !readBoard(o, board, status)) return status;
     prover::ThreatLimits limits;
     limits.vctNodes = 0; // alone it may take as long as it needs
     prover::ThreatSearch search(20, limits);
+    if (seconds > 0)
+        search.setDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
     const Colour attacker = board.toMove();
     const bool foursOnly = o.flags.count("--vcf");
     int move = -1;
     const bool win = foursOnly ? search.vcf(board, attacker, &move) : search.vct(board, attacker, &move);
     if (!win) {
-        std::printf("none\n");
+        // Past the deadline the search claims no win, and says so.
+        std::printf(search.halted() ? "open\n" : "none\n");
     } else {
         std::printf("win: %s\n", cellText(move).c_str());
         std::printf("line: %s\n", lineText(search.principalLine(board, attacker)).c_str());

@@ -62,10 +62,12 @@ int cmdSolve(const Options& o, Reporter& report) {
 int cmdMove(const Options& o, Reporter& report) {
     int seconds = 60, width = 30;
     uint64_t memory = 0;
+    EngineKind kind = EngineKind::Strong;
     Engine engine(report);
     if (!intOption(o, "--time", 1, 300, seconds) || !intOption(o, "--width", 15, 50, width) ||
-        !memoryOption(o, memory))
+        !memoryOption(o, memory) || !engineOption(o, "--engine", kind))
         return kExitBadInput;
+    engine.setEngineKind(kind);
     if (int status; !prepare(o, engine, status)) return status;
     engine.proofSearch().nodes().setMemory(memory);
     buildProgramBook(engine.book(), engine.reporter());

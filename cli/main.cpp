@@ -60,7 +60,8 @@ const Subcommand kSubcommands[] = {
      cmdSolve},
     {"move",
      "the computer's move for the side to move",
-     "usage: zellmar-cli move --moves M [--time S] [--width W] [--memory MB] [--forbid]\n"
+     "usage: zellmar-cli move --moves M [--time S] [--width W] [--memory MB]\n"
+     "                        [--engine strong|classic] [--forbid]\n"
      "\n"
      "Chooses and plays the computer's move as in a game and prints\n"
      "\"move: <POINT> result: <r>\" (r: 5 five, 1 sure win, 0 move, -1 forbidden\n"
@@ -68,26 +69,33 @@ const Subcommand kSubcommands[] = {
      "--width W the search width (15-50, default 30). The engine's log and the\n"
      "search's progress lines go to stderr.\n"
      "--memory MB bounds the proof-number search's tree (default: a quarter of the\n"
-     "machine's memory).\n",
-     {"--moves", "--time", "--width", "--memory"},
+     "machine's memory).\n"
+     "--engine strong (the default) chooses with the strong engine: after the book,\n"
+     "a five or the block of one, a win by threats of the prover's threat-space\n"
+     "search, the classic win check, a defence against the opponent's threat win,\n"
+     "then the classic ladder; --engine classic with the classic move policy alone.\n"
+     "Under the forbidden-move rule the strong engine is the classic one.\n",
+     {"--moves", "--time", "--width", "--memory", "--engine"},
      {"--forbid"},
      cmdMove},
     {"play",
      "play a game against the computer in the terminal",
-     "usage: zellmar-cli play [--memory MB]\n"
+     "usage: zellmar-cli play [--memory MB] [--engine strong|classic]\n"
      "\n"
      "The computer opens as Black on H8; you answer with points such as i9.\n"
      "Between moves: back, forward, go (the computer moves), solve (VCF/VCT\n"
      "solve), new, board, help, quit; stop interrupts the computer's thinking.\n"
      "--memory MB bounds the proof-number search's tree (default: a quarter of the\n"
-     "machine's memory).\n",
-     {"--memory"},
+     "machine's memory). --engine chooses the computer's engine as for move (see\n"
+     "\"zellmar-cli move --help\"): strong, the default, or classic.\n",
+     {"--memory", "--engine"},
      {},
      cmdPlay},
     {"match",
      "Zellmar against another pbrain engine",
      "usage: zellmar-cli match --engine \"<command>\" [--games N] [--time-per-move MS]\n"
      "                         [--openings FILE] [--swap] [--zellmar \"<command>\"]\n"
+     "                         [--zellmar-engine strong|classic]\n"
      "\n"
      "Plays N games (default 2) between pbrain-zellmar and the engine started by\n"
      "the shell command line, alternating colours. Every move must arrive within\n"
@@ -95,13 +103,15 @@ const Subcommand kSubcommands[] = {
      "or missing move, or a crash, loses the game. --openings FILE gives start\n"
      "positions, one move list per line (# starts a comment); with --swap each\n"
      "opening is played twice, once with each colour. Prints every game's moves\n"
-     "and a last line \"zellmar W, opponent L, draws D\".\n",
-     {"--engine", "--games", "--time-per-move", "--openings", "--zellmar"},
+     "and a last line \"zellmar W, opponent L, draws D\".\n"
+     "--zellmar-engine chooses the engine of pbrain-zellmar (INFO engine): strong,\n"
+     "its default, or classic.\n",
+     {"--engine", "--games", "--time-per-move", "--openings", "--zellmar", "--zellmar-engine"},
      {"--swap"},
      cmdMatch},
     {"bench",
      "the search on a fixed set of positions, with a regression signature",
-     "usage: zellmar-cli bench [--nodes N] [--prover]\n"
+     "usage: zellmar-cli bench [--nodes N] [--prover | --engine classic|strong]\n"
      "\n"
      "Runs the win check and a proof-number search bounded by N tree nodes\n"
      "(default 1000) on a fixed set of openings, middle games, wins and defences.\n"
@@ -111,8 +121,13 @@ const Subcommand kSubcommands[] = {
      "program gives the same signature on every run.\n"
      "--prover runs the prover instead, on openings of four to ten stones whose\n"
      "wins need quiet moves, one thread, N nodes a position (default 1000000),\n"
-     "and ends with \"prover bench: <signature> nodes <N> time <ms> nps <n>\".\n",
-     {"--nodes"},
+     "and ends with \"prover bench: <signature> nodes <N> time <ms> nps <n>\".\n"
+     "--engine classic is the default; --engine strong chooses the strong engine's\n"
+     "move on each position, its threat searches bounded by nodes alone and its\n"
+     "classic ladder by N tree nodes, and ends with\n"
+     "\"strong bench: <signature> nodes <N> tree <T> time <ms>\" (threat-search nodes,\n"
+     "proof-number tree nodes).\n",
+     {"--nodes", "--engine"},
      {"--prover"},
      cmdBench},
     {"prove",
@@ -143,13 +158,14 @@ const Subcommand kSubcommands[] = {
      cmdProve},
     {"vct",
      "threat-space search alone: VCF/VCT of the side to move",
-     "usage: zellmar-cli vct --moves M [--vcf]\n"
+     "usage: zellmar-cli vct --moves M [--vcf] [--time S]\n"
      "\n"
      "Runs the prover's threat-space search for the side to move: wins by\n"
      "fours and open threes checked against every defence (--vcf: fours only).\n"
      "Prints \"win: <POINT>\" and \"line: ...\" (each defence the first the proof\n"
-     "answers), or \"none\"; then the nodes searched.\n",
-     {"--moves"},
+     "answers), or \"none\"; then the nodes searched. --time S ends the search\n"
+     "after S seconds, checked inside it: then it claims no win and prints \"open\".\n",
+     {"--moves", "--time"},
      {"--vcf"},
      cmdVct},
     {"book",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "core/game_files.h"
@@ -52,6 +53,17 @@ bool intOption(const Options& o, const std::string& name, int lo, int hi, int& o
     long long v = out;
     if (!numberOption(o, name, lo, hi, v)) return false;
     out = static_cast<int>(v);
+    return true;
+}
+
+bool engineOption(const Options& o, const std::string& name, EngineKind& kind) {
+    if (!o.values.count(name)) return true;
+    const std::optional<EngineKind> named = engineKindNamed(o.value(name));
+    if (!named) {
+        fail(name + " takes strong or classic, not " + shortQuote(o.value(name)));
+        return false;
+    }
+    kind = *named;
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/position.h"
 #include "core/report.h"
+#include "engine/engine_kind.h"
 #include "engine/prover_memory.h"
 
 namespace zellmar {
@@ -53,6 +54,10 @@ int fail(const std::string& what, int status = kExitBadInput);
 bool numberOption(const Options& o, const std::string& name, long long lo, long long hi,
                   long long& out);
 bool intOption(const Options& o, const std::string& name, int lo, int hi, int& out);
+
+// The engine of the option `name` (strong or classic); without the option
+// `kind` stays as it is. False after printing the error.
+bool engineOption(const Options& o, const std::string& name, EngineKind& kind);
 
 // The memory the proof-number tree may take: --memory MB, else what fits
 // the machine; false after printing the error.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <sstream>
 
 #include "core/text_file.h"
@@ -31,6 +32,11 @@ namespace {
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -186,6 +192,14 @@ void PbrainSession::info(const std::string& key, const std::string& value) {
         const uint64_t tree = v > 0 ? std::min(static_cast<uint64_t>(v) / 2, defaultTreeMemory())
                                     : defaultTreeMemory();
         engine_.proofSearch().nodes().setMemory(std::max(tree, kFewestNodes * kBytesPerNode));
+    } else if (k == "ENGINE") {
+        // Not a Gomocup key: our own, so that a manager can ask for the
+        // classic engine. A name it does not know keeps the engine in use.
+        if (const std::optional<EngineKind> kind = engineKindNamed(lower(value)))
+            engine_.setEngineKind(*kind);
+        else
+            reply("MESSAGE engine " + shortQuote(value) + " is not known: playing the " +
+                  engineKindName(engine_.engineKind()) + " engine (strong or classic)");
     } else if (k == "RULE" && number) {
         // The rule is a set of bits (1 exactly five, 2 continuous game, 4
         // renju, 8 caro); a value outside them means no rule we know, so it

@@ -133,6 +133,7 @@ void Engine::newGameJob() {
     report_.note("ComputeProc:WM_USER_NEW");
     const bool previousRule = game_.position.forbiddenMoves;
     game_.reset(firstNext_, forbidNext_ != 0);
+    strong_.forget();
     // A kept search tree may serve the new game when it repeats the moves,
     // but not under another rule: its proofs would be the old rule's.
     if (game_.position.forbiddenMoves != previousRule) search_.releaseTree();
@@ -173,6 +174,7 @@ void Engine::run(int32_t code, const JobLimits& limits, const std::function<void
             std::optional<SecondTicker> clock;
             if (limits.ownClock) clock.emplace(*this);
             std::optional<Deadline> stopSearch, cutThreats;
+            jobStopMs_ = limits.stopAfterMs;
             if (limits.stopAfterMs >= 0)
                 stopSearch.emplace(std::chrono::milliseconds(limits.stopAfterMs),
                                    [this] { stop_ = 1; });
@@ -181,6 +183,7 @@ void Engine::run(int32_t code, const JobLimits& limits, const std::function<void
                                    [this] { abortThreats_ = true; });
             work();
         }
+        jobStopMs_ = -1;
         abortThreats_ = false;
     });
 }
@@ -197,7 +200,23 @@ ProofSearchRun Engine::searchRun(bool forMove) {
 }
 
 SearchSetUp Engine::searchSetUp(bool forMove) {
-    return {stopSignals(), &search_, searchRun(forMove), book_.get()};
+    SearchSetUp setUp;
+    setUp.stops = stopSignals();
+    setUp.proofSearch = &search_;
+    setUp.run = searchRun(forMove);
+    setUp.book = book_.get();
+    if (forMove && engineKind_ == EngineKind::Strong) {
+        setUp.strong = &strong_;
+        setUp.clock = moveClock();
+    }
+    return setUp;
+}
+
+MoveClock Engine::moveClock() const {
+    MoveClock clock;
+    const int64_t stopMs = jobStopMs_;
+    clock.total = std::chrono::milliseconds(stopMs >= 0 ? stopMs : timeOut_ * 1000LL);
+    return clock;
 }
 
 void runOnJobStack(const std::function<void()>& fn) {

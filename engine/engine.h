@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "core/board_view.h"
+#include "engine/engine_kind.h"
 #include "engine/game.h"
+#include "engine/strong_move.h"
 #include "search/proof_number_search.h"
 
 // The engine: the game, the settings, the opening book, the proof-number
@@ -70,6 +72,12 @@ class Engine {
     void setFirstNext(int first) { firstNext_ = first; }
     int forbidNext() const { return forbidNext_; }
     void setForbidNext(int forbid) { forbidNext_ = forbid; }
+    // Which engine makes the computer's moves; a running job reads it.
+    EngineKind engineKind() const { return engineKind_; }
+    void setEngineKind(EngineKind kind) { engineKind_ = kind; }
+    // The strong engine's steps, with the win it is playing out; change
+    // them only while no job runs.
+    StrongMove& strongMove() { return strong_; }
 
     // Asks the running search to end; a new job clears the request.
     void stop() { stop_ = 1; }
@@ -117,8 +125,12 @@ class Engine {
     void run(int32_t code, const JobLimits& limits, const std::function<void()>& work);
 
     // How a search of the running job is to run: for the computer's move
-    // (ranking, progress, the time-out) or as the solve command runs it.
+    // (ranking, progress, the time-out, the engine chosen) or as the solve
+    // command runs it.
     SearchSetUp searchSetUp(bool forMove);
+    // The computer's move may take until the job's stop (JobLimits), else
+    // the time-out.
+    MoveClock moveClock() const;
     ProofSearchRun searchRun(bool forMove);
     StopSignals stopSignals() { return {&stop_, &abortThreats_}; }
 
@@ -142,12 +154,15 @@ class Engine {
     BoardView view_{report_};
     Game game_{view_, report_};
     ProofNumberSearch search_{game_.position, report_};
+    StrongMove strong_;
     std::shared_ptr<Book> book_ = std::make_shared<Book>();
 
     std::atomic<int32_t> width_{30};
     std::atomic<int32_t> timeOut_{60};
     std::atomic<int32_t> firstNext_{'C'};
     std::atomic<int32_t> forbidNext_{0};
+    std::atomic<EngineKind> engineKind_{EngineKind::Strong};
+    std::atomic<int64_t> jobStopMs_{-1}; // the stop of the job run(), -1 for none
     std::atomic<int32_t> stop_{0};
     std::atomic<bool> abortThreats_{false};
     std::atomic<int32_t> computing_{0};

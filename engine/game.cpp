@@ -1,5 +1,7 @@
 #include "engine/game.h"
 
+#include <optional>
+
 #include "core/colour.h"
 #include "core/line_analysis.h"
 #include "core/point_text.h"
@@ -114,11 +116,23 @@ ComputerMoveResult Game::computerMove(const SearchSetUp& search) {
     } else {
         begun = 1;
         const int turn = pos.turn;
-        MovePolicy policy(pos, report_, search.stops, search.proofSearch, search.run, search.book);
-        r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
-        if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
         colour = turn;
-        label = "leafSolve";
+        // The strong engine knows free style only.
+        std::optional<StrongChoice> strong;
+        if (search.strong && !pos.forbiddenMoves)
+            strong = search.strong->choose(pos, report_, search.stops, search.book, search.clock);
+        if (strong) {
+            r = strong->result;
+            x = strong->point.x;
+            y = strong->point.y;
+            label = "strongSolve";
+        } else {
+            MovePolicy policy(pos, report_, search.stops, search.proofSearch, search.run,
+                              search.book);
+            r = policy.choose(turn, OPPOSE(turn), kComputerMove, 10, x, y);
+            if (r < 1) r = policy.choose(turn, OPPOSE(turn), kComputerMove, 14, x, y);
+            label = "leafSolve";
+        }
     }
     const bool placed = play(colour, x, y, label).placed;
     report_.beep();

@@ -6,6 +6,7 @@
 #include "book/book.h"
 #include "core/board_view.h"
 #include "core/position.h"
+#include "engine/strong_move.h"
 #include "search/proof_number_search.h"
 #include "search/threat_search.h"
 
@@ -23,6 +24,10 @@ struct SearchSetUp {
     ProofNumberSearch* proofSearch = nullptr;
     ProofSearchRun run;
     const Book* book = nullptr;
+    // The strong engine's steps before the classic ladder, with the move's
+    // clock; none for the classic engine.
+    StrongMove* strong = nullptr;
+    MoveClock clock;
 };
 
 // A stone placed: whether it was, and what it made there (kMakes*, or

@@ -56,8 +56,18 @@ TEST(CliAnalyse, ForbidSwitchesTheRuleForBlack) {
 
 TEST(CliInput, BadInputGivesOneErrorLineAndStatusTwo) {
     const char* bad[] = {
-        " analyse --moves 'h8 z9'", " board --moves 'h8 h8'", " board --moves 'h8 i'",
-        " analyse --moves",         " analyse --bogus",       " nosuchcommand",
+        " analyse --moves 'h8 z9'",
+        " board --moves 'h8 h8'",
+        " board --moves 'h8 i'",
+        " analyse --moves",
+        " analyse --bogus",
+        " nosuchcommand",
+        " move --engine deep --moves h8",
+        " play --engine deep",
+        " bench --engine deep",
+        " bench --prover --engine strong",
+        " vct --time 0 --moves h8",
+        " match --engine cat --zellmar-engine deep",
     };
     for (const char* args : bad) {
         const auto r = runProcess(kCli + args);
@@ -428,6 +438,23 @@ TEST(CliPlay, QuitBehindQueuedCommandsEndsAtOnce) {
     }
 }
 
+// The computer's answer to O15 (the book answers A1) goes through the strong
+// engine's rungs, which log their decision, unless the classic engine is
+// chosen.
+TEST(CliPlay, EngineOptionChoosesTheEngine) {
+    const struct {
+        const char* options;
+        bool strong;
+    } cases[] = {{"", true}, {" --engine strong", true}, {" --engine classic", false}};
+    for (const auto& c : cases) {
+        const auto r = testing::runProcess(kCli + " play" + c.options, "a1\no15\nquit\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("Strong:no threat decides") != std::string::npos, c.strong)
+            << c.options << "\n"
+            << r.out;
+    }
+}
+
 } // namespace
 } // namespace zellmar
 
@@ -452,6 +479,17 @@ TEST(CliBench, SignatureIsTheSameOnEveryRun) {
 namespace zellmar {
 namespace {
 
+// The threat-space search's clock only ends a search that would go on:
+// within it the answer is the one without.
+TEST(CliSearch, VctWithinItsTimeAnswersAsWithout) {
+    const std::string moves = " --moves 'h8 h9 i7 i8 g7 g9 h6 j9'";
+    const auto plain = runProcess(kCli + " vct" + moves);
+    const auto timed = runProcess(kCli + " vct --time 60" + moves);
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    EXPECT_EQ(timed.out.rfind("win: I9\n", 0), 0u) << timed.out;
+    EXPECT_EQ(timed.out, plain.out);
+}
+
 TEST(CliSearch, SolveMoveAndWincheckOnKnownPositions) {
     const struct {
         const char* args;
@@ -462,9 +500,12 @@ TEST(CliSearch, SolveMoveAndWincheckOnKnownPositions) {
         {" solve --time 10 --moves 'h8 i9'", "solution: none"}, // the book answers: no solve
         {" wincheck --moves 'h8 i8 g7 h7 g9 i9 f8 i6 i7 fa'", "win: E7"},
         {" wincheck --moves 'h8 i9'", "win: none"},
-        {" move --time 2 --moves 'h8 a1 h9 a2 h10 a3 i9 a4'",
+        {" move --time 2 --engine classic --moves 'h8 a1 h9 a2 h10 a3 i9 a4'",
          "move: A5 result: 0"}, // block the four
         {" move --time 2 --moves 'h8 a1 i9 a2 j10 a3 k11 a4'", "move: G7 result: 5"}, // make five
+        // The strong engine sees that the block also wins by threats.
+        {" move --time 2 --moves 'h8 a1 h9 a2 h10 a3 i9 a4'", "move: A5 result: 1"},
+        {" move --time 2 --engine strong --moves 'h8 a1 h9 a2 h10 a3 i9 a4'", "move: A5 result: 1"},
     };
     for (const auto& c : cases) {
         const auto r = runProcess(kCli + c.args);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -118,19 +119,52 @@ TEST(Pbrain, BoardIsTurnedIntoAlternatingMoves) {
     EXPECT_EQ(s.shown[2].x, 6);
 }
 
-TEST(Pbrain, RuleSwitchesTheForbiddenMoves) {
+// INFO rule takes the rule bits (only renju changes the play) and INFO
+// engine the engine's name; what it does not know it says in a message.
+TEST(Pbrain, InfoChoosesTheRuleAndTheEngine) {
     ReporterScope scope;
+    constexpr EngineKind S = EngineKind::Strong, C = EngineKind::Classic;
     const struct {
-        const char* rule;
+        const char* info;
         int forbid;
-        bool message;
-    } cases[] = {{"0", 0, false}, {"4", 1, false}, {"1", 0, true},  {"2", 0, true},
-                 {"5", 1, true},  {"-1", 0, true}, {"16", 0, true}, {"-4", 0, true}};
+        EngineKind kind;
+        const char* message;
+    } cases[] = {
+        {"rule 0", 0, S, nullptr},         {"rule 4", 1, S, nullptr},
+        {"rule 1", 0, S, "rule"},          {"rule 2", 0, S, "rule"},
+        {"rule 5", 1, S, "rule"},          {"rule -1", 0, S, "rule"},
+        {"rule 16", 0, S, "rule"},         {"rule -4", 0, S, "rule"},
+        {"engine classic", 0, C, nullptr}, {"engine strong", 0, S, nullptr},
+        {"engine Classic", 0, C, nullptr}, {"engine deep", 0, S, "engine"},
+        {"engine", 0, S, "engine"},
+    };
     for (const auto& c : cases) {
         Session s;
-        const auto out = s.feed({"START 15", std::string("INFO rule ") + c.rule});
-        EXPECT_EQ(s.session.engine().game().position.forbiddenMoves, c.forbid) << c.rule;
-        EXPECT_EQ(out.size() == 2 && out[1].rfind("MESSAGE rule ", 0) == 0, c.message) << c.rule;
+        const auto out = s.feed({"START 15", std::string("INFO ") + c.info});
+        EXPECT_EQ(s.session.engine().game().position.forbiddenMoves, c.forbid) << c.info;
+        EXPECT_EQ(s.session.engine().engineKind(), c.kind) << c.info;
+        const bool message = out.size() == 2 && c.message &&
+                             out[1].rfind(std::string("MESSAGE ") + c.message + " ", 0) == 0;
+        EXPECT_EQ(message, c.message != nullptr) << c.info;
+        EXPECT_EQ(out.size(), c.message ? 2u : 1u) << c.info;
+    }
+}
+
+// The engine chosen makes the move: its steps are in the log.
+TEST(Pbrain, TheChosenEngineMoves) {
+    const struct {
+        const char* info;
+        const char* step;
+    } cases[] = {{"INFO engine strong", "Strong:computer wins by fours (VCF), nodes 1\r\n"},
+                 {"INFO engine classic", "Solver:computer make 4\r\n"}};
+    for (const auto& c : cases) {
+        ReporterScope scope;
+        PbrainSession session(scope.reporter, [](const std::string&) {});
+        for (const char* l : {"START 15", c.info, "INFO timeout_turn 2000", "BOARD", "7,7,1",
+                              "0,0,2", "8,8,1", "0,1,2", "9,9,1", "0,14,2", "DONE"})
+            session.handle(l);
+        const auto log = scope.reporter.logLines();
+        EXPECT_NE(std::find(log.begin(), log.end(), c.step), log.end()) << c.info;
     }
 }
 

@@ -35,9 +35,9 @@ struct Template {
     int points;
 };
 
-// Taller than the classic 111 units: the choices of who moves first and of
-// the rule stand below the classic controls.
-constexpr Template kNewGameTemplate{QT_TRANSLATE_NOOP("Dialog", "新局"), 247, 143, "MS Sans Serif",
+// Taller than the classic 111 units: the choices of who moves first, of the
+// rule and of the engine stand between the classic settings and the buttons.
+constexpr Template kNewGameTemplate{QT_TRANSLATE_NOOP("Dialog", "新局"), 247, 155, "MS Sans Serif",
                                     8};
 constexpr Template kHelpTemplate{QT_TRANSLATE_NOOP("Dialog", "帮助"), 187, 100,
                                  "Microsoft Sans Serif", 8};
@@ -137,16 +137,20 @@ NewGameDialog::NewGameDialog(Engine& engine, QWidget* parent, ErrorBoxFn errorBo
     text(this, u, 33, 64, 195, 8,
          QT_TRANSLATE_NOOP("Dialog", "超时杀子时间30～300秒（时间越长计算准确）"));
     placeEtchedLine(this, u, 5, 79, 235);
-    ok_ = button(this, u, 8, 86, 50, 14, "OK", true);
-    cancel_ = button(this, u, 91, 87, 50, 14, "CANCEL", false);
-    placeEtchedLine(this, u, 5, 106, 235);
     std::tie(computerFirst_, playerFirst_) =
-        choicePair(this, u, 111, QT_TRANSLATE_NOOP("Dialog", "执黑先行:"),
+        choicePair(this, u, 84, QT_TRANSLATE_NOOP("Dialog", "执黑先行:"),
                    QT_TRANSLATE_NOOP("Dialog", "计算机"), QT_TRANSLATE_NOOP("Dialog", "玩家"),
                    engine.firstNext() != 'P');
     std::tie(ruleOff_, ruleOn_) = choicePair(
-        this, u, 125, QT_TRANSLATE_NOOP("Dialog", "黑棋禁手:"), QT_TRANSLATE_NOOP("Dialog", "关"),
+        this, u, 98, QT_TRANSLATE_NOOP("Dialog", "黑棋禁手:"), QT_TRANSLATE_NOOP("Dialog", "关"),
         QT_TRANSLATE_NOOP("Dialog", "开"), engine.forbidNext() == 0);
+    std::tie(strongEngine_, classicEngine_) =
+        choicePair(this, u, 112, QT_TRANSLATE_NOOP("Dialog", "计算机引擎:"),
+                   QT_TRANSLATE_NOOP("Dialog", "强力"), QT_TRANSLATE_NOOP("Dialog", "经典"),
+                   engine.engineKind() == EngineKind::Strong);
+    placeEtchedLine(this, u, 5, 127, 235);
+    ok_ = button(this, u, 8, 134, 50, 14, "OK", true);
+    cancel_ = button(this, u, 91, 135, 50, 14, "CANCEL", false);
     connect(ok_, &QPushButton::clicked, this, &NewGameDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &NewGameDialog::reject);
 }
@@ -169,6 +173,7 @@ void NewGameDialog::accept() {
     engine_.setTimeOut(*killTime);
     engine_.setFirstNext(playerFirst_->isChecked() ? 'P' : 'C');
     engine_.setForbidNext(ruleOn_->isChecked() ? 1 : 0);
+    engine_.setEngineKind(classicEngine_->isChecked() ? EngineKind::Classic : EngineKind::Strong);
     saveNewGameChoices(engine_);
     done(kOk);
 }

@@ -29,8 +29,9 @@ void showErrorBox(QWidget* parent, const QString& text, const QString& caption);
 std::optional<int> scanNumber(const QString& text);
 
 // Sets the search width and the time-out, checking their ranges on OK, and,
-// below the classic controls, who moves first (the player first plays Black)
-// and the forbidden-move rule for Black, both for the games that follow.
+// below the classic controls and above the buttons, who moves first (the
+// player first plays Black) and the forbidden-move rule for Black, both for
+// the games that follow, and the engine of the computer's moves.
 // Result 1 when everything passed and is stored, also in the settings file
 // for the next run; 2 on Cancel or the close box, nothing stored.
 class NewGameDialog : public QDialog {
@@ -52,6 +53,8 @@ class NewGameDialog : public QDialog {
     QRadioButton* playerFirstButton() const { return playerFirst_; }
     QRadioButton* ruleOffButton() const { return ruleOff_; }
     QRadioButton* ruleOnButton() const { return ruleOn_; }
+    QRadioButton* strongEngineButton() const { return strongEngine_; }
+    QRadioButton* classicEngineButton() const { return classicEngine_; }
 
     void accept() override;
     void reject() override { done(kCancel); }
@@ -67,6 +70,8 @@ class NewGameDialog : public QDialog {
     QRadioButton* playerFirst_;
     QRadioButton* ruleOff_;
     QRadioButton* ruleOn_;
+    QRadioButton* strongEngine_;
+    QRadioButton* classicEngine_;
 };
 
 // One line about the program. Result 1 by its button, 2 by Escape or the close box.

@@ -4,6 +4,7 @@
 
 #include "core/report.h"
 #include "engine/engine.h"
+#include "engine/engine_kind.h"
 #include "ui/dialogs.h"
 
 namespace zellmar::ui {
@@ -14,6 +15,7 @@ constexpr const char* kOrganisation = "zellmar"; // the update's settings file
 constexpr const char* kApplication = "zellmar";
 constexpr const char* kFirstKey = "newGame/first";
 constexpr const char* kForbidKey = "newGame/forbid";
+constexpr const char* kEngineKey = "newGame/engine";
 constexpr const char* kWidthKey = "newGame/width";
 constexpr const char* kKillTimeKey = "newGame/killTime";
 constexpr const char* kComputerFirst = "computer";
@@ -39,6 +41,8 @@ void loadNewGameChoices(Engine& engine) {
     if (first == QLatin1String(kComputerFirst)) engine.setFirstNext('C');
     if (first == QLatin1String(kPlayerFirst)) engine.setFirstNext('P');
     readNumber(settings, kForbidKey, 0, 1, [&](int v) { engine.setForbidNext(v); });
+    if (const auto kind = engineKindNamed(settings.value(kEngineKey).toString().toStdString()))
+        engine.setEngineKind(*kind);
     readNumber(settings, kWidthKey, NewGameDialog::kMinWidth, NewGameDialog::kMaxWidth,
                [&](int v) { engine.setWidth(v); });
     readNumber(settings, kKillTimeKey, NewGameDialog::kMinKillTime, NewGameDialog::kMaxKillTime,
@@ -50,6 +54,7 @@ void saveNewGameChoices(const Engine& engine) {
     settings.setValue(kFirstKey,
                       QLatin1String(engine.firstNext() == 'P' ? kPlayerFirst : kComputerFirst));
     settings.setValue(kForbidKey, engine.forbidNext() != 0 ? 1 : 0);
+    settings.setValue(kEngineKey, QLatin1String(engineKindName(engine.engineKind())));
     settings.setValue(kWidthKey, engine.width());
     settings.setValue(kKillTimeKey, engine.timeOut());
     settings.sync();

@@ -63,7 +63,7 @@ drop_cpu() {
 }
 # The benchmark's times vary; its results and signature do not.
 drop_times() {
-    sed -E 's/ wincheck_ms=.*$//; s/^(bench: [0-9a-f]+ nodes [0-9]+) .*$/\1/'
+    sed -E 's/ (wincheck_)?ms=.*$//; s/^((strong )?bench: [0-9a-f]+ nodes [0-9]+( tree [0-9]+)?) .*$/\1/'
 }
 
 mid="h8 g9 f9 ea fa f8 e9 hb gb hc ha gc c7 d8 fc ed i9 j8 ja"
@@ -84,17 +84,25 @@ run solve-book "" cat "$cli" solve --moves "h8 i9" --time 30
 run solve-vcf "" cat "$cli" solve --moves "h8 a1 i9 a2 j10 a15" --time 30
 run solve-vct "" cat "$cli" solve --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7 d6" --time 30
 
-run move-first "" cat "$cli" move --moves ""
-run move-book-white "" cat "$cli" move --moves "h8"
-run move-book-black "" cat "$cli" move --moves "h8 i9"
-run move-five "" cat "$cli" move --moves "h8 a1 i8 a2 j8 a3 k8 a4"
-run move-block-five "" cat "$cli" move --moves "h8 a1 i8 a2 j8 a3 k8"
-run move-vcf "" cat "$cli" move --moves "h8 a1 i9 a2 j10 a15"
-run move-vct "" cat "$cli" move --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7 d6"
-run move-proved-lost "" cat "$cli" move --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7"
-run move-forbidden-block "" cat "$cli" move --moves "$forbidden_block" --forbid
-run move-free-block "" cat "$cli" move --moves "$forbidden_block"
-run move-game-over "" cat "$cli" move --moves "h8 a1 i8 a2 j8 a3 k8 a4 l8"
+run move-first "" cat "$cli" move --engine classic --moves ""
+run move-book-white "" cat "$cli" move --engine classic --moves "h8"
+run move-book-black "" cat "$cli" move --engine classic --moves "h8 i9"
+run move-five "" cat "$cli" move --engine classic --moves "h8 a1 i8 a2 j8 a3 k8 a4"
+run move-block-five "" cat "$cli" move --engine classic --moves "h8 a1 i8 a2 j8 a3 k8"
+run move-vcf "" cat "$cli" move --engine classic --moves "h8 a1 i9 a2 j10 a15"
+run move-vct "" cat "$cli" move --engine classic --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7 d6"
+run move-proved-lost "" cat "$cli" move --engine classic --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7"
+run move-forbidden-block "" cat "$cli" move --engine classic --moves "$forbidden_block" --forbid
+run move-free-block "" cat "$cli" move --engine classic --moves "$forbidden_block"
+run move-game-over "" cat "$cli" move --engine classic --moves "h8 a1 i8 a2 j8 a3 k8 a4 l8"
+
+run move-strong-vcf "" cat "$cli" move --moves "h8 a1 i9 a2 j10 a15"
+run move-strong-vct "" cat "$cli" move --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7 d6"
+run move-strong-block-wins "" cat "$cli" move --moves "h8 a1 h9 a2 h10 a3 i9 a4"
+run move-strong-defence "" cat "$cli" move --moves "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7"
+run move-strong-refutes "" cat "$cli" move --moves "f9 j5 fb g6 k5 eb f6 h7 i6 h5 k6 k9 jb fa"
+run move-strong-book "" cat "$cli" move --engine strong --moves "h8 i9"
+run move-strong-forbid "" cat "$cli" move --moves "$forbidden_block" --forbid
 
 run book-answers "" cat "$cli" book --moves "h8 g9"
 run book-none "" cat "$cli" book --moves "h8 i9 j10"
@@ -117,9 +125,10 @@ h8
 new
 j10
 quit
-" sort_between_prompts "$cli" play
+" sort_between_prompts "$cli" play --engine classic
 
-run pbrain "ABOUT
+run pbrain "INFO engine classic
+ABOUT
 START 15
 BEGIN
 TURN 8,8
@@ -134,7 +143,21 @@ FOO
 END
 " cat "$pbrain"
 
-run bench "" drop_times "$cli" bench --nodes 30
+run pbrain-strong "START 15
+BOARD
+7,7,1
+0,0,2
+8,8,1
+0,1,2
+9,9,1
+0,14,2
+DONE
+TURN 10,10
+END
+" cat "$pbrain"
+
+run bench "" drop_times "$cli" bench --nodes 30 --engine classic
+run bench-strong "" drop_times "$cli" bench --nodes 30 --engine strong
 
 if [ "$failed" != 0 ]; then
     echo "Some outputs changed. If the change is meant, record them again:"

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/ui/ui_suites.h"
@@ -66,25 +67,36 @@ class DialogTest : public QObject {
         QCOMPARE(d.cancelButton()->text(), QStringLiteral("CANCEL"));
         QVERIFY(d.computerFirstButton()->isChecked());
         QVERIFY(d.ruleOffButton()->isChecked());
+        QVERIFY(d.strongEngineButton()->isChecked());
 
-        // The classic controls keep their places; the choices stand below them.
+        // The classic settings keep their places; every choice stands between
+        // them and the buttons, inside the dialog.
         const DialogUnits u = dialogUnits(d.font());
-        QCOMPARE(d.okButton()->geometry(), dialogRect(u, 8, 86, 50, 14));
         QCOMPARE(d.widthEdit()->geometry(), dialogRect(u, 11, 47, 20, 12));
+        const int buttonsTop =
+            std::min(d.okButton()->geometry().top(), d.cancelButton()->geometry().top());
         for (QWidget* w :
              {static_cast<QWidget*>(d.computerFirstButton()),
               static_cast<QWidget*>(d.playerFirstButton()),
-              static_cast<QWidget*>(d.ruleOffButton()), static_cast<QWidget*>(d.ruleOnButton())}) {
-            QVERIFY(w->geometry().top() > d.cancelButton()->geometry().bottom());
+              static_cast<QWidget*>(d.ruleOffButton()), static_cast<QWidget*>(d.ruleOnButton()),
+              static_cast<QWidget*>(d.strongEngineButton()),
+              static_cast<QWidget*>(d.classicEngineButton())}) {
+            QVERIFY(w->geometry().top() > d.killTimeEdit()->geometry().bottom());
+            QVERIFY(w->geometry().bottom() < buttonsTop);
             QVERIFY(d.rect().contains(w->geometry()));
         }
+        QVERIFY(d.rect().contains(d.okButton()->geometry()));
+        QVERIFY(d.rect().contains(d.cancelButton()->geometry()));
 
         engine().setFirstNext('P');
         engine().setForbidNext(1);
+        engine().setEngineKind(EngineKind::Classic);
         NewGameDialog shown(engine());
         QVERIFY(shown.playerFirstButton()->isChecked());
         QVERIFY(!shown.computerFirstButton()->isChecked());
         QVERIFY(shown.ruleOnButton()->isChecked());
+        QVERIFY(shown.classicEngineButton()->isChecked());
+        QVERIFY(!shown.strongEngineButton()->isChecked());
     }
 
     // OK stores the choices for the next game and in the settings file, from
@@ -97,6 +109,7 @@ class DialogTest : public QObject {
         NewGameDialog d(engine());
         d.playerFirstButton()->click();
         d.ruleOnButton()->click();
+        d.classicEngineButton()->click();
         d.widthEdit()->setText(QStringLiteral("20"));
         d.killTimeEdit()->setText(QStringLiteral("100"));
         QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.cancelButton(), Qt::LeftButton); }),
@@ -104,34 +117,41 @@ class DialogTest : public QObject {
         settings.sync();
         QVERIFY(settings.allKeys().isEmpty());
         QCOMPARE(int(engine().firstNext()), int('C'));
+        QCOMPARE(engine().engineKind(), EngineKind::Strong);
 
         QCOMPARE(runModal(d, [&] { QTest::mouseClick(d.okButton(), Qt::LeftButton); }),
                  NewGameDialog::kOk);
         QCOMPARE(int(engine().firstNext()), int('P'));
         QCOMPARE(engine().forbidNext(), 1);
+        QCOMPARE(engine().engineKind(), EngineKind::Classic); // the engine at once
         QCOMPARE(int(engine().game().first), int('C')); // the game under way keeps its own
         QCOMPARE(int(engine().game().position.forbiddenMoves), 0);
         settings.sync();
         QCOMPARE(settings.value("newGame/first").toString(), QStringLiteral("player"));
+        QCOMPARE(settings.value("newGame/engine").toString(), QStringLiteral("classic"));
 
         engine_ = std::make_unique<Engine>(quiet_); // as at the next start
         loadNewGameChoices(engine());
         QCOMPARE(int(engine().firstNext()), int('P'));
         QCOMPARE(engine().forbidNext(), 1);
+        QCOMPARE(engine().engineKind(), EngineKind::Classic);
         QCOMPARE(engine().width(), 20);
         QCOMPARE(engine().timeOut(), 100);
 
         NewGameDialog back(engine());
         back.computerFirstButton()->click();
         back.ruleOffButton()->click();
+        back.strongEngineButton()->click();
         QCOMPARE(runModal(back, [&] { QTest::keyClick(&back, Qt::Key_Return); }),
                  NewGameDialog::kOk);
         engine_ = std::make_unique<Engine>(quiet_);
         engine().setFirstNext('P');
         engine().setForbidNext(1);
+        engine().setEngineKind(EngineKind::Classic);
         loadNewGameChoices(engine());
         QCOMPARE(int(engine().firstNext()), int('C'));
         QCOMPARE(engine().forbidNext(), 0);
+        QCOMPARE(engine().engineKind(), EngineKind::Strong);
         settings.clear();
     }
 
@@ -141,6 +161,8 @@ class DialogTest : public QObject {
         QTest::newRow("first: neither") << "first" << QVariant("white");
         QTest::newRow("forbid: 2") << "forbid" << QVariant(2);
         QTest::newRow("forbid: text") << "forbid" << QVariant("on");
+        QTest::newRow("engine: unknown") << "engine" << QVariant("deep");
+        QTest::newRow("engine: number") << "engine" << QVariant(1);
         QTest::newRow("width: 14") << "width" << QVariant(14);
         QTest::newRow("width: 51") << "width" << QVariant(51);
         QTest::newRow("time-out: 29") << "killTime" << QVariant(29);
@@ -158,6 +180,7 @@ class DialogTest : public QObject {
         settings.clear();
         QCOMPARE(int(engine().firstNext()), int('C'));
         QCOMPARE(engine().forbidNext(), 0);
+        QCOMPARE(engine().engineKind(), EngineKind::Strong);
         QCOMPARE(engine().width(), 30);
         QCOMPARE(engine().timeOut(), 60);
     }
@@ -317,7 +340,7 @@ class DialogTest : public QObject {
                               "宽度设置超出范围错误访问主页确定白黑禁"
                               "[提示]轮到玩家下子或者执行命令，，"
                               "计算线程在运行中，无法完成操作游戏已经结束"
-                              "执黑先行:计算机玩家黑棋禁手:关开"
+                              "执黑先行:计算机玩家黑棋禁手:关开计算机引擎:强力经典"
                               "提示:剪贴板中没有棋谱太长，不是第行有错当前棋局未改变。"
                               "无法读取保存棋谱文件“”所有文件")};
         for (const auto& item : kGameMenu)

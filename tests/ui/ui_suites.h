@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 // The suites of the window tests; each runs its QtTest object.
 namespace zellmar::ui::testing {
 
@@ -20,18 +22,9 @@ struct Suite {
     int (*run)(int, char**);
 };
 
-inline constexpr Suite kSuites[] = {
-    {"BoardView", runBoardViewTests},
-    {"LinkLabel", runLinkLabelTests},
-    {"Dialogs", runDialogTests},
-    {"LogAndStatus", runLogAndStatusTests},
-    {"QtReporter", runQtReporterTests},
-    {"SingleInstance", runSingleInstanceTests},
-    {"MainWindow", runMainWindowTests},
-    {"UpdateBridge", runUpdateBridgeTests},
-    {"UpdateWithoutBuffer", runUpdateWithoutBufferTests},
-    {"GameRecords", runGameRecordTests},
-    {"Language", runLanguageTests},
-};
+// The suites of this test executable. The update bridge's have one of their
+// own: the update's start-up refuses an executable of more than 1 MiB, and
+// the window's suites together with the engine outgrow that.
+std::span<const Suite> suites();
 
 } // namespace zellmar::ui::testing

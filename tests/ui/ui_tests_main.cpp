@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <suite> [QtTest options]\nsuites:", argv[0]);
-        for (const auto& s : zellmar::ui::testing::kSuites) std::fprintf(stderr, " %s", s.name);
+        for (const auto& s : zellmar::ui::testing::suites()) std::fprintf(stderr, " %s", s.name);
         std::fprintf(stderr, "\n");
         return 2;
     }
-    for (const auto& s : zellmar::ui::testing::kSuites) {
+    for (const auto& s : zellmar::ui::testing::suites()) {
         if (std::strcmp(argv[1], s.name) != 0) continue;
         argv[1] = argv[0];
         return s.run(argc - 1, argv + 1);

@@ -103,6 +103,18 @@
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>计算机引擎:</source>
+        <translation>Engine:</translation>
+    </message>
+    <message>
+        <source>强力</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>经典</source>
+        <translation>Classic</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
