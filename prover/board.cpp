@@ -204,4 +204,10 @@ bool Board::fiveAt(int p) const {
     return false;
 }
 
+bool Board::hasFive(Colour c) const {
+    bool five = false;
+    stonesOf(c).forEach([&](int p) { five = five || fiveAt(p); });
+    return five;
+}
+
 } // namespace zellmar::prover

@@ -90,6 +90,8 @@ public:
 
     // Whether the stone at p stands in a run of five or more of its colour.
     bool fiveAt(int p) const;
+    // Whether some stone of c stands in a run of five: the game is over.
+    bool hasFive(Colour c) const;
 
 private:
     uint16_t key(int p, int d) const;

@@ -222,7 +222,7 @@ public:
         if (owner_.table_.lookup(key, e) && (e.pn == 0 || e.dn == 0)) return;
         const uint64_t nodes = owner_.options_.nodes;
         const uint64_t budget =
-            nodes ? std::clamp<uint64_t>(nodes / 8, tss_.limits().vctNodes, kRootThreatNodes / 4) : kRootThreatNodes;
+            nodes ? std::clamp<uint64_t>(nodes / 8, tss_.limits().vctNodes, kRootThreatNodes) : kRootThreatNodes;
         int move = -1;
         BitBoard zone;
         const uint64_t before = tss_.nodes();
@@ -531,6 +531,15 @@ ThreatSearch& Prover::threats() {
 
 ProofResult Prover::prove(const Board& position, Colour attacker,
                           const std::function<void(const ProofResult&)>& progress) {
+    // A finished game is settled as it stands: no search, no move.
+    if (position.hasFive(attacker) || position.hasFive(opponent(attacker))) {
+        ProofResult r;
+        r.outcome = position.hasFive(attacker) ? Outcome::Proved : Outcome::Disproved;
+        r.exact = r.outcome == Outcome::Disproved;
+        r.pn = r.outcome == Outcome::Proved ? 0 : kInfinity;
+        r.dn = r.outcome == Outcome::Proved ? kInfinity : 0;
+        return r;
+    }
     RunState state;
     state.start = std::chrono::steady_clock::now();
     // The clock and the caller's stop reach every search, threat searches

@@ -22,7 +22,7 @@ enum class Outcome { Proved, Disproved, Open };
 
 // Nodes of the threat search at the root of a proof when no node budget is
 // given, and of each step of a threat win read out of a proof.
-constexpr uint64_t kRootThreatNodes = 2000000;
+constexpr uint64_t kRootThreatNodes = 250000;
 
 struct ProverOptions {
     uint64_t nodes = 0;      // budget in nodes (search and threat search); 0: none

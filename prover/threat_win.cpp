@@ -18,6 +18,8 @@ ThreatWinSearch::ThreatWinSearch() : tss_(16, playLimits()) {}
 ThreatWin ThreatWinSearch::find(const Board& b, Colour attacker, uint64_t nodes,
                                 std::chrono::steady_clock::time_point deadline) {
     ThreatWin w;
+    // Over a finished game there is no win to find.
+    if (b.hasFive(kBlack) || b.hasFive(kWhite)) return w;
     board_ = b;
     tss_.clear();
     tss_.setDeadline(deadline);

@@ -10,6 +10,7 @@
 #include "prover/proof_walk.h"
 #include "prover/prover.h"
 #include "prover/threat_search.h"
+#include "prover/threat_win.h"
 #include "tests/prover_helpers.h"
 
 namespace zellmar::prover {
@@ -262,6 +263,23 @@ TEST(Prover, SettlesLostPositionsExactly) {
     const ProofResult r = prover.prove(b, kBlack);
     EXPECT_EQ(r.outcome, Outcome::Disproved);
     EXPECT_TRUE(r.exact);
+}
+
+TEST(Prover, AFinishedGameIsSettledAsItStands) {
+    // White's five stands (and Black could make one next): no search, no move.
+    const Board b = played("h8 h9 a1 i9 a2 j9 a3 k9 a4 l9");
+    ProverOptions o;
+    o.nodes = 1000;
+    o.hashMegabytes = 4;
+    Prover prover(o);
+    const ProofResult black = prover.prove(b, kBlack), white = prover.prove(b, kWhite);
+    EXPECT_EQ(black.outcome, Outcome::Disproved);
+    EXPECT_TRUE(black.exact);
+    EXPECT_EQ(white.outcome, Outcome::Proved);
+    EXPECT_EQ(black.move, -1);
+    EXPECT_EQ(white.move, -1);
+    ThreatWinSearch wins;
+    EXPECT_FALSE(wins.find(b, kBlack).win);
 }
 
 TEST(Prover, ATurnedPositionFindsTheSameProof) {
