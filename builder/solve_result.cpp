@@ -116,6 +116,13 @@ bool parseMarker(const std::string& line, SolveResult& r, int64_t& lines, std::s
     if (!parseMoveList(movesText, r.moves, why)) return false;
     why = bookLineProblem(r.moves);
     if (!why.empty()) return false;
+    // A result stands for the position before Black's move, and no source line
+    // can name the empty board.
+    if (r.moves.size() < 2) {
+        why = "the result for " + sourceMoves(r.moves) +
+              " is about Black's first move, which is always H8";
+        return false;
+    }
     if (!budget) {
         why = "the marker names no budget (nodes=N or time=S)";
         return false;

@@ -328,7 +328,7 @@ TEST(CliBookBuild, RefusesResultsThatDoNotHoldAndLeavesTheSourceAlone) {
         std::string error; // after "error: FILE"
     } cases[] = {
         {"# proved h8 nodes=1 tree=0 lines=0\n",
-         ": the result for h8 is about Black's first move, which is always H8"},
+         ":1: the result for h8 is about Black's first move, which is always H8"},
         {"# proved h8 h9 nodes=1 tree=0 lines=999\n", ":1: lines=999, but the result holds 0"},
         {"# proved h8 h9 nodes=1 tree=0 lines=1\nh8 h9 a1\n",
          ": the proof of h8 h9 leaves White's reply uncovered: h8 h9 a1 a15"},
