@@ -7,6 +7,7 @@
 
 #include "book/book_source.h"
 #include "builder/book_verify.h"
+#include "cli/answer_list.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"
 #include "cli/solve_process.h"
@@ -54,31 +55,6 @@ void add(VerifyCounts& total, const VerifyCounts& c) {
 }
 
 constexpr int kExitUncovered = 1;
-
-// The first answers listed in a file: points of the book's eighth, "#"
-// starting a comment.
-bool readAnswerList(const std::string& path, std::vector<Point>& answers) {
-    std::string text;
-    if (!readInputFile("the list of first answers", path, 1 << 20, text)) return false;
-    const std::vector<Point> octant = octantAnswers();
-    for (const std::string& raw : textLines(text)) {
-        std::vector<Point> points;
-        std::string why;
-        if (!parseMoveList(raw.substr(0, raw.find('#')), points, why)) {
-            fail(path + ": " + why);
-            return false;
-        }
-        for (const Point p : points) {
-            if (std::none_of(octant.begin(), octant.end(),
-                             [&](const Point q) { return q.x == p.x && q.y == p.y; })) {
-                fail(path + ": " + pointText(p.x, p.y) + " is not in the book's eighth (H9..Of)");
-                return false;
-            }
-            answers.push_back(p);
-        }
-    }
-    return true;
-}
 
 // Checks `count` White turns drawn at `seed` below each start position in
 // turn; the exit status says whether a reply was uncovered.

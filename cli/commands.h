@@ -23,6 +23,7 @@ int cmdBookDecompile(const Options& o, Reporter& report);
 int cmdBookSolve(const Options& o, Reporter& report);
 int cmdBookBuild(const Options& o, Reporter& report);
 int cmdBookVerify(const Options& o, Reporter& report);
+int cmdBookPlayout(const Options& o, Reporter& report);
 
 // Builds the book: the built-in one, or the one of --book or --source, once
 // it has passed the checks; `sourceText` keeps a source's text. False after

@@ -318,6 +318,41 @@ const Subcommand kSubcommands[] = {
      {"--book", "--source", "--answer", "--jobs", "--answers", "--moves", "--sample", "--seed"},
      {"--list"},
      cmdBookVerify},
+    {"book playout",
+     "does the strong engine win the games the book promises it?",
+     "usage: zellmar-cli book playout [--book FILE | --source FILE] [--answers FILE | --moves M]\n"
+     "                                [--proved FILE] [--seed S] [--time S] [--nodes N]\n"
+     "                                [--jobs J] [--orientation T] [--baseline \"<command>\"]\n"
+     "\n"
+     "Plays games with the strong engine as Black, by the book and then by its\n"
+     "own searches, from H8 and each of White's 224 first answers: against random\n"
+     "legal White replies (a generator seeded by S and the start, default S 1) and\n"
+     "against the baseline engine, driven as the match runner drives an engine\n"
+     "(default: pbrain-baseline beside this program or in its tests/ folder). A\n"
+     "game ends at a five or at the game's limit of 100 moves, a draw. One line\n"
+     "a game:\n"
+     "  <start> random|baseline: won in N moves; left the book at move K with a\n"
+     "      threat win; 1.2 s\n"
+     "(lost, drawn, or White failed after N moves; without a threat win, or ended\n"
+     "in the book). A game not won is followed by its moves; where Black left the\n"
+     "book without a threat win, by the position there turned into the book's\n"
+     "eighth, \"uncovered: <moves>\". Then each opponent's figures and the\n"
+     "total.\n"
+     "--answers FILE plays from the first answers listed in FILE (points of the\n"
+     "book's eighth), --moves M from the book line M, each in all eight\n"
+     "orientations; Black is held to the promise there: the exit status is 1 when\n"
+     "he does not win a game. --proved FILE holds the first answers it lists to\n"
+     "it in a run over all 224.\n"
+     "Black's threat searches keep to their node budgets and the classic ladder\n"
+     "to N proof-number nodes a move (default 200), so that a game depends on\n"
+     "the seed alone; a move still searching after --time S seconds (default 30,\n"
+     "also the baseline's time a move) is stopped, and the total says so.\n"
+     "--jobs J plays J starts at a time in processes of their own;\n"
+     "--orientation T plays only the start turned by T (1-8, 1: as given).\n",
+     {"--book", "--source", "--answers", "--moves", "--proved", "--seed", "--time", "--nodes",
+      "--jobs", "--orientation", "--baseline"},
+     {},
+     cmdBookPlayout},
 };
 
 constexpr const char* kMovesHelp =
