@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "book/book.h"
 #include "book/book_format.h"
 #include "core/move_list.h"
@@ -90,9 +93,22 @@ BENCHMARK(BM_LoadBook100k)->Unit(benchmark::kMillisecond);
 // pass the check of book files, which the programs run first.)
 void BM_LoadBook300k(benchmark::State& state) {
     const std::vector<uint8_t> bytes = grownBook(300'000);
-    const std::string path = std::filesystem::temp_directory_path() / "zellmar-bench-book.bin";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file of our own: mkstemp never follows a planted name, and two runs
+    // at once do not meet.
+    std::string path = std::filesystem::temp_directory_path() / "zellmar-bench-book-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) {
+        state.SkipWithError("cannot make a temporary file");
+        return;
+    }
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!written) {
+        std::filesystem::remove(path);
+        state.SkipWithError("cannot write the temporary file");
+        return;
+    }
     Book book;
     SilentReporter quiet;
     for (auto _ : state) {

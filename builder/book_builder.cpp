@@ -138,6 +138,9 @@ std::string bookFileText(const BookFile& file) {
 
 void mergeResult(BookFile& file, SolveResult result) {
     auto& results = file.results;
+    // A source names no result for the empty board (Black's first move is
+    // always H8): such a result, `book solve --moves h8`'s, is not kept.
+    if (result.moves.size() < 2) return;
     if (result.moves.size() % 2 == 1) {
         const Point move = result.moves.back();
         result.moves.pop_back();
@@ -259,7 +262,9 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
             continue;
         }
         resultAt.insert(positionKey(r.moves));
-        if (r.verdict != Verdict::Unproved || r.budget.kind != budget.kind) continue;
+        // Black's other moves are kept only beside an open result of the same
+        // budget (mergeResult), so only there are they tried.
+        if (r.verdict != Verdict::Unproved || !(r.budget == budget)) continue;
         for (const Point p : r.moves.size() + 1 <= limit ? alternativeMoves(r) : std::vector<Point>{}) {
             Line next = r.moves;
             next.push_back(p);

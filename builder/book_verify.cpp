@@ -35,15 +35,19 @@ public:
     VerifyCounts counts;
 
     // Black to move, the book answers with `answer`.
+    // Positions are walked once, keyed after Black's answer: a position reached
+    // again in another order, where the book answers otherwise, is walked again.
     void blackAnswers(Line& line, prover::Board& b, Point answer) {
-        int symmetry;
-        if (stopped_ || !walked_.insert(b.canonicalHash(symmetry)).second) return;
+        if (stopped_) return;
         const int cell = prover::cellOf(answer.x, answer.y);
-        line.push_back(answer);
         b.play(cell);
-        if (!b.fiveAt(cell)) whiteReplies(line, b);
+        int symmetry;
+        if (walked_.insert(b.canonicalHash(symmetry)).second) {
+            line.push_back(answer);
+            if (!b.fiveAt(cell)) whiteReplies(line, b);
+            line.pop_back();
+        }
         b.undo();
-        line.pop_back();
     }
 
     // White to move: each legal reply, and below the book's answers.

@@ -116,17 +116,20 @@ bool parseMarker(const std::string& line, SolveResult& r, int64_t& lines, std::s
     if (!parseMoveList(movesText, r.moves, why)) return false;
     why = bookLineProblem(r.moves);
     if (!why.empty()) return false;
-    // A result stands for the position before Black's move, and no source line
-    // can name the empty board.
-    if (r.moves.size() < 2) {
-        why = "the result for " + sourceMoves(r.moves) +
-              " is about Black's first move, which is always H8";
-        return false;
-    }
     if (!budget) {
         why = "the marker names no budget (nodes=N or time=S)";
         return false;
     }
+    // The builder looks Black's tried moves up in board order, once each, and
+    // never counts the result's own best among them.
+    auto less = [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
+    std::sort(r.tried.begin(), r.tried.end(), less);
+    r.tried.erase(std::unique(r.tried.begin(), r.tried.end(), same), r.tried.end());
+    if (r.hasBest)
+        r.tried.erase(std::remove_if(r.tried.begin(), r.tried.end(),
+                                     [&](Point t) { return same(t, r.best); }),
+                      r.tried.end());
     for (const Point t : r.tried) {
         Line line = r.moves;
         line.push_back(t);

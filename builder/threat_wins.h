@@ -24,9 +24,8 @@ bool blackWinsByThreats(prover::ThreatWinSearch& search, const prover::Board& bo
 prover::Board boardAfter(const Line& moves);
 
 // The threat search's answers by position, so that a position reached again
-// (in another order of moves, or from another line) is searched once. Keyed
-// by the exact stones: under a turn or mirror the search may find another
-// answer within its budget. Any number of threads may share one.
+// (in another order of moves, or from another line) is searched once.
+// Any number of threads may share one.
 class ThreatWinCache {
   public:
     // blackWinsByThreats on the board after `moves`, searched once per position.

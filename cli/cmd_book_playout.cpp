@@ -13,7 +13,6 @@
 #include "book/book_source.h"
 #include "book/orientation.h"
 #include "builder/book_verify.h"
-#include "builder/threat_wins.h"
 #include "cli/answer_list.h"
 #include "cli/commands.h"
 #include "cli/playout.h"
@@ -21,7 +20,6 @@
 #include "cli/solve_process.h"
 #include "core/point_text.h"
 #include "core/position.h"
-#include "prover/threat_win.h"
 
 namespace zellmar {
 
@@ -180,7 +178,7 @@ struct Settings {
 // Black did not win its moves, and where Black left the book without a
 // threat win the position there in the book's eighth, as `book verify
 // --list` and `book solve` take it.
-std::string playStart(const Start& s, const Settings& settings, prover::ThreatWinSearch& check) {
+std::string playStart(const Start& s, const Settings& settings) {
     RandomReplies random(replySeed(settings.seed, s.moves));
     EngineReplies baseline(settings.baseline, settings.limits.moveSeconds * 1000);
     std::string out;
@@ -211,11 +209,7 @@ std::string playStart(const Start& s, const Settings& settings, prover::ThreatWi
         if (game.leftBook > 0 && !game.threatWin) {
             const Line there(game.moves.begin(), game.moves.begin() + game.leftBook - 1);
             const Line inEighth = turned(there, inverseOrientation(s.orientation));
-            out += "  uncovered: " + sourceMoves(inEighth);
-            // The search is not the same under every turn of the board.
-            if (s.orientation != 1 && blackWinsByThreats(check, boardAfter(inEighth)))
-                out += " (the threat search wins it as the book's eighth holds it)";
-            out += "\n";
+            out += "  uncovered: " + sourceMoves(inEighth) + "\n";
         }
     }
     return out;
@@ -229,7 +223,9 @@ std::string defaultBaseline() {
     return "pbrain-baseline";
 }
 
-bool readStarts(const Options& o, std::vector<Start>& starts) {
+// False with the exit status when there is nothing to play.
+bool readStarts(const Options& o, std::vector<Start>& starts, int& status) {
+    status = kExitBadInput;
     std::vector<Point> proved;
     if (o.has("--proved") && !readAnswerList(o.value("--proved"), proved)) return false;
     auto listed = [&](Point a) {
@@ -239,10 +235,11 @@ bool readStarts(const Options& o, std::vector<Start>& starts) {
     const Point h8{7, 7};
     if (o.has("--moves")) {
         Line moves;
-        if (int status; !loadPositionMoves(o, moves, status)) return false;
+        if (!loadPositionMoves(o, moves, status)) return false;
+        status = kExitBadInput;
         const std::string problem = bookLineProblem(moves);
         if (!problem.empty()) {
-            fail("--moves: not a book line: " + problem);
+            status = fail("--moves: not a book line: " + problem);
             return false;
         }
         addImages(moves, true, starts);
@@ -278,7 +275,7 @@ int cmdBookPlayout(const Options& o, Reporter& reporter) {
     settings.limits.treeNodes = static_cast<uint32_t>(nodes);
     settings.baseline = o.value("--baseline", defaultBaseline());
     std::vector<Start> starts;
-    if (!readStarts(o, starts)) return kExitBadInput;
+    if (int status; !readStarts(o, starts, status)) return status;
     settings.book = std::make_shared<Book>();
     std::string sourceText;
     if (!loadBook(o, *settings.book, sourceText, reporter)) return kExitBadInput;
@@ -336,9 +333,7 @@ int cmdBookPlayout(const Options& o, Reporter& reporter) {
     };
 
     if (jobs == 1 || starts.size() == 1) {
-        prover::ThreatWinSearch check;
-        for (size_t i = 0; i < starts.size(); ++i)
-            finished(i, playStart(starts[i], settings, check));
+        for (size_t i = 0; i < starts.size(); ++i) finished(i, playStart(starts[i], settings));
     } else {
         std::vector<std::vector<std::string>> runs;
         for (const Start& s : starts) {
@@ -373,7 +368,7 @@ int cmdBookPlayout(const Options& o, Reporter& reporter) {
         std::printf("note: %d of Black's moves ran into --time %d s: their games may differ from "
                     "run to run\n",
                     cutMoves, seconds);
-    if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+    if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
     return heldNotWon > 0 ? 1 : 0;
 }
 

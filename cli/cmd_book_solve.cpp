@@ -183,7 +183,7 @@ int cmdBookSolve(const Options& o, Reporter& report) {
     }
     const std::string text = solveResultText(r);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : fail("cannot write the result");
+    return std::fflush(stdout) == 0 ? 0 : kExitOutputFailed; // main says why
 }
 
 } // namespace zellmar

@@ -90,7 +90,7 @@ int verifySample(const Book& book, const std::vector<Line>& starts, int count, u
                 total.byBook + total.byThreats + total.uncovered, total.byBook, total.byThreats,
                 total.uncovered,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+    if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
     return total.uncovered > 0 ? kExitUncovered : 0;
 }
 
@@ -141,12 +141,18 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
                                 list ? printUncovered : UncoveredSink());
         const auto begun = std::chrono::steady_clock::now();
         const VerifyCounts c = verifyBelow(openingBook, starts[0], list ? printUncovered : UncoveredSink());
+        // Black to move with no answer in the book: nothing below is covered.
+        if (!c.firstAnswered) {
+            std::printf("below %s: the book has no answer\n", sourceMoves(starts[0]).c_str());
+            if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
+            return kExitUncovered;
+        }
         std::printf("below %s: White turns %lld, replies %lld: book %lld, threats %lld, uncovered "
                     "%lld, %.1f s\n",
                     sourceMoves(starts[0]).c_str(), c.whiteTurns, c.byBook + c.byThreats + c.uncovered,
                     c.byBook, c.byThreats, c.uncovered,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
-        if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+        if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
         return c.uncovered > 0 ? kExitUncovered : 0;
     }
     if (o.has("--answer")) {
@@ -245,7 +251,7 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
             answered, answers.size(), total.whiteTurns,
             total.byBook + total.byThreats + total.uncovered, total.byBook, total.byThreats,
             total.uncovered, elapsed());
-    if (std::fflush(stdout) != 0) return fail("cannot write the figures");
+    if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
     return total.uncovered > 0 || answered < static_cast<int>(answers.size()) ? kExitUncovered : 0;
 }
 

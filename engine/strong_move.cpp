@@ -165,30 +165,24 @@ std::optional<StrongMove::Found> StrongMove::ownWin(Turn& turn) {
     };
 
     uint64_t since = s.search().nodes();
+    // A win being played out is followed first: the search that found it
+    // finds it again, and its table holds the positions of its proof, so from
+    // there the search goes on along the same win instead of starting another.
+    if (followsHeld(turn)) {
+        const prover::ThreatWin again = s.findAfter(held_->root, board, turn.own, held_->budget,
+                                                    kThreatWinNodes, turn.clock.until(kOwnWinShare));
+        if (again.win) {
+            turn.note("Strong:computer keeps its win, replaying the search that found it");
+            return found(again, StrongRung::HeldWin, held_->root, held_->budget, since);
+        }
+    }
+    since = s.search().nodes();
     const prover::ThreatWin w =
         s.find(board, turn.own, kThreatWinNodes, turn.clock.until(kOwnWinShare));
     if (w.win) return found(w, StrongRung::ThreatWin, board, kThreatWinNodes, since);
 
     if (!followsHeld(turn)) return std::nullopt;
     const auto end = turn.clock.until(kHeldWinShare);
-
-    // The search that found the win finds it again, and its table holds the
-    // positions of its proof: from there the search goes on from this one.
-    since = s.search().nodes();
-    if (s.find(held_->root, turn.own, held_->budget, end).win) {
-        prover::ThreatSearch& t = s.search();
-        prover::Board now = board;
-        prover::ThreatWin again;
-        t.setDeadline(end);
-        again.foursOnly = t.vcf(now, turn.own, &again.move);
-        again.win = again.foursOnly ||
-                    (!t.halted() && t.vct(now, turn.own, &again.move, nullptr, kThreatWinNodes));
-        t.setDeadline(Clock::time_point::max());
-        if (again.win) {
-            turn.note("Strong:computer keeps its win, replaying the search that found it");
-            return found(again, StrongRung::HeldWin, held_->root, held_->budget, since);
-        }
-    }
     since = s.search().nodes();
     const prover::ThreatWin larger = s.find(board, turn.own, kLargerWinNodes, end);
     if (larger.win) {
@@ -251,6 +245,7 @@ std::optional<StrongChoice> StrongMove::defence(Turn& turn) {
 
     const auto end = turn.clock.until(kRefutationShare);
     int chosen = candidates.front().cell;
+    int unsure = -1; // the first reply whose search ran out of nodes
     int checked = 0;
     bool refuted = false;
     for (const Candidate& c : candidates) {
@@ -262,15 +257,22 @@ std::optional<StrongChoice> StrongMove::defence(Turn& turn) {
         // A search cut off by the clock or the job tells nothing.
         if (after.halted && (Clock::now() >= end || cutShort(turn.stops))) break;
         ++checked;
+        // One that ran out of nodes found no win, but did not show there is none.
+        if (after.halted) {
+            if (unsure < 0) unsure = c.cell;
+            continue;
+        }
         if (!after.win) {
             chosen = c.cell;
             refuted = true;
             break;
         }
     }
+    if (!refuted && unsure >= 0) chosen = unsure;
     turn.note(format("Strong:%s棋 wins by threats, computer defends: %d replies, %d checked, %s",
                      colourName(turn.opponent), static_cast<int>(candidates.size()), checked,
-                     refuted ? "refuted" : "none refutes"));
+                     refuted ? "refuted" : unsure >= 0 ? "none refutes for certain"
+                                                       : "none refutes"));
     return StrongChoice{StrongRung::Defence, kResultMove, pointOf(chosen)};
 }
 

@@ -27,13 +27,25 @@ public:
 
     // Whether `attacker` wins by fours, else by fours and threes, from the
     // position (a defender to move is taken as having passed). The same
-    // position and budget give the same answer, whatever was searched before.
+    // position and budget give the same answer, whatever was searched before
+    // and however the board is turned or mirrored.
     ThreatWin find(const Board& b, Colour attacker, uint64_t nodes = kThreatWinNodes,
                    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+
+    // Whether `attacker` wins on `now`, a position that the win found on
+    // `root` (with rootNodes) led to: searched after root's search and in its
+    // orientation, so that the positions of that win, kept in the search's
+    // table, are found again. No win when root's is not found.
+    ThreatWin findAfter(const Board& root, const Board& now, Colour attacker, uint64_t rootNodes,
+                        uint64_t nodes = kThreatWinNodes,
+                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
     ThreatSearch& search() { return tss_; }
 
 private:
+    void setUp(const Board& b, int symmetry);
+    ThreatWin searchSetUp(Colour attacker, uint64_t nodes, int symmetry);
+
     ThreatSearch tss_;
     Board board_;
 };

@@ -438,7 +438,7 @@ TEST(CliPlay, QuitBehindQueuedCommandsEndsAtOnce) {
     }
 }
 
-// The computer's answer to O15 (the book answers A1) goes through the strong
+// The computer's answer to O15 (the book answers A2) goes through the strong
 // engine's rungs, which log their decision, unless the classic engine is
 // chosen.
 TEST(CliPlay, EngineOptionChoosesTheEngine) {
@@ -447,7 +447,7 @@ TEST(CliPlay, EngineOptionChoosesTheEngine) {
         bool strong;
     } cases[] = {{"", true}, {" --engine strong", true}, {" --engine classic", false}};
     for (const auto& c : cases) {
-        const auto r = testing::runProcess(kCli + " play" + c.options, "a1\no15\nquit\n");
+        const auto r = testing::runProcess(kCli + " play" + c.options, "a2\no15\nquit\n");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.find("Strong:no threat decides") != std::string::npos, c.strong)
             << c.options << "\n"

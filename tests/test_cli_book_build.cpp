@@ -328,7 +328,7 @@ TEST(CliBookBuild, RefusesResultsThatDoNotHoldAndLeavesTheSourceAlone) {
         std::string error; // after "error: FILE"
     } cases[] = {
         {"# proved h8 nodes=1 tree=0 lines=0\n",
-         ":1: the result for h8 is about Black's first move, which is always H8"},
+         ": the result for h8 is about Black's first move, which is always H8"},
         {"# proved h8 h9 nodes=1 tree=0 lines=999\n", ":1: lines=999, but the result holds 0"},
         {"# proved h8 h9 nodes=1 tree=0 lines=1\nh8 h9 a1\n",
          ": the proof of h8 h9 leaves White's reply uncovered: h8 h9 a1 a15"},
@@ -565,6 +565,12 @@ TEST(CliBookVerify, ListsUncoveredPositionsAsItFindsThem) {
         EXPECT_EQ(out[i + 1], answer + " not answered");
     }
     EXPECT_EQ(out.back().rfind("total: 0 of 35 first answers answered", 0), 0u);
+
+    // Below a position the book does not answer, nothing is covered.
+    r = runProcess(kCli + " book verify --moves 'h8 h9 a1 a2' --list --source " + unanswered +
+                   " 2>/dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "uncovered: h8 h9 a1 a2\nbelow h8 h9 a1 a2: the book has no answer\n");
     for (const std::string& f : {source, pid, unanswered}) std::remove(f.c_str());
 }
 

@@ -103,5 +103,12 @@ TEST(CliPlayout, BadInputIsRefusedBeforeAnyGame) {
     }
 }
 
+// A finished game is no start: it is said as everywhere else, and it is no fault.
+TEST(CliPlayout, AFinishedGameIsSaidAndPlaysNothing) {
+    const auto r = runProcess(kCli + " book playout --moves 'h8 a1 i8 a2 j8 a3 k8 a4 l8'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "game over: Black has five\n");
+}
+
 } // namespace
 } // namespace zellmar

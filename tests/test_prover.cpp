@@ -282,6 +282,36 @@ TEST(Prover, AFinishedGameIsSettledAsItStands) {
     EXPECT_FALSE(wins.find(b, kBlack).win);
 }
 
+// The book's check finds a threat win in one eighth of the board; the
+// engine must find it in whatever turn the game has. So the answer, even
+// where a small budget runs out part of the way, is the same under all
+// eight symmetries, and the move is the same point turned.
+TEST(ThreatWinSearch, EveryTurnOfAPositionGetsTheSameAnswer) {
+    const char* positions[] = {
+        "h8 a1 i9 a2 j10 a15",                 // a four-three by fours
+        "h8 i8 g7 h7 g9 i9 f8 i6 i7 fa e7 d6", // a win that needs threes
+        "h8 h9 i9 g9",                         // an opening, no win
+        "h8 h10 i9 f8 j10 g7 i8",              // White to move: Black's win after a pass
+    };
+    ThreatWinSearch search;
+    for (const char* moves : positions) {
+        const Board b = played(moves);
+        for (const uint64_t nodes : {uint64_t{40}, uint64_t{400}, uint64_t{4000}, kThreatWinNodes}) {
+            const ThreatWin first = search.find(b, kBlack, nodes);
+            for (int s = 1; s < kSymmetries; ++s) {
+                Board turned;
+                for (int i = 0; i < b.stones(); ++i) turned.play(geometry().symmetric[s][b.move(i)]);
+                const ThreatWin w = search.find(turned, kBlack, nodes);
+                EXPECT_EQ(w.win, first.win) << moves << " nodes " << nodes << " symmetry " << s;
+                EXPECT_EQ(w.foursOnly, first.foursOnly) << moves << " symmetry " << s;
+                if (first.win && w.win) {
+                    EXPECT_EQ(w.move, geometry().symmetric[s][first.move]) << moves << " symmetry " << s;
+                }
+            }
+        }
+    }
+}
+
 TEST(Prover, ATurnedPositionFindsTheSameProof) {
     ProverOptions o;
     o.hashMegabytes = 16;
