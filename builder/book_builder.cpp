@@ -162,6 +162,22 @@ void mergeResult(BookFile& file, SolveResult result) {
             return;
         }
     }
+    // A proof below a proved position extends that proof: its lines join the
+    // proof's lines (where the check a proof's lines end at has grown
+    // stricter, the build proves the positions it no longer covers).
+    if (result.verdict == Verdict::Proved) {
+        for (SolveResult& above : results) {
+            if (above.verdict != Verdict::Proved || above.moves.size() >= result.moves.size() ||
+                !startsWith(result.moves, above.moves))
+                continue;
+            for (Line& l : result.lines)
+                if (std::none_of(above.lines.begin(), above.lines.end(),
+                                 [&](const Line& m) { return sameLine(m, l); }))
+                    above.lines.push_back(std::move(l));
+            if (result.cpuTenths > 0) above.cpuTenths = std::max<int64_t>(above.cpuTenths, 0) + result.cpuTenths;
+            return;
+        }
+    }
     auto at = std::lower_bound(
         results.begin(), results.end(), result,
         [](const SolveResult& a, const SolveResult& b) { return lineLess(a.moves, b.moves); });

@@ -80,7 +80,13 @@ TEST(BookBuilder, MergeKeepsWhatSaysMoreAndDropsWhatNoLongerLeadsAnywhere) {
          openP("f9", 100),
          {openP("f8", 20)},
          openP("f9", 100)},
-        {"a result below a proof is not taken", kProvedP, {kBelowOnF9}, kProvedP},
+        {"an open result below a proof is not taken", kProvedP, {kBelowOnF9}, kProvedP},
+        {"a proof below a proof joins its lines to it",
+         kProvedP,
+         {"# proved " + P + " f9 g10 nodes=20 tree=3 lines=2\n" + P + " f9 g10 h11 j9\n" + P +
+          " f9 g10 h11\n"},
+         "# proved " + P + " nodes=50 tree=30 lines=4\n" + P + " f9 g10\n" + P + " f9 f10\n" +
+             P + " f9 g10 h11 j9\n" + P + " f9 g10 h11\n"},
         {"a result below the best move is kept, in order of position",
          kBelowOnF9,
          {openP("f9", 20)},
