@@ -1,7 +1,6 @@
 #include "builder/threat_wins.h"
 
-#include <algorithm>
-#include <vector>
+#include "builder/book_builder.h"
 
 namespace zellmar {
 
@@ -25,26 +24,11 @@ prover::Board boardAfter(const Line& moves) {
     return b;
 }
 
-namespace {
-
-std::string exactKey(const Line& moves) {
-    std::vector<int> stones;
-    for (size_t i = 0; i < moves.size(); ++i)
-        stones.push_back(static_cast<int>(i % 2) * 256 + moves[i].x * 15 + moves[i].y);
-    std::sort(stones.begin(), stones.end());
-    std::string key;
-    for (const int s : stones) {
-        key += static_cast<char>(s >> 8);
-        key += static_cast<char>(s & 0xff);
-    }
-    return key;
-}
-
-} // namespace
-
 bool ThreatWinCache::blackWins(prover::ThreatWinSearch& search, const prover::Board& board,
                                const Line& moves) {
-    const std::string key = exactKey(moves);
+    // The search answers alike under every turn of the board, so turned
+    // positions share one entry.
+    const std::string key = positionKey(moves);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = wins_.find(key); it != wins_.end()) return it->second;
