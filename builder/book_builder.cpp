@@ -58,12 +58,31 @@ bool settled(Verdict v) {
     return v != Verdict::Unproved;
 }
 
+// Whether `line` (White's move last) is a reply inside a proof that its
+// lines leave without Black's answer: on the proof's path up to Black's last
+// move, and no line going on from it.
+bool gapInProof(const SolveResult& proof, const Line& line) {
+    const Line before(line.begin(), line.end() - 1);
+    bool reached = false;
+    for (const Line& l : proof.lines) {
+        if (l.size() > line.size() && startsWith(l, line)) return false;
+        reached = reached || startsWith(l, before);
+    }
+    return reached;
+}
+
 // Whether a result r is still wanted below its ancestors' results.
 bool stillWanted(const SolveResult& r, const std::map<std::string, const SolveResult*>& byKey) {
     for (size_t k = 1; k < r.moves.size(); ++k) {
         auto it = byKey.find(lineKey(r.moves, k));
         if (it == byKey.end()) continue;
         const SolveResult& above = *it->second;
+        // Below a proof, an open result on a reply the proof's lines leave
+        // without Black's answer (to the threat search, or not answered) is
+        // the build's work on a gap: kept, so that the build goes on from it.
+        if (above.verdict == Verdict::Proved && r.verdict == Verdict::Unproved &&
+            gapInProof(above, r.moves))
+            continue;
         if (settled(above.verdict)) return false;
         if (!above.hasBest || above.best.x != r.moves[k].x || above.best.y != r.moves[k].y)
             return false;
@@ -175,17 +194,36 @@ void mergeResult(BookFile& file, SolveResult result) {
                                  [&](const Line& m) { return sameLine(m, l); }))
                     above.lines.push_back(std::move(l));
             if (result.cpuTenths > 0) above.cpuTenths = std::max<int64_t>(above.cpuTenths, 0) + result.cpuTenths;
+            // The open work at and below the position it proves is done; its
+            // time counts in the proof's.
+            auto done = [&](const SolveResult& r) {
+                return r.verdict == Verdict::Unproved && startsWith(r.moves, result.moves);
+            };
+            for (const SolveResult& r : results)
+                if (done(r) && r.cpuTenths > 0)
+                    above.cpuTenths = std::max<int64_t>(above.cpuTenths, 0) + r.cpuTenths;
+            std::erase_if(results, done);
             return;
         }
     }
     auto at = std::lower_bound(
         results.begin(), results.end(), result,
         [](const SolveResult& a, const SolveResult& b) { return lineLess(a.moves, b.moves); });
+    const Line moves = result.moves;
+    const bool proof = result.verdict == Verdict::Proved;
     if (at != results.end() && !lineLess(result.moves, at->moves)) {
-        if (replaces(result, *at)) *at = std::move(result);
+        if (!replaces(result, *at)) return;
+        *at = std::move(result);
     } else {
         results.insert(at, std::move(result));
     }
+    // A new proof ends the open work below it (kept below an older proof
+    // only on the gaps the build works on).
+    if (proof)
+        std::erase_if(results, [&](const SolveResult& r) {
+            return r.verdict == Verdict::Unproved && r.moves.size() > moves.size() &&
+                   startsWith(r.moves, moves);
+        });
     std::map<std::string, const SolveResult*> byKey;
     for (const SolveResult& r : results) byKey[lineKey(r.moves)] = &r;
     std::vector<bool> keep;

@@ -37,7 +37,11 @@ std::string bookFileText(const BookFile& file);
 // equal or larger budget over a smaller one (of the same kind); a settled
 // result is never replaced. Then every result below a settled position, or
 // below an open position but off its best move, is dropped: the proof
-// covers it, or the book no longer goes there.
+// covers it, or the book no longer goes there. An open result below a proof
+// stays when it is on a White reply inside the proof that the proof's lines
+// leave without Black's answer (to the threat search): it is the build's
+// work on a gap the stricter check found. A proof below a proof joins its
+// lines to it and ends the open work at and below its position.
 // A result with White to move is about another move for Black in the open
 // position before it: a proof becomes the proof of that position through
 // the move (its lines play it); anything else joins the move to the open

@@ -36,8 +36,12 @@ std::string openP(const std::string& best, int nodes) {
 }
 const std::string kProvedP =
     "# proved " + P + " nodes=50 tree=30 lines=2\n" + P + " f9 g10\n" + P + " f9 f10\n";
+const std::string kProvedPDeeper =
+    "# proved " + P + " nodes=50 tree=30 lines=2\n" + P + " f9 g10 j11\n" + P + " f9 f10\n";
 const std::string kBelowOnF9 = "# unproved " + P + " f9 g10 best=h11 proof=1 disproof=1 " +
                                "nodes=20 tree=21\n" + P + " f9 g10 h11\n";
+const std::string kBelowOnF9Timed = "# unproved " + P + " f9 g10 best=h11 proof=1 disproof=1 " +
+                                    "nodes=20 tree=21 cpu=2.5\n" + P + " f9 g10 h11\n";
 const std::string kBelowOnF8 = "# unproved " + P + " f8 f7 best=f6 proof=1 disproof=1 " +
                                "nodes=20 tree=21\n" + P + " f8 f7 f6\n";
 
@@ -80,13 +84,20 @@ TEST(BookBuilder, MergeKeepsWhatSaysMoreAndDropsWhatNoLongerLeadsAnywhere) {
          openP("f9", 100),
          {openP("f8", 20)},
          openP("f9", 100)},
-        {"an open result below a proof is not taken", kProvedP, {kBelowOnF9}, kProvedP},
-        {"a proof below a proof joins its lines to it",
+        {"an open result off a proof, or where its lines answer, is not taken",
+         kProvedPDeeper,
+         {kBelowOnF8, kBelowOnF9},
+         kProvedPDeeper},
+        {"an open result where a proof leaves Black's move to the threat search is kept",
          kProvedP,
-         {"# proved " + P + " f9 g10 nodes=20 tree=3 lines=2\n" + P + " f9 g10 h11 j9\n" + P +
-          " f9 g10 h11\n"},
-         "# proved " + P + " nodes=50 tree=30 lines=4\n" + P + " f9 g10\n" + P + " f9 f10\n" +
-             P + " f9 g10 h11 j9\n" + P + " f9 g10 h11\n"},
+         {kBelowOnF9},
+         kProvedP + "\n" + kBelowOnF9},
+        {"a proof below a proof joins its lines to it and ends the open work there",
+         kProvedP + kBelowOnF9Timed,
+         {"# proved " + P + " f9 g10 nodes=20 tree=3 lines=2 cpu=1.0\n" + P + " f9 g10 h11 j9\n" +
+          P + " f9 g10 h11\n"},
+         "# proved " + P + " nodes=50 tree=30 lines=4 cpu=3.5\n" + P + " f9 g10\n" + P +
+             " f9 f10\n" + P + " f9 g10 h11 j9\n" + P + " f9 g10 h11\n"},
         {"a result below the best move is kept, in order of position",
          kBelowOnF9,
          {openP("f9", 20)},
