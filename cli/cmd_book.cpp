@@ -11,7 +11,7 @@
 #include "book/program_book.h"
 #include "builder/book_builder.h"
 #include "builder/book_proof.h"
-#include "cli/atomic_file.h"
+#include "cli/output_file.h"
 #include "cli/commands.h"
 #include "cli/picture_file.h"
 #include "core/point_text.h"

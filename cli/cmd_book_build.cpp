@@ -11,7 +11,8 @@
 
 #include "builder/book_builder.h"
 #include "builder/book_verify.h"
-#include "cli/atomic_file.h"
+#include "cli/output_file.h"
+#include "core/atomic_file.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"

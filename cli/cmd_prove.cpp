@@ -9,7 +9,7 @@
 
 #include "builder/prover_lines.h"
 #include "builder/solve_result.h"
-#include "cli/atomic_file.h"
+#include "cli/output_file.h"
 #include "cli/commands.h"
 #include "cli/progress_line.h"
 #include "core/move_list.h"

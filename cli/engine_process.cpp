@@ -1,6 +1,6 @@
 #include "cli/engine_process.h"
 
-#include "cli/write_all.h"
+#include "core/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/atomic_file.h"
+#include "cli/output_file.h"
 
 namespace zellmar {
 

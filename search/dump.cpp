@@ -1,10 +1,10 @@
 #include "search/dump.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <unistd.h>
 
+#include "core/atomic_file.h"
 #include "core/report.h"
 
 namespace zellmar {
@@ -37,22 +37,20 @@ void appendToDumpFile(const char* text) {
     if (!text) return;
     const std::string dir = currentDirectory();
     if (dir.empty()) return;
-    std::FILE* file = std::fopen((dir + "/" + kDumpFile).c_str(), "ab");
-    if (!file) return;
-    std::fputs(text, file);
-    std::fclose(file);
+    std::string ignored; // the dump is a debugging aid: a failure goes unsaid
+    appendFileAtomically(dir + "/" + kDumpFile, text, ignored);
 }
 
 void dumpLayersAbove(const PNNode* node) {
     if (!node) return;
-    appendToDumpFile("\n [=============== print_layer_up ================================");
-    appendToDumpFile(nodeText("\n", node, " ").c_str());
+    std::string text = "\n [=============== print_layer_up ================================";
+    text += nodeText("\n", node, " ");
     for (const PNNode* up = node->parent; up; up = up->parent) {
-        appendToDumpFile(nodeText("\n", up, " ||").c_str());
-        for (const PNNode* p = up->child; p; p = p->next)
-            appendToDumpFile(nodeText("", p, "-> ").c_str());
+        text += nodeText("\n", up, " ||");
+        for (const PNNode* p = up->child; p; p = p->next) text += nodeText("", p, "-> ");
     }
-    appendToDumpFile("\n==]");
+    text += "\n==]";
+    appendToDumpFile(text.c_str());
 }
 
 } // namespace zellmar

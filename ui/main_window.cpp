@@ -14,12 +14,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QToolBar>
 
 #include "book/book.h"
 #include "book/program_book.h"
 #include "control/record_commands.h"
+#include "core/atomic_file.h"
 #include "core/point_text.h"
 #include "core/report.h"
 #include "ui/board_geometry.h"
@@ -267,15 +267,9 @@ std::optional<RecordTarget> MainWindow::chooseRecordTarget() {
 }
 
 std::string MainWindow::writeRecordFile(const std::string& name, const std::string& text) {
-    // Written beside the old file and then put in its place, so a failure
-    // never leaves half a record.
-    QSaveFile out(QString::fromStdString(name));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !out.commit())
-        return out.errorString().toStdString();
-    return {};
+    // Through the one writer: a failure never leaves half a record.
+    std::string why;
+    return writeFileAtomically(name, text, why) ? std::string() : why;
 }
 
 std::string MainWindow::clipboardText() {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
+
+#include "core/atomic_file.h"
 
 namespace zellmar {
 
@@ -80,28 +83,26 @@ struct FileSink {
     CURL* curl = nullptr;
     std::string path;
     size_t limit = 0;
-    std::FILE* file = nullptr;
-    bool created = false;
+    AtomicFile file;
+    bool opened = false;
     size_t written = 0;
 
     bool open() {
-        if (!file) {
-            file = std::fopen(path.c_str(), "wb");
-            created = created || file;
-        }
-        return file != nullptr;
+        std::string why;
+        if (!opened) opened = file.open(path, why);
+        return opened;
     }
-    bool close() {
-        const bool ok = !file || std::fclose(file) == 0;
-        file = nullptr;
-        return ok;
+    void restart() {
+        file.discard();
+        opened = false;
+        written = 0;
     }
     static size_t write(char* data, size_t size, size_t count, void* self) {
         auto& sink = *static_cast<FileSink*>(self);
         const size_t n = size * count;
         if (statusOf(sink.curl) != kStatusOk || n > sink.limit - sink.written || !sink.open())
             return 0;
-        if (std::fwrite(data, 1, n, sink.file) != n) return 0;
+        if (!sink.file.write(std::string_view(data, n))) return 0;
         sink.written += n;
         return n;
     }
@@ -118,15 +119,13 @@ bool Download2mem(const std::string& url, char* buffer, size_t capacity, size_t&
 }
 
 bool Download2file(const std::string& url, const std::string& path, size_t limit) {
-    FileSink sink{nullptr, path, limit};
-    bool ok = get(url, sink, [&] {
-        sink.close();
-        sink.written = 0;
-    });
-    // An empty body still makes a file.
-    if (ok) ok = sink.open();
-    if (!sink.close()) ok = false;
-    if (!ok && sink.created) std::remove(path.c_str());
+    FileSink sink;
+    sink.path = path;
+    sink.limit = limit;
+    bool ok = get(url, sink, [&] { sink.restart(); });
+    // An empty body still makes a file; a failed download leaves none.
+    std::string why;
+    if (ok) ok = sink.open() && sink.file.commit(why);
     return ok;
 }
 

@@ -20,9 +20,10 @@ constexpr long kStallSeconds = 60;
 // number of body bytes, 0 after a failure.
 bool Download2mem(const std::string& url, char* buffer, size_t capacity, size_t& length);
 
-// Writes the body to `path`, which is created (or replaced) only once the
-// status is known to be 200. A body of more than `limit` bytes is a failed
-// transfer: reading stops there. A failed transfer removes what it wrote.
+// Writes the body to `path` (through the one writer: the file appears whole,
+// once the transfer has succeeded with status 200). A body of more than
+// `limit` bytes is a failed transfer: reading stops there. A failed transfer
+// leaves `path` as it was.
 bool Download2file(const std::string& url, const std::string& path, size_t limit);
 
 } // namespace zellmar

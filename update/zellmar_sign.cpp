@@ -11,6 +11,7 @@
 
 #include <sodium.h>
 
+#include "core/atomic_file.h"
 #include "update/build_identity.h"
 #include "update/release_signature.h"
 #include "update/update_state.h"
@@ -105,14 +106,16 @@ void checkVersion(const std::string& version) {
 int keygen(const std::string& path) {
     SecretSeed seed{};
     if (!newSecretSeed(seed)) throw Failure{"libsodium cannot start"};
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw Failure{"cannot create " + path + ": " + strerror(errno)};
-    const std::string text = toHex(seed) + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (::close(fd) != 0 || !written) {
-        ::unlink(path.c_str());
-        throw Failure{"cannot write " + path};
-    }
+    // The secret key is made readable by its owner only, and never over a
+    // key already there.
+    AtomicFile file;
+    std::string why;
+    if (!file.open(path, why, 0600, false)) throw Failure{"cannot create " + path + ": " + why};
+    std::string text = toHex(seed) + "\n";
+    file.write(text);
+    const bool written = file.commit(why);
+    sodium_memzero(text.data(), text.size());
+    if (!written) throw Failure{"cannot write " + path + ": " + why};
     std::printf("%s\n", toHex(publicKeyOf(seed)).c_str());
     sodium_memzero(seed.data(), seed.size());
     // A key whose public half never arrived is of no use, and left behind it

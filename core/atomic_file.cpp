@@ -1,7 +1,7 @@
-#include "cli/atomic_file.h"
+#include "core/atomic_file.h"
 
-#include "cli/options.h"
-#include "cli/write_all.h"
+#include "core/text_file.h"
+#include "core/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,7 +70,7 @@ bool targetOf(const std::string& path, std::string& target, int& mode, std::stri
 
 // A new temporary file beside `target`, created here and nowhere else: a
 // name nobody else has (O_EXCL), never a link someone left in its place.
-int createTemporary(const std::string& target, std::string& temp) {
+int createTemporary(const std::string& target, mode_t mode, std::string& temp) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
@@ -78,14 +78,10 @@ int createTemporary(const std::string& target, std::string& temp) {
                       static_cast<unsigned>(random()));
         temp = target + suffix;
         const int fd =
-            open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
-}
-
-int cannotWrite(const std::string& path, const std::string& why) {
-    return fail("cannot write \"" + path + "\": " + why, kExitOutputFailed);
 }
 
 } // namespace
@@ -97,29 +93,58 @@ std::string outputFileProblem(const std::string& path) {
     return why;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& data, std::string& why) {
-    std::string target;
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+bool AtomicFile::open(const std::string& path, std::string& why, mode_t newMode, bool replace) {
+    discard();
     int mode = -1;
-    if (!targetOf(path, target, mode, why)) return false;
-    std::string temp;
-    const int fd = createTemporary(target, temp);
-    if (fd < 0) {
-        why = std::strerror(errno);
+    if (!targetOf(path, target_, mode, why)) return false;
+    if (!replace && mode >= 0) {
+        why = std::strerror(EEXIST);
         return false;
     }
+    fd_ = createTemporary(target_, newMode, temp_);
     // The new contents keep the permissions of the file they replace.
-    bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, data) &&
-              fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, error = errno;
-    if (!ok) {
-        std::remove(temp.c_str());
+    if (fd_ < 0 || (mode >= 0 && fchmod(fd_, static_cast<mode_t>(mode)) != 0)) {
+        why = std::strerror(errno);
+        discard();
+        return false;
+    }
+    replace_ = replace;
+    error_ = 0;
+    return true;
+}
+
+bool AtomicFile::write(std::string_view data) {
+    if (fd_ < 0) return false;
+    if (!error_ && !writeAll(fd_, data)) error_ = errno ? errno : EIO;
+    return !error_;
+}
+
+bool AtomicFile::commit(std::string& why) {
+    if (fd_ < 0) {
+        why = std::strerror(EBADF);
+        return false;
+    }
+    int error = error_;
+    if (!error && fsync(fd_) != 0) error = errno;
+    if (close(fd_) != 0 && !error) error = errno;
+    fd_ = -1;
+    // Without replacing, the new name is a link that cannot be made over an
+    // existing file; the temporary name then goes.
+    if (!error && (replace_ ? std::rename(temp_.c_str(), target_.c_str())
+                            : link(temp_.c_str(), target_.c_str())) != 0)
+        error = errno;
+    if (error || !replace_) std::remove(temp_.c_str());
+    temp_.clear();
+    if (error) {
         why = std::strerror(error);
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    const int dir = open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -127,15 +152,29 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
     return true;
 }
 
-int writeOutputFile(const std::string& path, const std::string& data) {
-    std::string why;
-    if (writeFileAtomically(path, data, why)) return 0;
-    return cannotWrite(path, why);
+void AtomicFile::discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) std::remove(temp_.c_str());
+    temp_.clear();
 }
 
-int checkOutputFile(const std::string& path) {
-    const std::string why = outputFileProblem(path);
-    return why.empty() ? 0 : cannotWrite(path, why);
+bool writeFileAtomically(const std::string& path, const std::string& data, std::string& why) {
+    AtomicFile file;
+    if (!file.open(path, why)) return false;
+    file.write(data); // a failed write is reported by commit
+    return file.commit(why);
+}
+
+bool appendFileAtomically(const std::string& path, std::string_view text, std::string& why) {
+    std::string target;
+    int mode = -1;
+    if (!targetOf(path, target, mode, why)) return false;
+    std::string data;
+    constexpr size_t kLargest = size_t(1) << 30;
+    if (mode >= 0 && !readRegularFile(target, kLargest, data, why)) return false;
+    data += text;
+    return writeFileAtomically(path, data, why);
 }
 
 } // namespace zellmar
