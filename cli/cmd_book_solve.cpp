@@ -65,8 +65,10 @@ bool settledAtOnce(SolveResult& r) {
 // The prover's search from the position, Black attacking; a proof becomes
 // book lines down to where the strong engine's threat search wins in play.
 // The budget holds for both: under a clock the lines get what time is left
-// at `deadline`; with nodes, what the search left of them (a threat check
-// counting the nodes it visits), so the same lines come on every run.
+// at `deadline`, and at least the budget again, so that a proof found late is
+// not lost for want of time to write it; with nodes, what the search left of
+// them (a threat check counting the nodes it visits), so the same lines come
+// on every run.
 void proverSearch(const Budget& budget, const ProverMemory& memory, Clock::time_point deadline,
                   SolveResult& r) {
     prover::ProverOptions options;
@@ -93,7 +95,7 @@ void proverSearch(const Budget& budget, const ProverMemory& memory, Clock::time_
         if (budget.kind == Budget::Nodes)
             limit.work = budget.amount - std::min<uint64_t>(budget.amount, result.stats.nodes);
         else
-            limit.deadline = deadline;
+            limit.deadline = std::max(deadline, Clock::now() + std::chrono::seconds(budget.amount));
         const Clock::time_point start = Clock::now();
         ProgressLine progress;
         Clock::time_point shown = start;
