@@ -1,10 +1,12 @@
 #include "builder/book_verify.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
-#include <unordered_set>
+#include <set>
 
 #include "book/book.h"
+#include "book/book_lookup.h"
 #include "book/book_source.h"
 #include "book/orientation.h"
 #include "builder/threat_wins.h"
@@ -28,25 +30,24 @@ bool bookAnswer(const Book& book, const Line& moves, Point& move) {
 }
 
 class Walk {
-public:
+  public:
     Walk(const Book& book, const VerifyOptions& options, std::vector<Line>* turns = nullptr)
         : book_(book), options_(options), turns_(turns) {}
 
     VerifyCounts counts;
 
     // Black to move, the book answers with `answer`.
-    // Positions are walked once, keyed after Black's answer: a position reached
-    // again in another order, where the book answers otherwise, is walked again.
+    // What the book answers below a position depends on the position and on
+    // where its move order stands in each of the book's eight trees, and on
+    // nothing else: a position reached again in another order or another
+    // turn of the board is walked again unless both are the same.
     void blackAnswers(Line& line, prover::Board& b, Point answer) {
         if (stopped_) return;
         const int cell = prover::cellOf(answer.x, answer.y);
         b.play(cell);
-        int symmetry;
-        if (walked_.insert(b.canonicalHash(symmetry)).second) {
-            line.push_back(answer);
-            if (!b.fiveAt(cell)) whiteReplies(line, b);
-            line.pop_back();
-        }
+        line.push_back(answer);
+        if (walked_.insert(keyOf(line, b)).second && !b.fiveAt(cell)) whiteReplies(line, b);
+        line.pop_back();
         b.undo();
     }
 
@@ -79,7 +80,20 @@ public:
         });
     }
 
-private:
+  private:
+    struct WalkKey {
+        uint64_t position;
+        std::array<const BookNode*, 8> along; // the answer list the moves reach in each tree
+        auto operator<=>(const WalkKey&) const = default;
+    };
+
+    WalkKey keyOf(const Line& line, const prover::Board& b) const {
+        WalkKey key{b.hash(), {}};
+        const Position pos = positionAfter(line);
+        for (int t = 1; t <= 8; ++t) key.along[t - 1] = answersAlongMoves(pos, book_.tree(t), 1);
+        return key;
+    }
+
     void uncovered(const Line& line) {
         ++counts.uncovered;
         if (options_.uncovered && !options_.uncovered(line)) stopped_ = true;
@@ -88,7 +102,7 @@ private:
     const Book& book_;
     const VerifyOptions& options_;
     std::vector<Line>* turns_; // when given, only the White turns are gathered
-    std::unordered_set<uint64_t> walked_;
+    std::set<WalkKey> walked_;
     prover::ThreatWinSearch threats_;
     bool stopped_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,21 @@ TEST(BookVerify, EveryWhiteReplyIsAnsweredWonByThreatsOrListed) {
         EXPECT_EQ(counts.uncovered, c.counts.uncovered) << c.what;
         EXPECT_EQ(listed, c.listed) << c.what;
     }
+}
+
+// Two move orders meet in one position where the book answers alike, and
+// below it each order's own line answers another way: the engine follows
+// either, so both are walked.
+TEST(BookVerify, WalksAPositionAgainWhereItsMoveOrderLeadsTheBookElsewhere) {
+    ReporterScope reporter;
+    testing::BookScope book;
+    book.load(testing::compiled("h8 h9 i9 i10 j9 g9 f7 a1 o15\n"
+                                "h8 h9 i9 g9 j9 i10 f7 a1 o14\n"));
+    std::vector<std::string> turns;
+    for (const Line& l : whiteTurnsBelow(book.book, moves("h8 h9")))
+        turns.push_back(sourceMoves(l));
+    for (const char* deep : {"h8 h9 i9 i10 j9 g9 f7 a1 o15", "h8 h9 i9 g9 j9 i10 f7 a1 o14"})
+        EXPECT_NE(std::find(turns.begin(), turns.end(), deep), turns.end()) << deep;
 }
 
 } // namespace
