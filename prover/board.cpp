@@ -33,7 +33,8 @@ Threat combine(unsigned packed) {
 enum SetBit { kInFives = 1, kInFours = 2, kInOpenFours = 4, kInThrees = 8, kInGrowing = 16 };
 
 uint8_t membership(Threat t) {
-    return uint8_t((t == kMakesFive ? kInFives : 0) | (t >= kFour && t <= kOpenFour ? kInFours : 0) |
+    return uint8_t((t == kMakesFive ? kInFives : 0) |
+                   (t >= kFour && t <= kOpenFour ? kInFours : 0) |
                    (t == kOpenFour ? kInOpenFours : 0) |
                    (t == kOpenThree || t == kDoubleThree ? kInThrees : 0) |
                    (t >= kClosedThree ? kInGrowing : 0));
@@ -53,7 +54,6 @@ struct ThreatTable {
 };
 const ThreatTable kThreats;
 
-
 } // namespace
 
 Board::Board(Rule rule)
@@ -68,7 +68,8 @@ Board::Board(Rule rule)
 
 void Board::refreshAll(int p) {
     uint32_t packed = 0;
-    for (int d = 0; d < kDirections; ++d) packed |= kThreats.spread[kindTable_[key(p, d)]] << (3 * d);
+    for (int d = 0; d < kDirections; ++d)
+        packed |= kThreats.spread[kindTable_[key(p, d)]] << (3 * d);
     kinds_[p] = packed;
     refreshThreat(0, p);
     refreshThreat(1, p);
@@ -108,7 +109,8 @@ void Board::refreshLine(int p, int d) {
         if (cell_[q]) continue;
         const uint64_t w = word >> n[i].shift;
         const uint32_t old = kinds_[q];
-        const uint32_t packed = (old & keep) | kThreats.spread[kindTable_[(w & 0xFF) | ((w >> 2) & 0xFF00)]] << shift;
+        const uint32_t packed =
+            (old & keep) | kThreats.spread[kindTable_[(w & 0xFF) | ((w >> 2) & 0xFF00)]] << shift;
         if (packed == old) continue;
         kinds_[q] = packed;
         if ((packed ^ old) & 0xFFFF) refreshThreat(0, q);
@@ -137,7 +139,8 @@ void Board::clearStone(int p) {
     occupied_.reset(p);
     stones_[colourIndex(c)].reset(p);
     hash_ ^= g.zobrist[0][colourIndex(c)][p];
-    for (int d = 0; d < kDirections; ++d) line_[d][g.line[d][p]] &= ~(uint64_t(3) << (g.shift[d][p] + 8));
+    for (int d = 0; d < kDirections; ++d)
+        line_[d][g.line[d][p]] &= ~(uint64_t(3) << (g.shift[d][p] + 8));
     refreshAll(p);
     for (int d = 0; d < kDirections; ++d) refreshLine(p, d);
 }
@@ -150,6 +153,33 @@ void Board::play(int p) {
 
 void Board::undo() {
     clearStone(moves_[--count_]);
+}
+
+bool Board::stopsOpenFours(int p, Colour defender) const {
+    const int ai = colourIndex(opponent(defender));
+    const BitBoard& open = openFour_[ai];
+    // Only the empty points whose windows hold p change: every other
+    // open-four point stays one, and none of them may become one.
+    int left = open.count() - (open.test(p) ? 1 : 0);
+    if (left == 0) return true;
+    const Geometry& g = *geo_;
+    for (int d = 0; d < kDirections; ++d) {
+        const uint64_t word = line_[d][g.line[d][p]] | uint64_t(defender) << (g.shift[d][p] + 8);
+        const unsigned shift = 3 * d;
+        const uint32_t keep = ~((7u << shift) | (7u << (shift + 16)));
+        const Geometry::Neighbour* n = g.reach[d][p];
+        for (int i = 0, count = g.reachCount[d][p]; i < count; ++i) {
+            const int q = n[i].cell;
+            if (q == p || cell_[q]) continue;
+            const uint64_t w = word >> n[i].shift;
+            const uint32_t packed =
+                (kinds_[q] & keep) | kThreats.spread[kindTable_[(w & 0xFF) | ((w >> 2) & 0xFF00)]]
+                                         << shift;
+            if (kThreats.of[(packed >> (16 * ai)) & 0xFFF] == kOpenFour) return false;
+            if (open.test(q)) --left;
+        }
+    }
+    return left == 0;
 }
 
 void Board::place(int p, Colour c) {
@@ -165,7 +195,8 @@ void Board::symmetricHashes(uint64_t out[kSymmetries]) const {
     out[0] = hash_;
     for (int s = 1; s < kSymmetries; ++s) {
         uint64_t h = 0;
-        for (int ci = 0; ci < 2; ++ci) stones_[ci].forEach([&](int p) { h ^= g.zobrist[s][ci][p]; });
+        for (int ci = 0; ci < 2; ++ci)
+            stones_[ci].forEach([&](int p) { h ^= g.zobrist[s][ci][p]; });
         out[s] = h;
     }
 }

@@ -88,6 +88,11 @@ public:
     const BitBoard& occupied() const { return occupied_; }
     const BitBoard& stonesOf(Colour c) const { return stones_[colourIndex(c)]; }
 
+    // Whether a stone of `defender` on the empty point p would leave its
+    // opponent no open-four point: what place, openFours().any() and lift
+    // would say, without changing the board.
+    bool stopsOpenFours(int p, Colour defender) const;
+
     // Whether the stone at p stands in a run of five or more of its colour.
     bool fiveAt(int p) const;
     // Whether some stone of c stands in a run of five: the game is over.

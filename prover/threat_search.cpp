@@ -59,10 +59,7 @@ int ThreatSearch::defences(Board& b, Colour attacker, int* out) {
     tried &= ~b.occupied();
     BitBoard stop = b.fours(defender);
     tried.forEach([&](int p) {
-        if (stop.test(p)) return;
-        b.place(p, defender);
-        if (!b.openFours(attacker).any()) stop.set(p);
-        b.lift(p);
+        if (!stop.test(p) && b.stopsOpenFours(p, defender)) stop.set(p);
     });
     stop.forEach([&](int p) { out[n++] = p; });
     return n;
@@ -257,7 +254,8 @@ bool ThreatSearch::vctAttack(Board& b, int threes, int last, int* move, BitBoard
         BitBoard below;
         const BitBoard lines = zone ? threatLines(b, g) : BitBoard{};
         b.place(g, att_);
-        const bool won = vctDefend(b, four ? threes : threes - 1, g, nullptr, 0, 0, zone ? &below : nullptr);
+        const bool won =
+            vctDefend(b, four ? threes : threes - 1, g, nullptr, 0, 0, zone ? &below : nullptr);
         b.lift(g);
         if (won) {
             winning = g;
@@ -297,7 +295,8 @@ bool ThreatSearch::combinedAttack(Board& b, int threes, int* move, BitBoard* zon
         BitBoard below;
         const BitBoard lines = zone ? threatLines(b, g) : BitBoard{};
         b.place(g, att_);
-        const bool won = vctDefend(b, four ? threes : threes - 1, g, plan, planned, 1, zone ? &below : nullptr);
+        const bool won =
+            vctDefend(b, four ? threes : threes - 1, g, plan, planned, 1, zone ? &below : nullptr);
         b.lift(g);
         if (won) {
             winning = g;
@@ -317,8 +316,8 @@ bool ThreatSearch::combinedAttack(Board& b, int threes, int* move, BitBoard* zon
 // defender held every point that stops each threat, so any one of them
 // leaves the next threat standing; where a counter-four broke the line, the
 // attacker searches anew.
-bool ThreatSearch::followPlan(Board& b, int threes, int last, const int* plan, int planned, int next,
-                              BitBoard* zone) {
+bool ThreatSearch::followPlan(Board& b, int threes, int last, const int* plan, int planned,
+                              int next, BitBoard* zone) {
     ++nodes_;
     if (b.fives(att_).any()) {
         if (zone) *zone |= b.fives(att_);
@@ -376,8 +375,9 @@ bool ThreatSearch::vctDefend(Board& b, int threes, int last, const int* plan, in
         BitBoard below;
         b.place(replies[i], def_);
         int m;
-        const bool won = plan ? followPlan(b, threes, last, plan, planned, next, zone ? &below : nullptr)
-                              : vctAttack(b, threes, last, &m, zone ? &below : nullptr);
+        const bool won =
+            plan ? followPlan(b, threes, last, plan, planned, next, zone ? &below : nullptr)
+                 : vctAttack(b, threes, last, &m, zone ? &below : nullptr);
         b.lift(replies[i]);
         if (!won) return false;
         all |= below;
@@ -467,7 +467,8 @@ bool ThreatSearch::spaceAttack(Board& b, int depth, int threes, int independent,
         return spaceStep(b, block, depth, threes, independent, gains);
     }
     // What fails with fewer threes left may win with more.
-    const uint64_t key = b.hash() ^ kSalt[kSpace][colourIndex(att_)] ^ (uint64_t(threes) * 0x9E3779B97F4A7C15ull);
+    const uint64_t key =
+        b.hash() ^ kSalt[kSpace][colourIndex(att_)] ^ (uint64_t(threes) * 0x9E3779B97F4A7C15ull);
     Entry* e = probe(key);
     if (e->key == key && !e->win && e->depth >= depth) return false;
     bool won = false;

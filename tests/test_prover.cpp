@@ -56,6 +56,36 @@ TEST(ProverBoard, KeepsItsPatternsThroughPlacingAndLifting) {
     }
 }
 
+// The quick answer to "does a stone here stop every open four" against
+// the board itself placing the stone, over crowded random positions.
+TEST(ProverBoard, TellsWhichStonesStopTheOpenFoursWithoutPlacingThem) {
+    std::mt19937 rng(11);
+    int stops = 0, failsToStop = 0;
+    for (int game = 0; game < 200; ++game) {
+        Board b;
+        for (int step = 0; step < 24; ++step) {
+            int p;
+            do p = cellOf(4 + rng() % 7, 4 + rng() % 7);
+            while (!b.empty(p));
+            b.play(p);
+            if (b.hasFive(kBlack) || b.hasFive(kWhite)) break;
+            for (const Colour defender : {kBlack, kWhite}) {
+                if (!b.openFours(opponent(defender)).any()) continue;
+                geometry().points.forEach([&](int q) {
+                    if (!b.empty(q)) return;
+                    b.place(q, defender);
+                    const bool stopped = !b.openFours(opponent(defender)).any();
+                    b.lift(q);
+                    ASSERT_EQ(b.stopsOpenFours(q, defender), stopped) << "cell " << q;
+                    ++(stopped ? stops : failsToStop);
+                });
+            }
+        }
+    }
+    EXPECT_GT(stops, 100);
+    EXPECT_GT(failsToStop, 100);
+}
+
 struct LineCase {
     const char* black;
     const char* white;
@@ -85,7 +115,8 @@ TEST(ProverBoard, ReadsLinePatterns) {
         parseMoveList(c.white, white, error);
         for (const Point& p : black) b.place(cellOf(p.x, p.y), kBlack);
         for (const Point& p : white) b.place(cellOf(p.x, p.y), kWhite);
-        EXPECT_EQ(b.kind(kBlack, at(c.point), 0), c.kind) << c.black << " / " << c.white << " at " << c.point;
+        EXPECT_EQ(b.kind(kBlack, at(c.point), 0), c.kind)
+            << c.black << " / " << c.white << " at " << c.point;
     }
 }
 
@@ -121,11 +152,11 @@ bool holdsAgainstEveryReply(Board& b, Colour attacker, int moves) {
     geometry().points.forEach([&](int r) {
         if (!holds || !b.empty(r)) return;
         b.place(r, defender);
-        const bool won = b.fiveAt(r) ? false
-                         : b.fives(attacker).any() ||
-                                 (b.openFours(attacker).any() && !b.fives(defender).any())
-                             ? true
-                             : holdsAgainstEveryReply(b, attacker, moves - 1);
+        const bool won =
+            b.fiveAt(r) ? false
+            : b.fives(attacker).any() || (b.openFours(attacker).any() && !b.fives(defender).any())
+                ? true
+                : holdsAgainstEveryReply(b, attacker, moves - 1);
         b.lift(r);
         holds = won;
     });
@@ -141,7 +172,8 @@ TEST(ThreatSearch, FindsWinsAndOnlyWins) {
     };
     const Case cases[] = {
         // continuous fours: c6 d6 e5 d4 k8 k10 k5 k6 j6
-        {"g11 k11 i9 f6 f5 j5 i11 e6 f10 g7 e7 i7 f11 f9 j11 k9 j7 k7 h6 h9 i10 h8 h5 h11 h10 e11 e8 g6 g5",
+        {"g11 k11 i9 f6 f5 j5 i11 e6 f10 g7 e7 i7 f11 f9 j11 k9 j7 k7 h6 h9 i10 h8 h5 h11 h10 e11 "
+         "e8 g6 g5",
          true, true},
         {"k5 f7 i10 f9 j11 h10 g8 g11 i9 e7 i6 g6 k11 j8", true, true},
         // open threes needed: f4 c6 d7 d2 e3 i7 f6 f5 g6
@@ -155,7 +187,8 @@ TEST(ThreatSearch, FindsWinsAndOnlyWins) {
         Board b = played(c.moves);
         ThreatSearch search = unbounded();
         int move = -1;
-        const bool win = c.foursOnly ? search.vcf(b, b.toMove(), &move) : search.vct(b, b.toMove(), &move);
+        const bool win =
+            c.foursOnly ? search.vcf(b, b.toMove(), &move) : search.vct(b, b.toMove(), &move);
         EXPECT_EQ(win, c.win) << c.moves;
         if (win) {
             EXPECT_TRUE(holdsAgainstEveryReply(b, b.toMove(), 12)) << c.moves;
@@ -190,7 +223,8 @@ TEST(ThreatSearch, ClaimedWinsHoldAgainstEveryReply) {
             b.play(p);
         }
         const Colour a = b.toMove();
-        if (over || b.fives(a).any() || b.fives(opponent(a)).any() || b.openFours(a).any()) continue;
+        if (over || b.fives(a).any() || b.fives(opponent(a)).any() || b.openFours(a).any())
+            continue;
         ThreatSearch search(16);
         if (!search.vct(b, a)) continue;
         ++checked;
@@ -296,16 +330,19 @@ TEST(ThreatWinSearch, EveryTurnOfAPositionGetsTheSameAnswer) {
     ThreatWinSearch search;
     for (const char* moves : positions) {
         const Board b = played(moves);
-        for (const uint64_t nodes : {uint64_t{40}, uint64_t{400}, uint64_t{4000}, kThreatWinNodes}) {
+        for (const uint64_t nodes :
+             {uint64_t{40}, uint64_t{400}, uint64_t{4000}, kThreatWinNodes}) {
             const ThreatWin first = search.find(b, kBlack, nodes);
             for (int s = 1; s < kSymmetries; ++s) {
                 Board turned;
-                for (int i = 0; i < b.stones(); ++i) turned.play(geometry().symmetric[s][b.move(i)]);
+                for (int i = 0; i < b.stones(); ++i)
+                    turned.play(geometry().symmetric[s][b.move(i)]);
                 const ThreatWin w = search.find(turned, kBlack, nodes);
                 EXPECT_EQ(w.win, first.win) << moves << " nodes " << nodes << " symmetry " << s;
                 EXPECT_EQ(w.foursOnly, first.foursOnly) << moves << " symmetry " << s;
                 if (first.win && w.win) {
-                    EXPECT_EQ(w.move, geometry().symmetric[s][first.move]) << moves << " symmetry " << s;
+                    EXPECT_EQ(w.move, geometry().symmetric[s][first.move])
+                        << moves << " symmetry " << s;
                 }
             }
         }
