@@ -134,8 +134,22 @@ struct Unit {
     Line moves;
     std::unique_ptr<SolveProcess> process;
     bool done = false;
+    bool skipped = false; // another move for Black there was proved first
     SolveResult result;
 };
+
+// Whether u is one of Black's other moves in an open position that a unit
+// done before it has already proved through another of them.
+bool provedThroughAnother(const Unit& u, const std::vector<Unit>& units) {
+    if (u.moves.size() % 2 == 0) return false;
+    const Line position(u.moves.begin(), u.moves.end() - 1);
+    return std::any_of(units.begin(), units.end(), [&](const Unit& v) {
+        return v.done && !v.skipped && v.result.verdict == Verdict::Proved &&
+               v.moves.size() == u.moves.size() &&
+               std::equal(position.begin(), position.end(), v.moves.begin(),
+                          [](Point a, Point b) { return a.x == b.x && a.y == b.y; });
+    });
+}
 
 class Progress {
   public:
@@ -212,6 +226,10 @@ int runLevel(const std::string& path, SourceLock& lock, BookFile& file,
         while (running < jobs && next < units.size()) {
             Unit& u = units[next++];
             if (u.done) continue;
+            if (provedThroughAnother(u, units)) {
+                u.done = u.skipped = true;
+                continue;
+            }
             u.process =
                 std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb, classic));
             if (!u.process->started()) return fail("cannot start \"" + self + "\"");
@@ -219,6 +237,10 @@ int runLevel(const std::string& path, SourceLock& lock, BookFile& file,
         }
         while (merged < units.size() && units[merged].done) {
             Unit& u = units[merged++];
+            if (u.skipped) {
+                progress.show(stones, static_cast<int>(merged), static_cast<int>(units.size()), counts);
+                continue;
+            }
             const std::string problem = resultProblem(u.result);
             if (!problem.empty()) {
                 progress.endLevel();

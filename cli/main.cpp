@@ -272,7 +272,7 @@ const Subcommand kSubcommands[] = {
      "win for Black; open results searched with a smaller budget of the same\n"
      "kind; and where a result stayed open with this budget, the positions after\n"
      "Black's other moves there (the prover's next 3 choices; a proof of one\n"
-     "proves the position). Each result either proves the position (its proof\n"
+     "proves the position, and the others not yet started are left). Each result either proves the position (its proof\n"
      "tree joins the book) or adds the best move found, whose White replies the\n"
      "next round solves; a disproof is printed on stderr as \"disproved: <moves>\".\n"
      "A progress line on stderr shows the walk of the book, then units done,\n"
