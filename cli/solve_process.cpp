@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <string_view>
 
 namespace zellmar {
 
@@ -20,6 +21,9 @@ SolveProcess::SolveProcess(const std::string& program, const std::vector<std::st
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // This program itself is started through /proc/self/exe: the very file
+    // that runs, even when an upgrade has put another one at its path.
+    const bool self = program == ownExecutable();
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -28,7 +32,7 @@ SolveProcess::SolveProcess(const std::string& program, const std::vector<std::st
         dup2(out[1], STDOUT_FILENO);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDERR_FILENO);
-        execv(program.c_str(), argv.data());
+        execv(self ? "/proc/self/exe" : program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -69,7 +73,11 @@ std::string ownExecutable() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};
-    return std::string(path, static_cast<size_t>(n));
+    std::string own(path, static_cast<size_t>(n));
+    // The kernel marks a file replaced or removed since it was started.
+    constexpr std::string_view kGone = " (deleted)";
+    if (own.ends_with(kGone)) own.resize(own.size() - kGone.size());
+    return own;
 }
 
 } // namespace zellmar

@@ -35,7 +35,8 @@ class SolveProcess {
     std::string output_;
 };
 
-// The path of the running program, for starting more of itself.
+// The path of the running program, for starting more of itself (a
+// SolveProcess of it runs the same file even after it was replaced there).
 std::string ownExecutable();
 
 } // namespace zellmar
