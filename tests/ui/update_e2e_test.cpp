@@ -158,18 +158,21 @@ class UpdateEndToEndTest : public QObject {
         xdo({"key", "Right", "Up", "Up", "Return"});
     }
 
-    // Presses OK on the message box with this caption once it shows.
+    // Presses OK on the message box with this caption once it shows. A window
+    // found by name may not be mapped yet, and focusing it then fails
+    // (BadMatch), so the search asks for visible windows and the whole step is
+    // tried again until it takes or the time is up.
     bool confirmBox(const QString& caption) {
-        QString window;
-        const bool shown = waitFor(kProgramMs, [&] {
+        return waitFor(kProgramMs, [&] {
             QProcess search;
-            search.start(xdotool_, {"search", "--name", "^" + caption + "$"});
+            search.start(xdotool_, {"search", "--onlyvisible", "--name", "^" + caption + "$"});
             search.waitForFinished();
-            window = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0);
-            return !window.isEmpty();
+            const QString window =
+                QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0);
+            return !window.isEmpty() &&
+                   QProcess::execute(xdotool_, {"windowfocus", "--sync", window}) == 0 &&
+                   QProcess::execute(xdotool_, {"key", "Return"}) == 0;
         });
-        return shown && QProcess::execute(xdotool_, {"windowfocus", window}) == 0 &&
-               QProcess::execute(xdotool_, {"key", "Return"}) == 0;
     }
 
   private slots:
