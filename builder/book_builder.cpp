@@ -47,13 +47,6 @@ bool pointLess(const Point a, const Point b) {
     return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 
-bool startsWith(const Line& line, const Line& prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (line[i].x != prefix[i].x || line[i].y != prefix[i].y) return false;
-    return true;
-}
-
 bool settled(Verdict v) {
     return v != Verdict::Unproved;
 }
@@ -88,6 +81,21 @@ bool stillWanted(const SolveResult& r, const std::map<std::string, const SolveRe
             return false;
     }
     return true;
+}
+
+void addCpu(SolveResult& r, int64_t tenths) {
+    if (tenths > 0) r.cpuTenths = std::max<int64_t>(r.cpuTenths, 0) + tenths;
+}
+
+// The open work at and below `moves`, now proved by `proof`, is done: it
+// leaves the results, and its time counts in the proof's.
+void endOpenWork(std::vector<SolveResult>& results, const Line& moves, SolveResult& proof) {
+    auto open = [&](const SolveResult& r) {
+        return r.verdict == Verdict::Unproved && startsWith(r.moves, moves);
+    };
+    for (const SolveResult& r : results)
+        if (open(r)) addCpu(proof, r.cpuTenths);
+    std::erase_if(results, open);
 }
 
 bool replaces(const SolveResult& fresh, const SolveResult& old) {
@@ -177,7 +185,7 @@ void mergeResult(BookFile& file, SolveResult result) {
             auto at = std::lower_bound(open->tried.begin(), open->tried.end(), move, pointLess);
             if (at != open->tried.end() && at->x == move.x && at->y == move.y) return;
             open->tried.insert(at, move);
-            if (result.cpuTenths > 0) open->cpuTenths = std::max<int64_t>(open->cpuTenths, 0) + result.cpuTenths;
+            addCpu(*open, result.cpuTenths);
             return;
         }
     }
@@ -193,37 +201,28 @@ void mergeResult(BookFile& file, SolveResult result) {
                 if (std::none_of(above.lines.begin(), above.lines.end(),
                                  [&](const Line& m) { return sameLine(m, l); }))
                     above.lines.push_back(std::move(l));
-            if (result.cpuTenths > 0) above.cpuTenths = std::max<int64_t>(above.cpuTenths, 0) + result.cpuTenths;
-            // The open work at and below the position it proves is done; its
-            // time counts in the proof's.
-            auto done = [&](const SolveResult& r) {
-                return r.verdict == Verdict::Unproved && startsWith(r.moves, result.moves);
-            };
-            for (const SolveResult& r : results)
-                if (done(r) && r.cpuTenths > 0)
-                    above.cpuTenths = std::max<int64_t>(above.cpuTenths, 0) + r.cpuTenths;
-            std::erase_if(results, done);
+            addCpu(above, result.cpuTenths);
+            endOpenWork(results, result.moves, above);
             return;
         }
     }
-    auto at = std::lower_bound(
-        results.begin(), results.end(), result,
-        [](const SolveResult& a, const SolveResult& b) { return lineLess(a.moves, b.moves); });
-    const Line moves = result.moves;
-    const bool proof = result.verdict == Verdict::Proved;
-    if (at != results.end() && !lineLess(result.moves, at->moves)) {
-        if (!replaces(result, *at)) return;
+    auto sorted = [](const SolveResult& a, const SolveResult& b) {
+        return lineLess(a.moves, b.moves);
+    };
+    auto at = std::lower_bound(results.begin(), results.end(), result, sorted);
+    const bool same = at != results.end() && !lineLess(result.moves, at->moves);
+    if (same && !replaces(result, *at)) return;
+    if (result.verdict == Verdict::Proved) {
+        // A new proof ends the open work at and below it (kept below an
+        // older proof only on the gaps the build works on).
+        endOpenWork(results, result.moves, result);
+        results.insert(std::lower_bound(results.begin(), results.end(), result, sorted),
+                       std::move(result));
+    } else if (same) {
         *at = std::move(result);
     } else {
         results.insert(at, std::move(result));
     }
-    // A new proof ends the open work below it (kept below an older proof
-    // only on the gaps the build works on).
-    if (proof)
-        std::erase_if(results, [&](const SolveResult& r) {
-            return r.verdict == Verdict::Unproved && r.moves.size() > moves.size() &&
-                   startsWith(r.moves, moves);
-        });
     std::map<std::string, const SolveResult*> byKey;
     for (const SolveResult& r : results) byKey[lineKey(r.moves)] = &r;
     std::vector<bool> keep;

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <vector>
-
-#include "core/move_list.h"
+#include "builder/line.h"
 #include "search/pn_tree.h"
 
 namespace zellmar {
-
-using Line = std::vector<Point>;
 
 // The book lines of Black's proof below a proved root reached by `moves`:
 // at Black's turns the proving child with the smallest subtree (the earlier

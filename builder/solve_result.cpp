@@ -21,13 +21,6 @@ const char* verdictWord(Verdict v) {
     return "unproved";
 }
 
-bool startsWith(const Line& line, const Line& prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (line[i].x != prefix[i].x || line[i].y != prefix[i].y) return false;
-    return true;
-}
-
 // Digits only, at most `limit`.
 bool wholeNumber(const std::string& text, uint64_t limit, uint64_t& out) {
     const char* end = text.data() + text.size();

@@ -11,6 +11,7 @@
 
 #include "builder/book_builder.h"
 #include "builder/book_verify.h"
+#include "builder/line.h"
 #include "cli/output_file.h"
 #include "core/atomic_file.h"
 #include "cli/book_budget.h"
@@ -145,9 +146,7 @@ bool provedThroughAnother(const Unit& u, const std::vector<Unit>& units) {
     const Line position(u.moves.begin(), u.moves.end() - 1);
     return std::any_of(units.begin(), units.end(), [&](const Unit& v) {
         return v.done && !v.skipped && v.result.verdict == Verdict::Proved &&
-               v.moves.size() == u.moves.size() &&
-               std::equal(position.begin(), position.end(), v.moves.begin(),
-                          [](Point a, Point b) { return a.x == b.x && a.y == b.y; });
+               v.moves.size() == u.moves.size() && startsWith(v.moves, position);
     });
 }
 

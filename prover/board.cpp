@@ -54,6 +54,12 @@ struct ThreatTable {
 };
 const ThreatTable kThreats;
 
+// The key of a nine-cell window starting at bit 0 of w: its four cells
+// either side of the centre, two bits each, the centre left out.
+inline uint16_t windowKey(uint64_t w) {
+    return static_cast<uint16_t>((w & 0xFF) | ((w >> 2) & 0xFF00));
+}
+
 } // namespace
 
 Board::Board(Rule rule)
@@ -77,7 +83,7 @@ void Board::refreshAll(int p) {
 
 uint16_t Board::key(int p, int d) const {
     const uint64_t w = line_[d][geo_->line[d][p]] >> geo_->shift[d][p];
-    return static_cast<uint16_t>((w & 0xFF) | ((w >> 2) & 0xFF00));
+    return windowKey(w);
 }
 
 void Board::refreshThreat(int ci, int p) {
@@ -110,7 +116,7 @@ void Board::refreshLine(int p, int d) {
         const uint64_t w = word >> n[i].shift;
         const uint32_t old = kinds_[q];
         const uint32_t packed =
-            (old & keep) | kThreats.spread[kindTable_[(w & 0xFF) | ((w >> 2) & 0xFF00)]] << shift;
+            (old & keep) | kThreats.spread[kindTable_[windowKey(w)]] << shift;
         if (packed == old) continue;
         kinds_[q] = packed;
         if ((packed ^ old) & 0xFFFF) refreshThreat(0, q);
@@ -173,7 +179,7 @@ bool Board::stopsOpenFours(int p, Colour defender) const {
             if (q == p || cell_[q]) continue;
             const uint64_t w = word >> n[i].shift;
             const uint32_t packed =
-                (kinds_[q] & keep) | kThreats.spread[kindTable_[(w & 0xFF) | ((w >> 2) & 0xFF00)]]
+                (kinds_[q] & keep) | kThreats.spread[kindTable_[windowKey(w)]]
                                          << shift;
             if (kThreats.of[(packed >> (16 * ai)) & 0xFFF] == kOpenFour) return false;
             if (open.test(q)) --left;

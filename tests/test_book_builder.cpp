@@ -98,6 +98,13 @@ TEST(BookBuilder, MergeKeepsWhatSaysMoreAndDropsWhatNoLongerLeadsAnywhere) {
           P + " f9 g10 h11\n"},
          "# proved " + P + " nodes=50 tree=30 lines=4 cpu=3.5\n" + P + " f9 g10\n" + P +
              " f9 f10\n" + P + " f9 g10 h11 j9\n" + P + " f9 g10 h11\n"},
+        {"a new proof ends the open work at and below it and takes its time",
+         "# unproved " + P + " best=f9 proof=3 disproof=1 nodes=20 tree=22 cpu=0.5\n" + P +
+             " f9\n" + kBelowOnF9Timed,
+         {"# proved " + P + " nodes=50 tree=30 lines=2 cpu=4.0\n" + P + " f9 g10\n" + P +
+          " f9 f10\n"},
+         "# proved " + P + " nodes=50 tree=30 lines=2 cpu=7.0\n" + P + " f9 g10\n" + P +
+             " f9 f10\n"},
         {"a result below the best move is kept, in order of position",
          kBelowOnF9,
          {openP("f9", 20)},
