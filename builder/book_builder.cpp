@@ -9,16 +9,15 @@
 
 #include "book/book.h"
 #include "book/orientation.h"
-#include "core/report.h"
-#include "prover/prover.h"
 #include "core/colour.h"
+#include "core/report.h"
 #include "core/winning_line.h"
+#include "prover/prover.h"
 #include "search/point_values.h"
 
 namespace zellmar {
 
 namespace {
-
 
 std::string lineKey(const Line& line, size_t length) {
     std::string key;
@@ -318,7 +317,8 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
         // Black's other moves are kept only beside an open result of the same
         // budget (mergeResult), so only there are they tried.
         if (r.verdict != Verdict::Unproved || !(r.budget == budget)) continue;
-        for (const Point p : r.moves.size() + 1 <= limit ? alternativeMoves(r) : std::vector<Point>{}) {
+        for (const Point p :
+             r.moves.size() + 1 <= limit ? alternativeMoves(r) : std::vector<Point>{}) {
             Line next = r.moves;
             next.push_back(p);
             if (wanted(next)) items.push_back(next);

@@ -12,13 +12,13 @@
 #include "builder/book_builder.h"
 #include "builder/book_verify.h"
 #include "builder/line.h"
-#include "cli/output_file.h"
-#include "core/atomic_file.h"
 #include "cli/book_budget.h"
 #include "cli/commands.h"
+#include "cli/output_file.h"
 #include "cli/progress_line.h"
 #include "cli/solve_process.h"
 #include "cli/source_lock.h"
+#include "core/atomic_file.h"
 #include "core/point_text.h"
 #include "core/report.h"
 #include "core/text_file.h"
@@ -229,15 +229,16 @@ int runLevel(const std::string& path, SourceLock& lock, BookFile& file,
                 u.done = u.skipped = true;
                 continue;
             }
-            u.process =
-                std::make_unique<SolveProcess>(self, solveArguments(u.moves, budget, unitMemoryMb, classic));
+            u.process = std::make_unique<SolveProcess>(
+                self, solveArguments(u.moves, budget, unitMemoryMb, classic));
             if (!u.process->started()) return fail("cannot start \"" + self + "\"");
             ++running;
         }
         while (merged < units.size() && units[merged].done) {
             Unit& u = units[merged++];
             if (u.skipped) {
-                progress.show(stones, static_cast<int>(merged), static_cast<int>(units.size()), counts);
+                progress.show(stones, static_cast<int>(merged), static_cast<int>(units.size()),
+                              counts);
                 continue;
             }
             const std::string problem = resultProblem(u.result);

@@ -115,8 +115,7 @@ void Board::refreshLine(int p, int d) {
         if (cell_[q]) continue;
         const uint64_t w = word >> n[i].shift;
         const uint32_t old = kinds_[q];
-        const uint32_t packed =
-            (old & keep) | kThreats.spread[kindTable_[windowKey(w)]] << shift;
+        const uint32_t packed = (old & keep) | kThreats.spread[kindTable_[windowKey(w)]] << shift;
         if (packed == old) continue;
         kinds_[q] = packed;
         if ((packed ^ old) & 0xFFFF) refreshThreat(0, q);
@@ -178,9 +177,8 @@ bool Board::stopsOpenFours(int p, Colour defender) const {
             const int q = n[i].cell;
             if (q == p || cell_[q]) continue;
             const uint64_t w = word >> n[i].shift;
-            const uint32_t packed =
-                (kinds_[q] & keep) | kThreats.spread[kindTable_[windowKey(w)]]
-                                         << shift;
+            const uint32_t packed = (kinds_[q] & keep) | kThreats.spread[kindTable_[windowKey(w)]]
+                                                             << shift;
             if (kThreats.of[(packed >> (16 * ai)) & 0xFFF] == kOpenFour) return false;
             if (open.test(q)) --left;
         }

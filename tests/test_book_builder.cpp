@@ -59,7 +59,8 @@ TEST(BookBuilder, ResultsRoundTripThroughTheirText) {
     for (const std::string& text : texts) EXPECT_EQ(solveResultText(result(text)), text);
 
     // Black's tried moves come back in board order, once each, without the best.
-    EXPECT_EQ(solveResultText(result("# unproved " + P + " best=f9 proof=3 disproof=1 nodes=20 "
+    EXPECT_EQ(solveResultText(result("# unproved " + P +
+                                     " best=f9 proof=3 disproof=1 nodes=20 "
                                      "tree=22 tried=j10,f9,e10\n")),
               "# unproved " + P + " best=f9 proof=3 disproof=1 nodes=20 tree=22 tried=e10,j10\n");
 }
