@@ -103,8 +103,9 @@ void Board::refreshThreat(int ci, int p) {
 }
 
 // Reads again the kinds, in direction d, of the empty points within four
-// of p: the only ones whose window in that line holds p.
-void Board::refreshLine(int p, int d) {
+// of p: the only ones whose window in that line holds p. kRecord logs the
+// kinds it overwrites, for the stone just placed on p.
+template <bool kRecord> void Board::refreshLine(int p, int d) {
     const Geometry& g = *geo_;
     const uint64_t word = line_[d][g.line[d][p]];
     const unsigned shift = 3 * d;
@@ -117,6 +118,10 @@ void Board::refreshLine(int p, int d) {
         const uint32_t old = kinds_[q];
         const uint32_t packed = (old & keep) | kThreats.spread[kindTable_[windowKey(w)]] << shift;
         if (packed == old) continue;
+        if constexpr (kRecord) {
+            logCell_[logCount_] = static_cast<uint8_t>(q);
+            logKinds_[logCount_++] = old;
+        }
         kinds_[q] = packed;
         if ((packed ^ old) & 0xFFFF) refreshThreat(0, q);
         if ((packed ^ old) >> 16) refreshThreat(1, q);
@@ -125,6 +130,8 @@ void Board::refreshLine(int p, int d) {
 
 void Board::setStone(int p, Colour c) {
     const Geometry& g = *geo_;
+    if (logCount_ + kMostChangesPerStone > kLogSize) frameCount_ = logCount_ = 0;
+    frames_[frameCount_++] = {static_cast<uint8_t>(p), static_cast<uint16_t>(logCount_)};
     cell_[p] = c;
     occupied_.set(p);
     stones_[colourIndex(c)].set(p);
@@ -133,7 +140,7 @@ void Board::setStone(int p, Colour c) {
     refreshThreat(1, p);
     for (int d = 0; d < kDirections; ++d) {
         line_[d][g.line[d][p]] |= uint64_t(c) << (g.shift[d][p] + 8);
-        refreshLine(p, d);
+        refreshLine<true>(p, d);
     }
 }
 
@@ -146,8 +153,26 @@ void Board::clearStone(int p) {
     hash_ ^= g.zobrist[0][colourIndex(c)][p];
     for (int d = 0; d < kDirections; ++d)
         line_[d][g.line[d][p]] &= ~(uint64_t(3) << (g.shift[d][p] + 8));
+    if (frameCount_ > 0 && frames_[frameCount_ - 1].cell == p) {
+        // The last stone placed: every kind it changed goes back. Its own
+        // kinds were left alone while it stood, and so still hold.
+        const int start = frames_[--frameCount_].start;
+        while (logCount_ > start) {
+            --logCount_;
+            const int q = logCell_[logCount_];
+            const uint32_t now = kinds_[q];
+            const uint32_t before = logKinds_[logCount_];
+            kinds_[q] = before;
+            if ((now ^ before) & 0xFFFF) refreshThreat(0, q);
+            if ((now ^ before) >> 16) refreshThreat(1, q);
+        }
+        refreshThreat(0, p);
+        refreshThreat(1, p);
+        return;
+    }
+    frameCount_ = logCount_ = 0;
     refreshAll(p);
-    for (int d = 0; d < kDirections; ++d) refreshLine(p, d);
+    for (int d = 0; d < kDirections; ++d) refreshLine<false>(p, d);
 }
 
 void Board::play(int p) {

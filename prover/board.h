@@ -32,14 +32,14 @@ enum Threat : uint8_t {
     kClosedThree, // some line becomes a three that can only turn into a four
     kOpenThree,
     kDoubleThree,
-    kFour,        // exactly one point completes five
-    kFourThree,   // a four and an open three
-    kOpenFour,    // two or more points complete five (open four, double four)
+    kFour,      // exactly one point completes five
+    kFourThree, // a four and an open three
+    kOpenFour,  // two or more points complete five (open four, double four)
     kMakesFive,
 };
 
 class Board {
-public:
+  public:
     explicit Board(Rule rule = Rule::Freestyle);
 
     Rule rule() const { return rule_; }
@@ -79,9 +79,13 @@ public:
     const LinePattern& patternOf(uint16_t key) const { return patterns_[key]; }
 
     const BitBoard& fives(Colour c) const { return five_[colourIndex(c)]; }
-    const BitBoard& fours(Colour c) const { return four_[colourIndex(c)]; }       // kFour and better, not five
+    const BitBoard& fours(Colour c) const {
+        return four_[colourIndex(c)];
+    } // kFour and better, not five
     const BitBoard& openFours(Colour c) const { return openFour_[colourIndex(c)]; } // kOpenFour
-    const BitBoard& threes(Colour c) const { return three_[colourIndex(c)]; }     // open and double threes
+    const BitBoard& threes(Colour c) const {
+        return three_[colourIndex(c)];
+    } // open and double threes
     // Points where a stone of c makes at least a closed three: the points from
     // which c can threaten a four within one more move.
     const BitBoard& growing(Colour c) const { return growing_[colourIndex(c)]; }
@@ -98,9 +102,9 @@ public:
     // Whether some stone of c stands in a run of five: the game is over.
     bool hasFive(Colour c) const;
 
-private:
+  private:
     uint16_t key(int p, int d) const;
-    void refreshLine(int p, int d);
+    template <bool kRecord> void refreshLine(int p, int d);
     void refreshThreat(int ci, int p);
     void refreshAll(int p);
     void setStone(int p, Colour c);
@@ -121,6 +125,22 @@ private:
     BitBoard occupied_, stones_[2];
     uint64_t hash_ = 0;
     uint8_t moves_[kCells];
+
+    // What each stone changed, so that lifting the last one placed restores
+    // the kinds it overwrote instead of reading its lines again. A stone
+    // lifted out of turn, or a log too full for the next stone, empties it:
+    // the stones placed before are then lifted by reading their lines.
+    static constexpr int kLogSize = 4096;
+    static constexpr int kMostChangesPerStone = kDirections * 9;
+    struct Frame {
+        uint8_t cell;
+        uint16_t start;
+    };
+    Frame frames_[kCells];
+    int frameCount_ = 0;
+    int logCount_ = 0;
+    uint8_t logCell_[kLogSize];
+    uint32_t logKinds_[kLogSize];
 };
 
 } // namespace zellmar::prover

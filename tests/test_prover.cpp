@@ -23,11 +23,16 @@ using testing::played;
 // compared with a board that laid the same stones from scratch.
 void expectSameThreats(const Board& b) {
     Board fresh;
-    for (int i = 0; i < b.stones(); ++i) fresh.play(b.move(i));
+    for (const Colour c : {kBlack, kWhite})
+        b.stonesOf(c).forEach([&](int p) { fresh.place(p, c); });
     for (const Colour c : {kBlack, kWhite}) {
         geometry().points.forEach([&](int p) {
             ASSERT_EQ(b.threat(c, p), fresh.threat(c, p)) << "cell " << p;
-            for (int d = 0; d < kDirections; ++d) ASSERT_EQ(b.kind(c, p, d), fresh.kind(c, p, d));
+            // An occupied point's kinds are those it had when its stone came.
+            if (b.empty(p)) {
+                for (int d = 0; d < kDirections; ++d)
+                    ASSERT_EQ(b.kind(c, p, d), fresh.kind(c, p, d));
+            }
         });
         EXPECT_TRUE(b.fives(c) == fresh.fives(c));
         EXPECT_TRUE(b.fours(c) == fresh.fours(c));
@@ -53,6 +58,33 @@ TEST(ProverBoard, KeepsItsPatternsThroughPlacingAndLifting) {
             b.play(p);
         }
         expectSameThreats(b);
+    }
+}
+
+// Stones lifted mostly last placed first, as the searches do, now and then
+// out of turn: the board restores what the last stone changed and reads the
+// lines again for any other.
+TEST(ProverBoard, KeepsItsPatternsWhateverOrderStonesAreLiftedIn) {
+    std::mt19937 rng(11);
+    for (int game = 0; game < 30; ++game) {
+        Board b;
+        std::vector<int> placed;
+        for (int step = 0; step < 80; ++step) {
+            const unsigned roll = rng() % 10;
+            if (!placed.empty() && roll < 4) {
+                const size_t i = roll == 0 ? rng() % placed.size() : placed.size() - 1;
+                b.lift(placed[i]);
+                placed.erase(placed.begin() + static_cast<long>(i));
+            } else {
+                int p;
+                do p = cellOf(rng() % kSize, rng() % kSize);
+                while (!b.empty(p));
+                b.place(p, rng() % 2 ? kBlack : kWhite);
+                placed.push_back(p);
+            }
+            expectSameThreats(b);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
     }
 }
 
