@@ -5,6 +5,7 @@
 
 #include "book/book_source.h"
 #include "builder/book_builder.h"
+#include "builder/line.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace zellmar;
@@ -17,11 +18,6 @@ bool lineLess(const Line& a, const Line& b) {
     return std::lexicographical_compare(
         a.begin(), a.end(), b.begin(), b.end(),
         [](const Point& p, const Point& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
-}
-
-bool startsWith(const Line& line, const Line& prefix) {
-    return line.size() >= prefix.size() &&
-           samePoints(Line(line.begin(), line.begin() + static_cast<long>(prefix.size())), prefix);
 }
 
 // What the builder writes must read back as itself and compile.
