@@ -79,13 +79,10 @@ class Board {
     const LinePattern& patternOf(uint16_t key) const { return patterns_[key]; }
 
     const BitBoard& fives(Colour c) const { return five_[colourIndex(c)]; }
-    const BitBoard& fours(Colour c) const {
-        return four_[colourIndex(c)];
-    } // kFour and better, not five
-    const BitBoard& openFours(Colour c) const { return openFour_[colourIndex(c)]; } // kOpenFour
-    const BitBoard& threes(Colour c) const {
-        return three_[colourIndex(c)];
-    } // open and double threes
+    // kFour and better, not five; kOpenFour; open and double threes.
+    const BitBoard& fours(Colour c) const { return four_[colourIndex(c)]; }
+    const BitBoard& openFours(Colour c) const { return openFour_[colourIndex(c)]; }
+    const BitBoard& threes(Colour c) const { return three_[colourIndex(c)]; }
     // Points where a stone of c makes at least a closed three: the points from
     // which c can threaten a four within one more move.
     const BitBoard& growing(Colour c) const { return growing_[colourIndex(c)]; }
