@@ -278,6 +278,8 @@ std::vector<std::vector<Line>> uncoveredBelow(const Book& book, const std::vecto
             VerifyOptions options;
             options.cache = walk.cache;
             options.maxStones = maxStones;
+            // A walk below one answer shares its White turns out instead.
+            if (starts.size() == 1) options.jobs = walk.jobs;
             options.uncovered = [&found, i](const Line& l) {
                 found[i].push_back(l);
                 return true;

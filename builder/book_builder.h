@@ -58,7 +58,7 @@ constexpr int kAlternativeMoves = 3;
 
 struct FrontierWalk {
     ThreatWinCache* cache = nullptr; // the threat search's answers, kept between rounds
-    int jobs = 1;                    // first answers walked at a time
+    int jobs = 1;                    // first answers (or one's White turns) walked at a time
     // Hears the first answer whose walk has ended, with the walk's counts.
     std::function<void(Point, const VerifyCounts&)> walked;
 };

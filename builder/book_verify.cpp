@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "book/book.h"
 #include "book/book_lookup.h"
@@ -35,6 +38,14 @@ class Walk {
         : book_(book), options_(options), turns_(turns) {}
 
     VerifyCounts counts;
+
+    // The replies at one White turn (a line ending with Black's move),
+    // without walking below them.
+    void repliesAt(const Line& turn) {
+        Line line = turn;
+        prover::Board b = boardAfter(line);
+        if (!b.fiveAt(b.lastMove())) whiteReplies(line, b, false);
+    }
 
     // Black to move, the book answers with `answer`.
     // What the book answers below a position depends on the position and on
@@ -126,10 +137,61 @@ VerifyCounts walkBelow(const Book& book, const Line& moves, const VerifyOptions&
     return walk.counts;
 }
 
+// The same walk, its White turns gathered first (no threat search runs
+// there) and their replies then checked by `options.jobs` threads.
+VerifyCounts walkInParallel(const Book& book, const Line& moves, const VerifyOptions& options) {
+    VerifyOptions gather;
+    gather.maxStones = options.maxStones;
+    std::vector<Line> turns;
+    VerifyCounts total;
+    total.firstAnswered = walkBelow(book, moves, gather, &turns).firstAnswered;
+    if (!total.firstAnswered) {
+        if (options.uncovered) options.uncovered(moves);
+        return total;
+    }
+    std::mutex mutex;
+    std::vector<std::vector<Line>> found(turns.size());
+    std::vector<char> checked(turns.size(), 0);
+    size_t told = 0; // turns whose uncovered replies the sink has heard, in the walk's order
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        std::vector<Line> mine;
+        VerifyOptions own;
+        own.cache = options.cache;
+        own.uncovered = [&mine](const Line& l) {
+            mine.push_back(l);
+            return true;
+        };
+        Walk walk(book, own);
+        for (size_t i; !stopped && (i = next++) < turns.size();) {
+            walk.counts = {};
+            mine.clear();
+            walk.repliesAt(turns[i]);
+            std::lock_guard<std::mutex> lock(mutex);
+            total += walk.counts;
+            found[i] = std::move(mine);
+            checked[i] = 1;
+            for (; told < turns.size() && checked[told]; ++told) {
+                for (const Line& l : found[told])
+                    if (!stopped && options.uncovered && !options.uncovered(l)) stopped = true;
+                found[told] = {};
+            }
+            if (options.progress) options.progress(total);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < options.jobs; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return total;
+}
+
 } // namespace
 
 VerifyCounts verifyBelow(const Book& book, const Line& moves, const VerifyOptions& options) {
-    return walkBelow(book, moves, options, nullptr);
+    return options.jobs > 1 ? walkInParallel(book, moves, options)
+                            : walkBelow(book, moves, options, nullptr);
 }
 
 VerifyCounts verifyBelow(const Book& book, const Line& moves, const UncoveredSink& uncovered,
@@ -140,11 +202,6 @@ VerifyCounts verifyBelow(const Book& book, const Line& moves, const UncoveredSin
     return verifyBelow(book, moves, options);
 }
 
-VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSink& uncovered,
-                               const std::function<void(const VerifyCounts&)>& progress) {
-    return verifyBelow(book, {{7, 7}, answer}, uncovered, progress);
-}
-
 std::vector<Line> whiteTurnsBelow(const Book& book, const Line& moves) {
     std::vector<Line> turns;
     walkBelow(book, moves, VerifyOptions{}, &turns);
@@ -153,10 +210,8 @@ std::vector<Line> whiteTurnsBelow(const Book& book, const Line& moves) {
 
 VerifyCounts verifyWhiteTurn(const Book& book, const Line& turn, const VerifyOptions& options) {
     Walk walk(book, options);
-    Line line = turn;
-    prover::Board b = boardAfter(line);
     walk.counts.firstAnswered = true;
-    if (!b.fiveAt(b.lastMove())) walk.whiteReplies(line, b, false);
+    walk.repliesAt(turn);
     return walk.counts;
 }
 

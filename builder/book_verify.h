@@ -23,17 +23,30 @@ struct VerifyCounts {
     long long byBook = 0;       // White replies the book answers
     long long byThreats = 0;    // replies after which the threat search wins
     long long uncovered = 0;    // the rest: Black has no sure answer there
+
+    // Adds the other walk's turns and replies (not whether it was answered).
+    VerifyCounts& operator+=(const VerifyCounts& c) {
+        whiteTurns += c.whiteTurns;
+        byBook += c.byBook;
+        byThreats += c.byThreats;
+        uncovered += c.uncovered;
+        return *this;
+    }
 };
 
 // Hears each uncovered position as the walk finds it; false stops the walk.
 using UncoveredSink = std::function<bool(const Line&)>;
 
 struct VerifyOptions {
-    UncoveredSink uncovered;                          // hears each uncovered position
+    UncoveredSink uncovered;                           // hears each uncovered position
     std::function<void(const VerifyCounts&)> progress; // the counts after each threat check
     ThreatWinCache* cache = nullptr; // the threat search's answers, shared between walks
     // White turns whose replies would put more stones on the board are not walked.
     size_t maxStones = SIZE_MAX;
+    // Threads that share out the White turns. With more than one, the sink
+    // hears a turn's uncovered replies after those of the turns the walk
+    // meets before it, and `progress` after each turn (calls never overlap).
+    int jobs = 1;
 };
 
 // Walks `book` below the moves (Black to move: from the book's answer
@@ -63,10 +76,6 @@ std::vector<Line> sampleWhiteTurns(const std::vector<std::vector<Line>>& turns, 
 // check.
 VerifyCounts verifyBelow(const Book& book, const Line& moves, const UncoveredSink& uncovered = {},
                          const std::function<void(const VerifyCounts&)>& progress = {});
-
-// The same below H8 and `answer` (a point of the book's eighth).
-VerifyCounts verifyFirstAnswer(const Book& book, Point answer, const UncoveredSink& uncovered = {},
-                               const std::function<void(const VerifyCounts&)>& progress = {});
 
 // Why a result cannot join a book source, or empty when it can. A disproof
 // holds no lines; a proof's lines must keep the book's promise as `book

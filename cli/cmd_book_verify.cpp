@@ -13,8 +13,8 @@
 #include "cli/solve_process.h"
 #include "core/colour.h"
 #include "core/point_text.h"
-#include "core/text_file.h"
 #include "core/report.h"
+#include "core/text_file.h"
 
 namespace zellmar {
 
@@ -47,13 +47,6 @@ bool parseCountsLine(const std::string& line, VerifyCounts& c, double& seconds) 
                        &seconds) == 7;
 }
 
-void add(VerifyCounts& total, const VerifyCounts& c) {
-    total.whiteTurns += c.whiteTurns;
-    total.byBook += c.byBook;
-    total.byThreats += c.byThreats;
-    total.uncovered += c.uncovered;
-}
-
 constexpr int kExitUncovered = 1;
 
 // Checks `count` White turns drawn at `seed` below each start position in
@@ -81,8 +74,7 @@ int verifySample(const Book& book, const std::vector<Line>& starts, int count, u
     VerifyOptions options;
     options.uncovered = printUncovered;
     for (const Line& turn : drawn) {
-        const VerifyCounts c = verifyWhiteTurn(book, turn, options);
-        add(total, c);
+        total += verifyWhiteTurn(book, turn, options);
     }
     std::printf("sample: %zu White turns below %zu positions (seed %llu), replies %lld: book %lld, "
                 "threats %lld, uncovered %lld, %.1f s\n",
@@ -140,18 +132,22 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
             return verifySample(openingBook, starts, sample, static_cast<uint64_t>(seed),
                                 list ? printUncovered : UncoveredSink());
         const auto begun = std::chrono::steady_clock::now();
-        const VerifyCounts c = verifyBelow(openingBook, starts[0], list ? printUncovered : UncoveredSink());
+        VerifyOptions options;
+        if (list) options.uncovered = printUncovered;
+        options.jobs = jobs;
+        const VerifyCounts c = verifyBelow(openingBook, starts[0], options);
         // Black to move with no answer in the book: nothing below is covered.
         if (!c.firstAnswered) {
             std::printf("below %s: the book has no answer\n", sourceMoves(starts[0]).c_str());
             if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
             return kExitUncovered;
         }
-        std::printf("below %s: White turns %lld, replies %lld: book %lld, threats %lld, uncovered "
-                    "%lld, %.1f s\n",
-                    sourceMoves(starts[0]).c_str(), c.whiteTurns, c.byBook + c.byThreats + c.uncovered,
-                    c.byBook, c.byThreats, c.uncovered,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+        std::printf(
+            "below %s: White turns %lld, replies %lld: book %lld, threats %lld, uncovered "
+            "%lld, %.1f s\n",
+            sourceMoves(starts[0]).c_str(), c.whiteTurns, c.byBook + c.byThreats + c.uncovered,
+            c.byBook, c.byThreats, c.uncovered,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
         if (std::fflush(stdout) != 0) return kExitOutputFailed; // main says why
         return c.uncovered > 0 ? kExitUncovered : 0;
     }
@@ -159,10 +155,12 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         std::vector<Point> one;
         std::string error;
         if (!parseMoveList(o.value("--answer"), one, error) || one.size() != 1)
-            return fail("--answer takes one point of the book's eighth, not \"" + o.value("--answer").substr(0, 20) + "\"");
+            return fail("--answer takes one point of the book's eighth, not \"" +
+                        o.value("--answer").substr(0, 20) + "\"");
         bool inOctant = false;
         for (const Point p : answers) inOctant = inOctant || (p.x == one[0].x && p.y == one[0].y);
-        if (!inOctant) return fail(pointText(one[0].x, one[0].y) + " is not in the book's eighth (H9..Of)");
+        if (!inOctant)
+            return fail(pointText(one[0].x, one[0].y) + " is not in the book's eighth (H9..Of)");
         answers = one;
     }
     VerifyCounts total;
@@ -177,7 +175,7 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         progress.finish();
         std::printf("%s\n", countsLine(answer, c, seconds).c_str());
         std::fflush(stdout);
-        add(total, c);
+        total += c;
         answered += c.firstAnswered;
     };
 
@@ -193,17 +191,20 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         for (const Point answer : answers) {
             const double begun = elapsed();
             double shown = begun;
-            const VerifyCounts c = verifyFirstAnswer(
-                openingBook, answer, list ? printFound : UncoveredSink(),
-                [&](const VerifyCounts& now) {
-                    if (elapsed() - shown < 2) return;
-                    shown = elapsed();
-                    progress.show(format(
-                        "%s: White turns %lld, replies: book %lld, threats %lld, uncovered %lld, "
-                        "elapsed %.0f s",
-                        pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.byBook,
-                        now.byThreats, now.uncovered, shown));
-                });
+            VerifyOptions options;
+            if (list) options.uncovered = printFound;
+            // One answer's White turns are shared out among the jobs.
+            options.jobs = jobs;
+            options.progress = [&](const VerifyCounts& now) {
+                if (elapsed() - shown < 2) return;
+                shown = elapsed();
+                progress.show(format(
+                    "%s: White turns %lld, replies: book %lld, threats %lld, uncovered %lld, "
+                    "elapsed %.0f s",
+                    pointText(answer.x, answer.y).c_str(), now.whiteTurns, now.byBook,
+                    now.byThreats, now.uncovered, shown));
+            };
+            const VerifyCounts c = verifyBelow(openingBook, {{7, 7}, answer}, options);
             report(answer, c, elapsed() - begun);
         }
     } else {
@@ -211,7 +212,8 @@ int cmdBookVerify(const Options& o, Reporter& reporter) {
         // line of output.
         std::vector<std::vector<std::string>> runs;
         for (const Point answer : answers) {
-            std::vector<std::string> args = {"book", "verify", "--answer", pointText(answer.x, answer.y)};
+            std::vector<std::string> args = {"book", "verify", "--answer",
+                                             pointText(answer.x, answer.y)};
             const std::vector<std::string> book = bookArguments(o);
             args.insert(args.end(), book.begin(), book.end());
             if (list) args.push_back("--list");

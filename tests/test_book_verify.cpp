@@ -40,7 +40,8 @@ TEST(ThreatWins, BlackWinsOnlyWhereTheSearchFindsTheWinWithBlackToMove) {
 }
 
 // A small book walked below a position: each White reply answered by the
-// book, won by the threat search, or uncovered and handed to the sink.
+// book, won by the threat search, or uncovered and handed to the sink; the
+// same with the White turns shared out among threads.
 TEST(BookVerify, EveryWhiteReplyIsAnsweredWonByThreatsOrListed) {
     ReporterScope reporter;
     const struct {
@@ -62,17 +63,23 @@ TEST(BookVerify, EveryWhiteReplyIsAnsweredWonByThreatsOrListed) {
     testing::BookScope book;
     book.load(testing::compiled("h8 h9 i9 a1 j10 a2 k11\n"));
     for (const auto& c : cases) {
-        std::vector<std::string> listed;
-        const VerifyCounts counts = verifyBelow(book.book, moves(c.below), [&](const Line& l) {
-            listed.push_back(sourceMoves(l));
-            return true;
-        });
-        EXPECT_EQ(counts.firstAnswered, c.counts.firstAnswered) << c.what;
-        EXPECT_EQ(counts.whiteTurns, c.counts.whiteTurns) << c.what;
-        EXPECT_EQ(counts.byBook, c.counts.byBook) << c.what;
-        EXPECT_EQ(counts.byThreats, c.counts.byThreats) << c.what;
-        EXPECT_EQ(counts.uncovered, c.counts.uncovered) << c.what;
-        EXPECT_EQ(listed, c.listed) << c.what;
+        for (const int jobs : {1, 3}) {
+            std::vector<std::string> listed;
+            VerifyOptions options;
+            options.jobs = jobs;
+            options.uncovered = [&](const Line& l) {
+                listed.push_back(sourceMoves(l));
+                return true;
+            };
+            const VerifyCounts counts = verifyBelow(book.book, moves(c.below), options);
+            const std::string what = std::string(c.what) + ", jobs " + std::to_string(jobs);
+            EXPECT_EQ(counts.firstAnswered, c.counts.firstAnswered) << what;
+            EXPECT_EQ(counts.whiteTurns, c.counts.whiteTurns) << what;
+            EXPECT_EQ(counts.byBook, c.counts.byBook) << what;
+            EXPECT_EQ(counts.byThreats, c.counts.byThreats) << what;
+            EXPECT_EQ(counts.uncovered, c.counts.uncovered) << what;
+            EXPECT_EQ(listed, c.listed) << what;
+        }
     }
 }
 
