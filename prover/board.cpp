@@ -102,21 +102,24 @@ void Board::refreshThreat(int ci, int p) {
     if (changed & kInGrowing) growing_[ci].w[w] ^= bit;
 }
 
+uint32_t Board::kindsWith(int q, int d, uint64_t window) const {
+    const unsigned shift = 3 * d;
+    const uint32_t keep = ~((7u << shift) | (7u << (shift + 16)));
+    return (kinds_[q] & keep) | kThreats.spread[kindTable_[windowKey(window)]] << shift;
+}
+
 // Reads again the kinds, in direction d, of the empty points within four
 // of p: the only ones whose window in that line holds p. kRecord logs the
 // kinds it overwrites, for the stone just placed on p.
 template <bool kRecord> void Board::refreshLine(int p, int d) {
     const Geometry& g = *geo_;
     const uint64_t word = line_[d][g.line[d][p]];
-    const unsigned shift = 3 * d;
-    const uint32_t keep = ~((7u << shift) | (7u << (shift + 16)));
     const Geometry::Neighbour* n = g.reach[d][p];
     for (int i = 0, count = g.reachCount[d][p]; i < count; ++i) {
         const int q = n[i].cell;
         if (cell_[q]) continue;
-        const uint64_t w = word >> n[i].shift;
         const uint32_t old = kinds_[q];
-        const uint32_t packed = (old & keep) | kThreats.spread[kindTable_[windowKey(w)]] << shift;
+        const uint32_t packed = kindsWith(q, d, word >> n[i].shift);
         if (packed == old) continue;
         if constexpr (kRecord) {
             logCell_[logCount_] = static_cast<uint8_t>(q);
@@ -195,15 +198,11 @@ bool Board::stopsOpenFours(int p, Colour defender) const {
     const Geometry& g = *geo_;
     for (int d = 0; d < kDirections; ++d) {
         const uint64_t word = line_[d][g.line[d][p]] | uint64_t(defender) << (g.shift[d][p] + 8);
-        const unsigned shift = 3 * d;
-        const uint32_t keep = ~((7u << shift) | (7u << (shift + 16)));
         const Geometry::Neighbour* n = g.reach[d][p];
         for (int i = 0, count = g.reachCount[d][p]; i < count; ++i) {
             const int q = n[i].cell;
             if (q == p || cell_[q]) continue;
-            const uint64_t w = word >> n[i].shift;
-            const uint32_t packed = (kinds_[q] & keep) | kThreats.spread[kindTable_[windowKey(w)]]
-                                                             << shift;
+            const uint32_t packed = kindsWith(q, d, word >> n[i].shift);
             if (kThreats.of[(packed >> (16 * ai)) & 0xFFF] == kOpenFour) return false;
             if (open.test(q)) --left;
         }

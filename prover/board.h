@@ -101,6 +101,9 @@ class Board {
 
   private:
     uint16_t key(int p, int d) const;
+    // The empty point q's kinds of both colours with direction d read from
+    // `window`, its line around q.
+    uint32_t kindsWith(int q, int d, uint64_t window) const;
     template <bool kRecord> void refreshLine(int p, int d);
     void refreshThreat(int ci, int p);
     void refreshAll(int p);
