@@ -63,23 +63,23 @@ bool gapInProof(const SolveResult& proof, const Line& line) {
     return reached;
 }
 
-// Whether a result r is still wanted below its ancestors' results.
-bool stillWanted(const SolveResult& r, const std::map<std::string, const SolveResult*>& byKey) {
+// The ancestor's result below which r is no longer wanted, or none.
+SolveResult* supersededBy(const SolveResult& r, const std::map<std::string, SolveResult*>& byKey) {
     for (size_t k = 1; k < r.moves.size(); ++k) {
         auto it = byKey.find(lineKey(r.moves, k));
         if (it == byKey.end()) continue;
-        const SolveResult& above = *it->second;
+        SolveResult& above = *it->second;
         // Below a proof, an open result on a reply the proof's lines leave
         // without Black's answer (to the threat search, or not answered) is
         // the build's work on a gap: kept, so that the build goes on from it.
         if (above.verdict == Verdict::Proved && r.verdict == Verdict::Unproved &&
             gapInProof(above, r.moves))
             continue;
-        if (settled(above.verdict)) return false;
+        if (settled(above.verdict)) return &above;
         if (!above.hasBest || above.best.x != r.moves[k].x || above.best.y != r.moves[k].y)
-            return false;
+            return &above;
     }
-    return true;
+    return nullptr;
 }
 
 void addCpu(SolveResult& r, int64_t tenths) {
@@ -210,7 +210,10 @@ void mergeResult(BookFile& file, SolveResult result) {
     };
     auto at = std::lower_bound(results.begin(), results.end(), result, sorted);
     const bool same = at != results.end() && !lineLess(result.moves, at->moves);
-    if (same && !replaces(result, *at)) return;
+    if (same && !replaces(result, *at)) {
+        addCpu(*at, result.cpuTenths);
+        return;
+    }
     if (result.verdict == Verdict::Proved) {
         // A new proof ends the open work at and below it (kept below an
         // older proof only on the gaps the build works on).
@@ -218,17 +221,22 @@ void mergeResult(BookFile& file, SolveResult result) {
         results.insert(std::lower_bound(results.begin(), results.end(), result, sorted),
                        std::move(result));
     } else if (same) {
+        addCpu(result, at->cpuTenths); // the open work it goes on from
         *at = std::move(result);
     } else {
         results.insert(at, std::move(result));
     }
-    std::map<std::string, const SolveResult*> byKey;
-    for (const SolveResult& r : results) byKey[lineKey(r.moves)] = &r;
-    std::vector<bool> keep;
-    for (const SolveResult& r : results) keep.push_back(stillWanted(r, byKey));
+    std::map<std::string, SolveResult*> byKey;
+    for (SolveResult& r : results) byKey[lineKey(r.moves)] = &r;
+    std::vector<SolveResult*> over;
+    for (const SolveResult& r : results) over.push_back(supersededBy(r, byKey));
+    // A result that leaves hands its time to the one above that ended it,
+    // deepest first, so that time passed to a leaving result goes on up.
+    for (size_t i = results.size(); i-- > 0;)
+        if (over[i]) addCpu(*over[i], results[i].cpuTenths);
     std::vector<SolveResult> kept;
     for (size_t i = 0; i < results.size(); ++i)
-        if (keep[i]) kept.push_back(std::move(results[i]));
+        if (!over[i]) kept.push_back(std::move(results[i]));
     results = std::move(kept);
 }
 

@@ -29,10 +29,10 @@ SolveResult result(const std::string& text) {
     return testing::parsedResult(text);
 }
 
-std::string openP(const std::string& best, int nodes) {
-    return "# unproved " + P + " best=" + best +
-           " proof=3 disproof=1 nodes=" + std::to_string(nodes) + " tree=22\n" + P + " " + best +
-           "\n";
+std::string openP(const std::string& best, int nodes, const std::string& cpu = "") {
+    return "# unproved " + P + " best=" + best + " proof=3 disproof=1 nodes=" +
+           std::to_string(nodes) + " tree=22" + (cpu.empty() ? "" : " cpu=" + cpu) + "\n" + P +
+           " " + best + "\n";
 }
 const std::string kProvedP =
     "# proved " + P + " nodes=50 tree=30 lines=2\n" + P + " f9 g10\n" + P + " f9 f10\n";
@@ -106,6 +106,17 @@ TEST(BookBuilder, MergeKeepsWhatSaysMoreAndDropsWhatNoLongerLeadsAnywhere) {
           " f9 f10\n"},
          "# proved " + P + " nodes=50 tree=30 lines=2 cpu=7.0\n" + P + " f9 g10\n" + P +
              " f9 f10\n"},
+        {"a new proof takes the time of the proofs below it that it ends",
+         openP("f9", 20, "0.5") + "# proved " + P + " f9 g10 nodes=20 tree=3 lines=1 cpu=1.0\n" +
+             P + " f9 g10 h11\n",
+         {"# proved " + P + " nodes=50 tree=30 lines=2 cpu=4.0\n" + P + " f9 g10\n" + P +
+          " f9 f10\n"},
+         "# proved " + P + " nodes=50 tree=30 lines=2 cpu=5.5\n" + P + " f9 g10\n" + P +
+             " f9 f10\n"},
+        {"open work again with a larger budget, or in vain with a smaller, adds up",
+         openP("f9", 20, "0.5"),
+         {openP("f9", 100, "2.0"), openP("f9", 50, "1.0")},
+         openP("f9", 100, "3.5")},
         {"a result below the best move is kept, in order of position",
          kBelowOnF9,
          {openP("f9", 20)},
