@@ -30,9 +30,9 @@ SolveResult result(const std::string& text) {
 }
 
 std::string openP(const std::string& best, int nodes, const std::string& cpu = "") {
-    return "# unproved " + P + " best=" + best + " proof=3 disproof=1 nodes=" +
-           std::to_string(nodes) + " tree=22" + (cpu.empty() ? "" : " cpu=" + cpu) + "\n" + P +
-           " " + best + "\n";
+    return "# unproved " + P + " best=" + best +
+           " proof=3 disproof=1 nodes=" + std::to_string(nodes) + " tree=22" +
+           (cpu.empty() ? "" : " cpu=" + cpu) + "\n" + P + " " + best + "\n";
 }
 const std::string kProvedP =
     "# proved " + P + " nodes=50 tree=30 lines=2\n" + P + " f9 g10\n" + P + " f9 f10\n";
