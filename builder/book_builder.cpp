@@ -205,6 +205,19 @@ void mergeResult(BookFile& file, SolveResult result) {
             return;
         }
     }
+    auto byKey = [&results] {
+        std::map<std::string, SolveResult*> out;
+        for (SolveResult& r : results) out[lineKey(r.moves)] = &r;
+        return out;
+    };
+    // An open result that the results above would not keep is not taken: in
+    // passing, it would end the work below it (such as a build's work on a
+    // proof's gaps there).
+    if (result.verdict != Verdict::Proved)
+        if (SolveResult* above = supersededBy(result, byKey())) {
+            addCpu(*above, result.cpuTenths);
+            return;
+        }
     auto sorted = [](const SolveResult& a, const SolveResult& b) {
         return lineLess(a.moves, b.moves);
     };
@@ -226,10 +239,9 @@ void mergeResult(BookFile& file, SolveResult result) {
     } else {
         results.insert(at, std::move(result));
     }
-    std::map<std::string, SolveResult*> byKey;
-    for (SolveResult& r : results) byKey[lineKey(r.moves)] = &r;
+    const std::map<std::string, SolveResult*> keys = byKey();
     std::vector<SolveResult*> over;
-    for (const SolveResult& r : results) over.push_back(supersededBy(r, byKey));
+    for (const SolveResult& r : results) over.push_back(supersededBy(r, keys));
     // A result that leaves hands its time to the one above that ended it,
     // deepest first, so that time passed to a leaving result goes on up.
     for (size_t i = results.size(); i-- > 0;)

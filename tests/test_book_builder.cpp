@@ -42,6 +42,9 @@ const std::string kBelowOnF9 = "# unproved " + P + " f9 g10 best=h11 proof=1 dis
                                "nodes=20 tree=21\n" + P + " f9 g10 h11\n";
 const std::string kBelowOnF9Timed = "# unproved " + P + " f9 g10 best=h11 proof=1 disproof=1 " +
                                     "nodes=20 tree=21 cpu=2.5\n" + P + " f9 g10 h11\n";
+// Work on a reply that kProvedPDeeper's lines leave to the threat search.
+const std::string kGapBelowJ11 = "# unproved " + P + " f9 g10 j11 k12 best=l13 proof=1 " +
+                                 "disproof=1 nodes=20 tree=21\n" + P + " f9 g10 j11 k12 l13\n";
 const std::string kBelowOnF8 = "# unproved " + P + " f8 f7 best=f6 proof=1 disproof=1 " +
                                "nodes=20 tree=21\n" + P + " f8 f7 f6\n";
 
@@ -117,6 +120,12 @@ TEST(BookBuilder, MergeKeepsWhatSaysMoreAndDropsWhatNoLongerLeadsAnywhere) {
          openP("f9", 20, "0.5"),
          {openP("f9", 100, "2.0"), openP("f9", 50, "1.0")},
          openP("f9", 100, "3.5")},
+        {"an open result where a proof's lines answer is not taken and leaves the gaps' work",
+         kProvedPDeeper + kGapBelowJ11,
+         {"# unproved " + P + " f9 g10 best=h11 proof=1 disproof=1 nodes=20 tree=21 cpu=1.5\n" + P +
+          " f9 g10 h11\n"},
+         "# proved " + P + " nodes=50 tree=30 lines=2 cpu=1.5\n" + P + " f9 g10 j11\n" + P +
+             " f9 f10\n\n" + kGapBelowJ11},
         {"a result below the best move is kept, in order of position",
          kBelowOnF9,
          {openP("f9", 20)},
