@@ -326,19 +326,43 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
     auto wanted = [&](const Line& l) {
         return l.size() <= limit && startsWith(l, from) && !fiveHolder(positionAfter(l));
     };
+    // The book as the program would load it.
+    Book book;
+    std::vector<uint8_t> bytes;
+    BookSourceError error;
+    SilentReporter quiet;
+    if (compileBookSource(bookFileText(file), bytes, error))
+        book.build(BookInput::ofBytesSized(std::move(bytes)), quiet);
+    // An open result whose position the book's lines below it win already
+    // (proofs of the replies to its best move) needs no more work.
+    auto coveredByTheBook = [&](const Line& moves) {
+        VerifyOptions options;
+        options.cache = walk.cache;
+        options.jobs = walk.jobs;
+        bool open = false;
+        options.uncovered = [&open](const Line&) {
+            open = true;
+            return false;
+        };
+        verifyBelow(book, moves, options);
+        return !open;
+    };
+
     std::vector<Line> items;
     std::set<std::string> resultAt; // positions whose result is not to be solved again
     for (const SolveResult& r : file.results) {
         const bool smaller = r.verdict == Verdict::Unproved && r.budget.kind == budget.kind &&
                              r.budget.amount < budget.amount;
         if (smaller) {
-            if (wanted(r.moves)) items.push_back(r.moves);
+            if (wanted(r.moves) && !coveredByTheBook(r.moves)) items.push_back(r.moves);
             continue;
         }
         resultAt.insert(positionKey(r.moves));
         // Black's other moves are kept only beside an open result of the same
         // budget (mergeResult), so only there are they tried.
         if (r.verdict != Verdict::Unproved || !(r.budget == budget)) continue;
+        if (r.moves.size() + 1 > limit || !startsWith(r.moves, from) || coveredByTheBook(r.moves))
+            continue;
         for (const Point p :
              r.moves.size() + 1 <= limit ? alternativeMoves(r) : std::vector<Point>{}) {
             Line next = r.moves;
@@ -347,13 +371,7 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
         }
     }
 
-    // The book as the program would load it, walked below each first answer.
-    Book book;
-    std::vector<uint8_t> bytes;
-    BookSourceError error;
-    SilentReporter quiet;
-    if (compileBookSource(bookFileText(file), bytes, error))
-        book.build(BookInput::ofBytesSized(std::move(bytes)), quiet);
+    // The book walked below each first answer.
     const std::vector<Point> order = answersInBuildOrder();
     std::vector<Line> starts;
     for (const Point a : order) {

@@ -76,10 +76,11 @@ struct FrontierWalk {
 //   prover's first kAlternativeMoves choices after its best that were not
 //   tried yet), each as the position after it, White to move: a proof of
 //   one proves the position.
-// Finished games, positions of more than `maxStones` stones, positions
-// that hold a result of the budget or a settled one, and those that do not
-// begin with the moves `from` are left out; of several positions that are
-// one in some orientation, only the first is given.
+// Open results below which the book's lines leave nothing uncovered need
+// neither. Finished games, positions of more than `maxStones` stones,
+// positions that hold a result of the budget or a settled one, and those
+// that do not begin with the moves `from` are left out; of several
+// positions that are one in some orientation, only the first is given.
 std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int maxStones,
                                const Line& from = {}, const FrontierWalk& walk = {});
 

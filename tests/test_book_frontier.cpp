@@ -173,6 +173,36 @@ TEST_F(BookFrontier, OpenResultsTryBlacksOtherMoves) {
     EXPECT_TRUE(texts(next).count(P + " " + triedElse));
 }
 
+// An open result below which the book already wins (here Black's best
+// move makes an open four) needs no more work: it is neither solved again
+// with a larger budget nor given Black's other moves; one whose best move
+// leaves replies uncovered (an open three) is.
+TEST_F(BookFrontier, AnOpenResultTheBookWinsBelowIsLeftAlone) {
+    const struct {
+        const char* what;
+        std::string at;
+        std::string best;
+        bool worked;
+    } cases[] = {
+        {"an open four below", "h8 h9 i9 a1 j10 a2", "k11", false},
+        {"an open three below", "h8 h9 i9 a1", "j10", true},
+    };
+    for (const auto& c : cases) {
+        const BookFile file = book("# unproved " + c.at + " best=" + c.best +
+                                   " proof=1 disproof=1 nodes=20 tree=21\n" + c.at + " " + c.best +
+                                   "\n");
+        const int stones = static_cast<int>(moves(c.at).size()) + 1;
+        const std::set<std::string> larger =
+            texts(bookFrontier(file, {Budget::Nodes, 40}, stones, moves(c.at)));
+        EXPECT_EQ(larger.count(c.at) == 1, c.worked) << c.what << ": solved again";
+        const std::vector<Line> same = bookFrontier(file, budget, stones, moves(c.at));
+        const size_t others = std::count_if(same.begin(), same.end(), [&](const Line& l) {
+            return static_cast<int>(l.size()) == stones;
+        });
+        EXPECT_EQ(others > 0, c.worked) << c.what << ": Black's other moves";
+    }
+}
+
 TEST(SampleWhiteTurns, DrawsFromEachListInTurnWithoutRepeating) {
     const std::vector<std::vector<Line>> turns = {
         {moves("h8 h9 i7"), moves("h8 h9 i7 a1 i9"), moves("h8 h9 i7 a2 i9")},
