@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -18,16 +17,6 @@
 namespace zellmar {
 
 namespace {
-
-std::string lineKey(const Line& line, size_t length) {
-    std::string key;
-    for (size_t i = 0; i < length; ++i) key += static_cast<char>(line[i].x * 15 + line[i].y + 1);
-    return key;
-}
-
-std::string lineKey(const Line& line) {
-    return lineKey(line, line.size());
-}
 
 bool lineLess(const Line& a, const Line& b) {
     if (a.size() != b.size()) return a.size() < b.size();
@@ -63,12 +52,20 @@ bool gapInProof(const SolveResult& proof, const Line& line) {
     return reached;
 }
 
+// The result at `moves` among results kept in the order of their moves, or none.
+SolveResult* findResult(std::vector<SolveResult>& results, const Line& moves) {
+    auto at =
+        std::lower_bound(results.begin(), results.end(), moves,
+                         [](const SolveResult& r, const Line& l) { return lineLess(r.moves, l); });
+    return at != results.end() && sameLine(at->moves, moves) ? &*at : nullptr;
+}
+
 // The ancestor's result below which r is no longer wanted, or none.
-SolveResult* supersededBy(const SolveResult& r, const std::map<std::string, SolveResult*>& byKey) {
+SolveResult* supersededBy(const SolveResult& r, std::vector<SolveResult>& results) {
     for (size_t k = 1; k < r.moves.size(); ++k) {
-        auto it = byKey.find(lineKey(r.moves, k));
-        if (it == byKey.end()) continue;
-        SolveResult& above = *it->second;
+        SolveResult* found = findResult(results, Line(r.moves.begin(), r.moves.begin() + k));
+        if (!found) continue;
+        SolveResult& above = *found;
         // Below a proof, an open result on a reply the proof's lines leave
         // without Black's answer (to the threat search, or not answered) is
         // the build's work on a gap: kept, so that the build goes on from it.
@@ -205,16 +202,11 @@ void mergeResult(BookFile& file, SolveResult result) {
             return;
         }
     }
-    auto byKey = [&results] {
-        std::map<std::string, SolveResult*> out;
-        for (SolveResult& r : results) out[lineKey(r.moves)] = &r;
-        return out;
-    };
     // An open result that the results above would not keep is not taken: in
     // passing, it would end the work below it (such as a build's work on a
     // proof's gaps there).
     if (result.verdict != Verdict::Proved)
-        if (SolveResult* above = supersededBy(result, byKey())) {
+        if (SolveResult* above = supersededBy(result, results)) {
             addCpu(*above, result.cpuTenths);
             return;
         }
@@ -239,9 +231,8 @@ void mergeResult(BookFile& file, SolveResult result) {
     } else {
         results.insert(at, std::move(result));
     }
-    const std::map<std::string, SolveResult*> keys = byKey();
     std::vector<SolveResult*> over;
-    for (const SolveResult& r : results) over.push_back(supersededBy(r, keys));
+    for (const SolveResult& r : results) over.push_back(supersededBy(r, results));
     // A result that leaves hands its time to the one above that ended it,
     // deepest first, so that time passed to a leaving result goes on up.
     for (size_t i = results.size(); i-- > 0;)
@@ -363,8 +354,7 @@ std::vector<Line> bookFrontier(const BookFile& file, const Budget& budget, int m
         if (r.verdict != Verdict::Unproved || !(r.budget == budget)) continue;
         if (r.moves.size() + 1 > limit || !startsWith(r.moves, from) || coveredByTheBook(r.moves))
             continue;
-        for (const Point p :
-             r.moves.size() + 1 <= limit ? alternativeMoves(r) : std::vector<Point>{}) {
+        for (const Point p : alternativeMoves(r)) {
             Line next = r.moves;
             next.push_back(p);
             if (wanted(next)) items.push_back(next);
