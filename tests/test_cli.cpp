@@ -438,18 +438,20 @@ TEST(CliPlay, QuitBehindQueuedCommandsEndsAtOnce) {
     }
 }
 
-// The computer's answer to O15 (the book answers A2) goes through the strong
-// engine's rungs, which log their decision, unless the classic engine is
-// chosen.
+// The book answers A2 and O15; White's A15 then leaves it, and the computer's
+// answer goes through the strong engine's rungs, which log their decision,
+// unless the classic engine is chosen. A reply the book's proof wins by
+// threats stays out of the book, so the line keeps leaving it as the book
+// grows.
 TEST(CliPlay, EngineOptionChoosesTheEngine) {
     const struct {
         const char* options;
         bool strong;
     } cases[] = {{"", true}, {" --engine strong", true}, {" --engine classic", false}};
     for (const auto& c : cases) {
-        const auto r = testing::runProcess(kCli + " play" + c.options, "a2\no15\nquit\n");
+        const auto r = testing::runProcess(kCli + " play" + c.options, "a2\no15\na15\nquit\n");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.find("Strong:no threat decides") != std::string::npos, c.strong)
+        EXPECT_EQ(r.out.find("Strong:computer wins by") != std::string::npos, c.strong)
             << c.options << "\n"
             << r.out;
     }
