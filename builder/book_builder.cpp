@@ -171,11 +171,8 @@ void mergeResult(BookFile& file, SolveResult result) {
             result.hasBest = false;
             result.tried.clear();
         } else {
-            auto open = std::find_if(results.begin(), results.end(), [&](const SolveResult& r) {
-                return sameLine(r.moves, result.moves);
-            });
-            if (open == results.end() || open->verdict != Verdict::Unproved ||
-                !(open->budget == result.budget) ||
+            SolveResult* open = findResult(results, result.moves);
+            if (!open || open->verdict != Verdict::Unproved || !(open->budget == result.budget) ||
                 (open->hasBest && open->best.x == move.x && open->best.y == move.y))
                 return;
             auto at = std::lower_bound(open->tried.begin(), open->tried.end(), move, pointLess);
